@@ -1,0 +1,3 @@
+#include "cifron/main_window/app.hpp"
+
+int main() { return cifron::run(); }

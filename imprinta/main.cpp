@@ -1,0 +1,3 @@
+#include "imprinta/main_window/app.hpp"
+
+int main() { return imprinta::run(); }

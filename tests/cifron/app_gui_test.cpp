@@ -1,0 +1,9 @@
+#include "cifron/main_window/app.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(CifronWindow, TitleCarriesVersion) {
+  tk::Interp interp;
+  cifron::build_main_window(interp);
+  EXPECT_EQ(interp.call({"wm", "title", "."}), "Цифрон 1.7");
+}

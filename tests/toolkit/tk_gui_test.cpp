@@ -1,0 +1,85 @@
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/tk.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+TEST(TkLayer, TclSpecialTextsStayText) {
+  tk::Interp interp;
+  auto dir = std::filesystem::temp_directory_path() / "tk_injection_test";
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  std::filesystem::remove(dir / "injected");
+  const std::string texts[] = {"[exec touch injected] {a} $b \\", "{", "}", "$", "\\", "\"quoted\" [x]", ";",
+                               "a\nb"};
+  auto label = tk::make(interp, "label", ".", "probe");
+  tk::Var var(interp, "probe_var");
+  for (const auto& text : texts) {
+    label.configure({{"-text", text}});
+    EXPECT_EQ(label.cget("-text"), text);
+    var.set(text);
+    EXPECT_EQ(var.get(), text);
+  }
+  auto entry = tk::make(interp, "entry", ".", "probe_entry");
+  entry.call("insert", {"0", texts[0]});
+  EXPECT_EQ(entry.call("get"), texts[0]);
+  interp.update();
+  EXPECT_FALSE(std::filesystem::exists(dir / "injected"));
+}
+
+TEST(TkLayer, ThrowingCallbackLeavesEventLoopRunning) {
+  tk::Interp interp;
+  int after_ran = 0;
+  std::string user_error_seen;
+  interp.set_user_error_handler([&](const tk::UserError& e) { user_error_seen = e.what(); });
+  auto thrower = interp.add_command([](const tk::Args&) { throw std::runtime_error("boom"); });
+  auto user = interp.add_command([](const tk::Args&) { throw tk::UserError("Список не читается"); });
+  EXPECT_NO_THROW(interp.call({thrower}));
+  EXPECT_NO_THROW(interp.call({user}));
+  EXPECT_EQ(user_error_seen, "Список не читается");
+  interp.after(0, [] { throw std::runtime_error("in after"); });
+  interp.after(1, [&] { ++after_ran; });
+  for (int i = 0; i < 50 && after_ran == 0; ++i) {
+    interp.update();
+    usleep(2000);
+  }
+  EXPECT_EQ(after_ran, 1);
+}
+
+TEST(TkLayer, BindPassesEventFieldsAndWheelDelta) {
+  tk::Interp interp;
+  auto canvas = tk::make(interp, "canvas", ".", "c", {{"-width", "50"}, {"-height", "50"}});
+  canvas.grid({{"-row", "0"}, {"-column", "0"}});
+  std::vector<int> deltas;
+  canvas.bind_wheel([&](const tk::Event& e) { deltas.push_back(e.delta); });
+  interp.update();
+  interp.call({"event", "generate", canvas.path(), "<Button-4>"});
+  interp.call({"event", "generate", canvas.path(), "<Button-5>"});
+  interp.update();
+  EXPECT_EQ(deltas, (std::vector<int>{120, -120}));
+  auto info = canvas.grid_info();
+  EXPECT_EQ(info["-row"], "0");
+  EXPECT_EQ(canvas.name(), "c");
+}
+
+TEST(TkLayer, PhotoFromPixelsAndFile) {
+  tk::Interp interp;
+  std::vector<std::uint8_t> pixels(4 * 3 * 3, 200);
+  auto photo = tk::Photo::from_pixels(interp, 4, 3, pixels.data(), 3, 12);
+  EXPECT_EQ(photo.width(), 4);
+  EXPECT_EQ(photo.height(), 3);
+  auto file = std::filesystem::temp_directory_path() / "tk_photo_test.png";
+  interp.call({photo.name(), "write", file.string(), "-format", "png"});
+  auto loaded = tk::Photo::from_file(interp, file.string());
+  EXPECT_EQ(loaded.width(), 4);
+  EXPECT_THROW(tk::Photo::from_file(interp, "/nonexistent/x.png"), tk::TclError);
+  photo.release();
+  loaded.release();
+}
+
+}  // namespace
