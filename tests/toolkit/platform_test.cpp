@@ -1,0 +1,161 @@
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "toolkit/platform/opener.hpp"
+#include "toolkit/platform/paths.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh working folder for each test, removed afterwards; the executable's folder is the
+// working folder again when the test ends.
+class WorkingFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "platform_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder_ = name;
+    platform::set_working_dir(folder_);
+  }
+  void TearDown() override {
+    platform::set_working_dir({});
+    fs::remove_all(folder_);
+  }
+  void make_file(const fs::path& relative) {
+    fs::create_directories((folder_ / relative).parent_path());
+    std::ofstream(folder_ / relative) << "x";
+  }
+  fs::path folder_;
+};
+
+TEST(WorkingDir, IsTheFolderOfTheRunningProgram) {
+  platform::set_working_dir({});
+  EXPECT_TRUE(fs::is_regular_file(platform::working_dir() / program_invocation_short_name));
+  EXPECT_TRUE(platform::working_dir().is_absolute());
+}
+
+TEST_F(WorkingFolder, ResolvesStoredPathsInTheWorkingFolder) {
+  make_file("data/arial.ttf");
+  make_file("data/Шрифты/Times.TTF");
+  make_file("data/Logo.png");
+  make_file("data/logo.png");
+  make_file("pdf/imprinted.pdf");
+  const struct {
+    const char* stored;
+    fs::path expected;  // relative to the working folder unless absolute
+  } cases[] = {
+      {"data\\ARIAL.TTF", "data/arial.ttf"},
+      {"data\\arial.ttf", "data/arial.ttf"},
+      {"DATA/Arial.ttf", "data/arial.ttf"},
+      {"data\\шрифты\\TIMES.ttf", "data/Шрифты/Times.TTF"},
+      {"data\\Logo.png", "data/Logo.png"},  // the exact name first
+      {"data\\logo.png", "data/logo.png"},
+      {"data\\LOGO.PNG", "data/Logo.png"},        // of several matches, the first in name order
+      {"data\\missing.ttf", "data/missing.ttf"},  // no match: the mapped path as it is
+      {"data\\nowhere\\arial.ttf", "data/nowhere/arial.ttf"},
+      {"pdf\\IMPRINTED.pdf", "pdf/IMPRINTED.pdf"},  // outside data/ only the exact name
+      {"settings-i.isf", "settings-i.isf"},
+      {"/tmp/list\\x.csv", "/tmp/list/x.csv"},
+  };
+  for (const auto& c : cases) {
+    const fs::path expected = c.expected.is_absolute() ? c.expected : folder_ / c.expected;
+    EXPECT_EQ(platform::resolve(c.stored), expected) << c.stored;
+  }
+}
+
+TEST_F(WorkingFolder, EnsureDirsCreatesMissingFolders) {
+  make_file("data/keep.png");
+  platform::ensure_dirs();
+  platform::ensure_dirs();
+  EXPECT_TRUE(fs::is_directory(folder_ / "pdf"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "data"));
+  EXPECT_TRUE(fs::exists(folder_ / "data/keep.png"));
+}
+
+TEST_F(WorkingFolder, EnsureDirsReportsAFolderItCannotMake) {
+  make_file("pdf");  // a file in the folder's place
+  EXPECT_THROW(platform::ensure_dirs(), std::runtime_error);
+}
+
+TEST_F(WorkingFolder, OpensOnlyExistingFilesAndWebAddresses) {
+  make_file("pdf/Imprinted.pdf");
+  make_file("-rf");
+  const struct {
+    const char* target;
+    std::optional<std::string> argument;
+  } cases[] = {
+      {"https://example.com/a b?x=1", "https://example.com/a b?x=1"},
+      {"HTTP://EXAMPLE.COM", "HTTP://EXAMPLE.COM"},
+      {"pdf\\Imprinted.pdf", (folder_ / "pdf/Imprinted.pdf").string()},
+      {"-rf", (folder_ / "-rf").string()},  // always absolute, never read as an option
+      {"file:///etc/passwd", std::nullopt},
+      {"javascript:x", std::nullopt},
+      {"JavaScript:alert(1)", std::nullopt},
+      {"mailto:a@example.com", std::nullopt},
+      {"ftp://example.com", std::nullopt},
+      {"http://", std::nullopt},
+      {"https://example.com\n", std::nullopt},
+      {"pdf\\missing.pdf", std::nullopt},
+      {"C:\\Windows", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::open_argument(c.target), c.argument) << c.target;
+
+  const auto folder = platform::open_argument("pdf\\");
+  ASSERT_TRUE(folder.has_value());
+  EXPECT_TRUE(fs::equivalent(*folder, folder_ / "pdf"));
+}
+
+TEST(XdgOpener, RefusesWithoutStartingAnything) {
+  platform::XdgOpener opener;
+  for (const char* target : {"file:///etc/passwd", "javascript:x", "/no/such/file.pdf"}) {
+    EXPECT_FALSE(opener.open(target)) << target;
+  }
+}
+
+// A stand-in xdg-open, first on PATH, writes the arguments it was given one a line.
+TEST_F(WorkingFolder, XdgOpenerPassesTheFileAsOneArgumentWithoutAShell) {
+  make_file("pdf/a;b $(touch x) 'c'.pdf");
+  const fs::path bin = folder_ / "bin";
+  fs::create_directories(bin);
+  const fs::path log = folder_ / "args.txt";
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << log.string()
+                                  << ".tmp\"\nmv \"" << log.string() << ".tmp\" \"" << log.string() << "\"\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string old_path = getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+
+  EXPECT_TRUE(platform::XdgOpener().open("pdf\\a;b $(touch x) 'c'.pdf"));
+  for (int i = 0; i < 500 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  setenv("PATH", old_path.c_str(), 1);
+
+  std::ifstream in(log);
+  const std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(args, (folder_ / "pdf/a;b $(touch x) 'c'.pdf").string() + "\n");
+  EXPECT_FALSE(fs::exists(folder_ / "x"));
+  EXPECT_FALSE(fs::exists("x"));
+}
+
+TEST(Opener, ProgramWideOpenerCanBeReplaced) {
+  auto recording = std::make_shared<platform::RecordingOpener>();
+  const auto previous = platform::set_opener(recording);
+  EXPECT_TRUE(platform::opener().open("pdf\\"));
+  recording->answer = false;
+  EXPECT_FALSE(platform::opener().open("https://example.com"));
+  EXPECT_EQ(recording->opened, (std::vector<std::string>{"pdf\\", "https://example.com"}));
+
+  platform::set_opener(nullptr);
+  EXPECT_NE(dynamic_cast<platform::XdgOpener*>(&platform::opener()), nullptr);
+  platform::set_opener(previous);
+}
+
+}  // namespace

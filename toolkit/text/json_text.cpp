@@ -1,0 +1,135 @@
+// The settings documents' JSON text: the form Python's json.dumps gives by default.
+#include "toolkit/text/json_text.hpp"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "toolkit/text/pytext.hpp"
+#include "toolkit/text/utf8.hpp"
+
+namespace text {
+
+namespace {
+
+void append_u_escape(std::string& out, unsigned unit) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "\\u%04x", unit);
+  out += buffer;
+}
+
+// The two-character escapes of JSON; nullptr for the other characters.
+const char* short_escape(char32_t c) {
+  switch (c) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    case '\b':
+      return "\\b";
+    case '\f':
+      return "\\f";
+    default:
+      return nullptr;
+  }
+}
+
+// Only printable ASCII stays as it is; everything else is escaped, above U+FFFF as a
+// surrogate pair.
+void append_string(std::string& out, const std::string& value) {
+  out += '"';
+  for (std::size_t pos = 0; pos < value.size();) {
+    const std::size_t at = pos;
+    const char32_t c = utf8::next(value, pos);
+    if (const char* escape = short_escape(c)) {
+      out += escape;
+    } else if (c == utf8::invalid) {
+      throw std::invalid_argument("Текст не в кодировке UTF-8 (позиция " + std::to_string(at) + ")");
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else if (c < 0x10000) {
+      append_u_escape(out, c);
+    } else {
+      const char32_t offset = c - 0x10000;
+      append_u_escape(out, 0xD800 + (offset >> 10));
+      append_u_escape(out, 0xDC00 + (offset & 0x3FF));
+    }
+  }
+  out += '"';
+}
+
+void append_value(std::string& out, const nlohmann::json& value) {
+  using Type = nlohmann::json::value_t;
+  switch (value.type()) {
+    case Type::null:
+      out += "null";
+      break;
+    case Type::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      break;
+    case Type::number_integer:
+      out += std::to_string(value.get<std::int64_t>());
+      break;
+    case Type::number_unsigned:
+      out += std::to_string(value.get<std::uint64_t>());
+      break;
+    case Type::number_float:
+      out += float_text(value.get<double>());
+      break;
+    case Type::string:
+      append_string(out, value.get_ref<const std::string&>());
+      break;
+    case Type::array: {
+      out += '[';
+      bool first = true;
+      for (const auto& item : value) {
+        if (!first) out += ", ";
+        first = false;
+        append_value(out, item);
+      }
+      out += ']';
+      break;
+    }
+    case Type::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, item] : value.items()) {
+        if (!first) out += ", ";
+        first = false;
+        append_string(out, key);
+        out += ": ";
+        append_value(out, item);
+      }
+      out += '}';
+      break;
+    }
+    case Type::binary:
+    case Type::discarded:
+      throw std::invalid_argument("Значение, которое нельзя записать в JSON");
+  }
+}
+
+}  // namespace
+
+std::string to_json_text(const nlohmann::json& value) {
+  std::string out;
+  append_value(out, value);
+  return out;
+}
+
+nlohmann::json parse_json(std::string_view text) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::out_of_range& error) {
+    // A number beyond the range of double ("1e999"): as bad as any other input, and it
+    // must not turn into inf.
+    throw nlohmann::json::parse_error::create(101, 0, error.what(), nullptr);
+  }
+}
+
+}  // namespace text
