@@ -16,7 +16,7 @@ TEST(TkLayer, TclSpecialTextsStayText) {
   std::filesystem::current_path(dir);
   std::filesystem::remove(dir / "injected");
   const std::string texts[] = {"[exec touch injected] {a} $b \\", "{", "}", "$", "\\", "\"quoted\" [x]", ";",
-                               "a\nb"};
+                               "a\nb", "😀 Ёж"};
   auto label = tk::make(interp, "label", ".", "probe");
   tk::Var var(interp, "probe_var");
   for (const auto& text : texts) {

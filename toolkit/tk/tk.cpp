@@ -5,17 +5,64 @@
 
 #include <charconv>
 #include <iostream>
+#include <string_view>
 
 namespace tk {
 
 namespace {
+
+// Tcl keeps strings in its own form of UTF-8 (NUL as C0 80, characters above U+FFFF as
+// surrogate pairs). Texts cross the boundary through Tcl's utf-8 encoding where they need it,
+// so that an emoji typed into an entry arrives as standard UTF-8 and goes back unchanged.
+Tcl_Encoding utf8_encoding() {
+  static Tcl_Encoding encoding = Tcl_GetEncoding(nullptr, "utf-8");
+  return encoding;
+}
+
+bool needs_conversion_in(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c == 0 || c >= 0xF0) return true;
+  }
+  return false;
+}
+
+bool needs_conversion_out(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0xED || (c == 0xC0 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Tcl_Obj* new_string_obj(std::string_view text) {
+  if (!needs_conversion_in(text)) return Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
+  Tcl_DString converted;
+  Tcl_ExternalToUtfDString(utf8_encoding(), text.data(), static_cast<int>(text.size()), &converted);
+  Tcl_Obj* obj = Tcl_NewStringObj(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
+  Tcl_DStringFree(&converted);
+  return obj;
+}
+
+std::string obj_text(Tcl_Obj* obj) {
+  int length = 0;
+  const char* text = Tcl_GetStringFromObj(obj, &length);
+  std::string_view view(text, static_cast<size_t>(length));
+  if (!needs_conversion_out(view)) return std::string(view);
+  Tcl_DString converted;
+  Tcl_UtfToExternalDString(utf8_encoding(), text, length, &converted);
+  std::string result(Tcl_DStringValue(&converted), static_cast<size_t>(Tcl_DStringLength(&converted)));
+  Tcl_DStringFree(&converted);
+  return result;
+}
 
 struct ObjVector {
   std::vector<Tcl_Obj*> objs;
   explicit ObjVector(const Args& words) {
     objs.reserve(words.size());
     for (const auto& word : words) {
-      Tcl_Obj* obj = Tcl_NewStringObj(word.data(), static_cast<int>(word.size()));
+      Tcl_Obj* obj = new_string_obj(word);
       Tcl_IncrRefCount(obj);
       objs.push_back(obj);
     }
@@ -27,11 +74,7 @@ struct ObjVector {
   ObjVector& operator=(const ObjVector&) = delete;
 };
 
-std::string result_text(Tcl_Interp* interp) {
-  int length = 0;
-  const char* text = Tcl_GetStringFromObj(Tcl_GetObjResult(interp), &length);
-  return std::string(text, static_cast<size_t>(length));
-}
+std::string result_text(Tcl_Interp* interp) { return obj_text(Tcl_GetObjResult(interp)); }
 
 int parse_int_or(const std::string& text, int fallback) {
   int value = 0;
@@ -61,11 +104,7 @@ int trampoline(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
   auto callback = entry->callback;
   Args args;
   args.reserve(objc > 0 ? static_cast<size_t>(objc - 1) : 0);
-  for (int i = 1; i < objc; ++i) {
-    int length = 0;
-    const char* text = Tcl_GetStringFromObj(objv[i], &length);
-    args.emplace_back(text, static_cast<size_t>(length));
-  }
+  for (int i = 1; i < objc; ++i) args.push_back(obj_text(objv[i]));
   std::string result;
   try {
     result = callback(args);
@@ -76,7 +115,7 @@ int trampoline(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
   } catch (...) {
     std::cerr << "Ошибка в обработчике: неизвестное исключение" << std::endl;
   }
-  Tcl_SetObjResult(interp, Tcl_NewStringObj(result.data(), static_cast<int>(result.size())));
+  Tcl_SetObjResult(interp, new_string_obj(result));
   return TCL_OK;
 }
 
@@ -175,7 +214,7 @@ void Interp::report(const UserError& error) {
 }
 
 void Interp::set_var(const std::string& name, const std::string& value) {
-  Tcl_Obj* obj = Tcl_NewStringObj(value.data(), static_cast<int>(value.size()));
+  Tcl_Obj* obj = new_string_obj(value);
   if (Tcl_SetVar2Ex(interp_, name.c_str(), nullptr, obj, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) == nullptr) {
     throw TclError(result_text(interp_));
   }
@@ -184,9 +223,7 @@ void Interp::set_var(const std::string& name, const std::string& value) {
 std::string Interp::get_var(const std::string& name) {
   Tcl_Obj* obj = Tcl_GetVar2Ex(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
   if (obj == nullptr) throw TclError(result_text(interp_));
-  int length = 0;
-  const char* text = Tcl_GetStringFromObj(obj, &length);
-  return std::string(text, static_cast<size_t>(length));
+  return obj_text(obj);
 }
 
 bool Interp::var_exists(const std::string& name) {
@@ -311,13 +348,13 @@ std::map<std::string, std::string> Widget::grid_info() const {
   std::map<std::string, std::string> info;
   std::string text = interp().call({"grid", "info", path_});
   // The result is a flat Tcl list of option/value pairs.
-  Tcl_Obj* list = Tcl_NewStringObj(text.data(), static_cast<int>(text.size()));
+  Tcl_Obj* list = new_string_obj(text);
   Tcl_IncrRefCount(list);
   int count = 0;
   Tcl_Obj** items = nullptr;
   if (Tcl_ListObjGetElements(interp_->raw(), list, &count, &items) == TCL_OK) {
     for (int i = 0; i + 1 < count; i += 2) {
-      info[Tcl_GetString(items[i])] = Tcl_GetString(items[i + 1]);
+      info[obj_text(items[i])] = obj_text(items[i + 1]);
     }
   }
   Tcl_DecrRefCount(list);
