@@ -90,7 +90,9 @@ DisplaySize preview_display_size(const SheetMm& sheet, int picture_width_px, int
 
 inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
 
-// filename_maket, filename_maket_path, filename_maket_cut, maketXmm, maketYmm.
+// filename_maket, filename_maket_path, filename_maket_cut, maketXmm, maketYmm. A cancelled
+// template dialog, and a template that cannot be rasterised, keep the state held before the
+// dialog opened: section 2 may hold stored sizes that the last raster did not give.
 struct TemplateState {
   std::string filename_maket{kNotChosen};
   std::string filename_maket_path{kNotChosen};
