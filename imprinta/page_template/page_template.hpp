@@ -1,0 +1,168 @@
+// Imprinta's page, template, preview and font dialog: the sheet size and orientation rules,
+// the template raster's size, the preview's display size, the template state in settings
+// section 2 and the font dialog's changes to a font_record, as plain values and functions.
+// The widget side reads the widgets, calls these and writes what they return.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace imprinta::page_template {
+
+// ---------------------------------------------------------------- sheet size and orientation
+
+inline constexpr std::string_view kSizeA4 = "А4";  // Cyrillic А
+inline constexpr std::string_view kSizeA3 = "А3";  // Cyrillic А
+inline constexpr std::string_view kSizeCustom = "Свой размер";
+inline constexpr std::string_view kPortraitWord = "Портретная";  // combo box index 0
+inline constexpr std::string_view kLandscapeWord = "Альбомная";  // combo box index 1
+
+enum class Orientation { portrait, landscape };
+
+// "Альбомная" is landscape, every other word portrait.
+Orientation orientation_from_word(std::string_view word);
+std::string orientation_word(Orientation orientation);
+int orientation_index(Orientation orientation);
+
+// A sheet in whole millimetres.
+struct SheetMm {
+  int width;
+  int height;
+  bool operator==(const SheetMm&) const = default;
+};
+
+// The preset of "А4" (210 × 297) or "А3" (297 × 420) in an orientation; nullopt for
+// "Свой размер" and any other text.
+std::optional<SheetMm> preset_sheet(std::string_view size, Orientation orientation);
+
+// The sheet that the width and height entries hold: both whole positive numbers, else nullopt
+// (an empty or zero entry changes nothing and raises nothing).
+std::optional<SheetMm> read_sheet(std::string_view width_text, std::string_view height_text);
+
+// Wider than high is landscape; higher or square is portrait.
+Orientation orientation_of(const SheetMm& sheet);
+
+// What a pick in the size combo box does to the width and height entries.
+struct SizePick {
+  bool entries_enabled;                // entries and their labels: editable only for "Свой размер"
+  std::optional<SheetMm> write_sheet;  // the preset to write (while enabled), nullopt: keep the numbers
+};
+SizePick size_pick(std::string_view size, Orientation orientation);
+
+// What a pick in the orientation combo box does to the entries: the numbers are swapped
+// only when they contradict the new choice (equal numbers never); under "А4" and "А3" the
+// entries stay disabled. Unreadable entries are left alone.
+struct OrientationPick {
+  std::optional<SheetMm> write_sheet;  // the swapped numbers to write (entries enabled while writing)
+  bool entries_enabled;                // the entries' state afterwards
+};
+OrientationPick orientation_pick(std::string_view size, Orientation picked, std::string_view width_text,
+                                 std::string_view height_text);
+
+// The orientation check run before every preview: under "Свой размер" the orientation that the
+// entries' numbers give; nullopt under "А4"/"А3" and when an entry holds no positive whole
+// number (nothing is changed then).
+std::optional<Orientation> checked_orientation(std::string_view size, std::string_view width_text,
+                                               std::string_view height_text);
+
+// "Превью листа (" + size + ")".
+std::string preview_title(std::string_view size);
+
+// ---------------------------------------------------------------- rasters and the preview
+
+// A raster's size in whole millimetres: pixels × 2.54 / dpi × 10 in double precision,
+// truncated (2481 → 210, 2480 → 209 at 300 dpi). Throws std::invalid_argument for dpi <= 0.
+int raster_mm(long long pixels, int dpi);
+
+struct DisplaySize {
+  int width;
+  int height;
+  bool operator==(const DisplaySize&) const = default;
+};
+// The size the preview picture is shown at: 800 px high when the sheet (its entries) is at least
+// as high as wide, else 750 px wide; the other side in proportion to the picture's pixels,
+// truncated, and at least 1 px. Throws std::invalid_argument for a picture without pixels.
+DisplaySize preview_display_size(const SheetMm& sheet, int picture_width_px, int picture_height_px);
+
+// ---------------------------------------------------------------- template state (settings section 2)
+
+inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
+
+// filename_maket, filename_maket_path, filename_maket_cut, maketXmm, maketYmm. A cancelled
+// template dialog, and a template that cannot be rasterised, keep the state held before the
+// dialog opened: section 2 may hold stored sizes that the last raster did not give.
+struct TemplateState {
+  std::string filename_maket{kNotChosen};
+  std::string filename_maket_path{kNotChosen};
+  std::string filename_maket_cut{kNotChosen};
+  int maketXmm = 0;
+  int maketYmm = 0;
+  bool operator==(const TemplateState&) const = default;
+};
+
+// A chosen template: the path as the dialog gave it, split at its last "/" or "\" into folder
+// and file name, with the raster's size in millimetres.
+TemplateState chosen_template(std::string_view path, int maketXmm, int maketYmm);
+// The state without a template: "НЕ ВЫБРАН" three times, 0, 0.
+TemplateState no_template();
+// "Выбран макет: " + file name after a choice, "Макет: НЕ ВЫБРАН" without a template.
+std::string template_label(const TemplateState& state);
+
+// settings_all with items [2][2]..[2][6] set from a choice; item [2][1] (the print flag) is kept.
+// Throws std::invalid_argument when settings_all has no section 2 list.
+nlohmann::json with_template_chosen(const nlohmann::json& settings_all, const TemplateState& state);
+// settings_all with items [2][1]..[2][6] set to 0, "НЕ ВЫБРАН" ×3, 0, 0.
+nlohmann::json with_template_removed(const nlohmann::json& settings_all);
+
+// ---------------------------------------------------------------- font dialog and font_record
+
+// font_record: [name, height text, "(r, g, b)", "#rrggbb", TrueType path, int, line-height text].
+// ["Arial", "16", "(0, 0, 0)", "#000000", "data\arial.ttf", 0, "6"].
+nlohmann::json default_font_record();
+
+// A font button's text: the record's height, ", " and name, each written as Python writes it
+// ("16, Arial").
+std::string font_button_text(const nlohmann::json& record);
+
+struct RgbColor {
+  int r;
+  int g;
+  int b;
+  bool operator==(const RgbColor&) const = default;
+};
+// "#rrggbb" (either case) as read from the colour chooser; nullopt for anything else.
+std::optional<RgbColor> parse_hex_color(std::string_view hex);
+// "(r, g, b)".
+std::string rgb_text(const RgbColor& color);
+// "#rrggbb" in lower case.
+std::string hex_text(const RgbColor& color);
+
+// The line height the dialog derives from a typed height: the height read as a decimal number,
+// divided by 2.2 and truncated ("33" → "14", "110" → "49"); nullopt when the height reads as no
+// number (the line-height field keeps its text).
+std::optional<std::string> auto_line_height(std::string_view height_text);
+
+// A font picked in the dialog: items 0 and 4 become the name and its TrueType file.
+nlohmann::json record_with_font(const nlohmann::json& record, const std::string& name, const std::string& path);
+// A colour chosen in the dialog: items 2 and 3 become "(r, g, b)" and "#rrggbb".
+nlohmann::json record_with_color(const nlohmann::json& record, const RgbColor& color);
+// Return in the height or line-height field: items 1 and 6 take the fields' texts as typed;
+// an empty field is not stored (the item keeps its value).
+nlohmann::json record_with_fields(const nlohmann::json& record, std::string_view height_text,
+                                  std::string_view line_height_text);
+
+// The result of "ОК": a new record, or the message of an "Ошибка" box and the dialog kept.
+struct FontConfirmation {
+  std::optional<nlohmann::json> record;
+  std::string error;  // empty when record is set
+};
+// The record "ОК" stores: the font combo box's text, the height field's text, items 2, 3 and 5 of
+// the current record, the dialog's font_path and the line-height field's text. An empty height or
+// line height gives no record but an error message.
+FontConfirmation confirm_font_record(const nlohmann::json& record, std::string_view name_text,
+                                     std::string_view height_text, std::string_view line_height_text,
+                                     std::string_view font_path);
+
+}  // namespace imprinta::page_template
