@@ -29,6 +29,8 @@ std::string reason(int error) {
       return "нет доступа к файлу";
     case EISDIR:
       return "это папка, а не файл";
+    case EINVAL:
+      return "это не обычный файл";
     default:
       return std::strerror(error);
   }
@@ -40,11 +42,12 @@ std::string reason(int error) {
 
 // The file's bytes; throws UserError with the system's reason when it cannot be read.
 std::string read_bytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) fail_read(path, errno);
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  // Only a regular file is read: a folder, a pipe or a device has no list to give.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : (S_ISREG(info.st_mode) ? errno : EINVAL);
     ::close(fd);
     fail_read(path, error);
   }

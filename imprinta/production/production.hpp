@@ -12,6 +12,7 @@
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,7 +104,13 @@ struct BlockFont {
   std::string file = "data\\arial.ttf";  // [4] TrueType file as stored
   int number = 0;                        // [5] carried unchanged
   std::string line_height = "6";         // [6] millimetres, decimal text
+  bool operator==(const BlockFont&) const = default;
 };
+
+// A font_record of the settings document ([name, height, "(r, g, b)", "#rrggbb", file, int,
+// line height]) as the run reads it: texts as they stand, numbers as their decimal text, a
+// missing item empty (the run then names it as not given). Changes nothing.
+BlockFont block_font(const nlohmann::json& record);
 
 // One text block's row: its text, alignment code and position entries.
 struct BlockInput {

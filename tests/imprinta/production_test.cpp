@@ -1,26 +1,38 @@
-// List reading and longest values, checked on list files made here.
+// List reading, longest values, the production run and the template merge, checked on files made
+// here and on the PDFs they give (read back with poppler).
 
-// GCC 12 reports a false -Wrestrict in inlined std::string assignments of short literals
-// (GCC bug 105329); these tests make many.
+// GCC 12 reports a false -Wrestrict in inlined std::string assignments of short literals (GCC
+// bug 105329); these tests make many.
 #pragma GCC diagnostic ignored "-Wrestrict"
 
-#include "imprinta/production/production.hpp"
-
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+// These tests use no PointerHolder; the define silences qpdf's transition warning.
+#define POINTERHOLDER_TRANSITION 4
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "imprinta/production/production.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/tk.hpp"
 
@@ -28,6 +40,8 @@ namespace fs = std::filesystem;
 
 namespace imprinta {
 namespace {
+
+constexpr double kPtPerMm = 72.0 / 25.4;
 
 // ---------------------------------------------------------------------------------------------
 // Fixtures.
@@ -82,6 +96,69 @@ std::string cp1251(const std::string& utf8) {
 void write_bytes(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary);
   file << bytes;
+}
+
+std::unique_ptr<poppler::document> open_pdf(const fs::path& path) {
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
+  EXPECT_TRUE(document) << path;
+  return document;
+}
+
+std::string utf8(const poppler::ustring& text) {
+  const poppler::byte_array bytes = text.to_utf8();
+  return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> page_texts(const fs::path& path) {
+  std::vector<std::string> texts;
+  const auto document = open_pdf(path);
+  if (!document) return texts;
+  for (int p = 0; p < document->pages(); ++p) {
+    const std::unique_ptr<poppler::page> page(document->create_page(p));
+    texts.push_back(utf8(page->text()));
+  }
+  return texts;
+}
+
+struct Word {
+  std::string text;
+  double left, top, right, bottom;  // points from the page's top-left corner
+};
+
+std::vector<Word> page_words(const fs::path& path, int index = 0) {
+  std::vector<Word> words;
+  const auto document = open_pdf(path);
+  if (!document) return words;
+  const std::unique_ptr<poppler::page> page(document->create_page(index));
+  for (const poppler::text_box& box : page->text_list()) {
+    const poppler::rectf r = box.bbox();
+    words.push_back({utf8(box.text()), r.left(), r.top(), r.right(), r.bottom()});
+  }
+  return words;
+}
+
+std::optional<Word> find_word(const std::vector<Word>& words, const std::string& text) {
+  for (const Word& word : words) {
+    if (word.text == text) return word;
+  }
+  return std::nullopt;
+}
+
+// A template PDF whose pages are width x height points and carry the word `markers[p]` with its
+// baseline origin at (x, y) points from the page's top-left corner.
+void write_template(const fs::path& path, double width, double height, const std::vector<std::string>& markers,
+                    double x, double y) {
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+  cairo_t* cr = cairo_create(surface);
+  for (const std::string& marker : markers) {
+    cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 12);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, marker.c_str());
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
 }
 
 // Runs and expects a UserError titled "Ошибка" whose message holds `part`.
@@ -188,14 +265,13 @@ TEST(ReadListFile, UnreadableFilesAreNamedInTheError) {
   write_bytes(folder / "empty.csv", "");
   write_bytes(folder / "bad.csv", "h\nab\x98\n");
   fs::create_directory(folder / "folder.csv");
+  ASSERT_EQ(::mkfifo((folder / "pipe.csv").c_str(), 0600), 0);
   const struct {
     std::string name;
     std::string part;
   } cases[] = {
-      {"missing.csv", "не найден"},
-      {"empty.csv", "нет строки заголовка"},
-      {"bad.csv", "0x98"},
-      {"folder.csv", "папка"},
+      {"missing.csv", "не найден"}, {"empty.csv", "нет строки заголовка"}, {"bad.csv", "0x98"},
+      {"folder.csv", "папка"},      {"pipe.csv", "не обычный файл"},
   };
   for (const auto& c : cases) {
     const std::string path = (folder / c.name).string();
@@ -214,8 +290,8 @@ std::vector<std::string> lines_of(const std::vector<std::string>& lines) {
 }
 
 TEST(SearchMaxVariable, FirstLongestValuePerColumn) {
-  // Column 1: 3, 4, 4 characters; column 2: all empty; column 3 missing from record 2;
-  // a slash and a backslash count as characters; Cyrillic letters count once each.
+  // Column 1: 3, 4, 4 characters; column 2: all empty; column 3 missing from record 2; a slash
+  // and a backslash count as characters; Cyrillic letters count once each.
   const std::vector<std::string> list = lines_of({"a;b;c;d", "abc;;x;Юля", "abcd;", "wxyz;;a/b\\c;Anna"});
   std::ostringstream console;
   const LongestValues found = search_max_variable(list, 3, 4, console);
@@ -226,7 +302,8 @@ TEST(SearchMaxVariable, FirstLongestValuePerColumn) {
             "Самый длинная переменная в списке: \n"
             "Самый длинная переменная в списке: a/b\\c\n"
             "Самый длинная переменная в списке: Anna\n"
-            "Список самых длинных переменных: ['', 'abcd', '', 'a/b\\\\c', 'Anna']\n");
+            "Список самых длинных переменных: ['', 'abcd', '', "
+            "'a/b\\\\c', 'Anna']\n");
 }
 
 TEST(SearchMaxVariable, HeaderOnlyAndTrailingBlankLine) {
@@ -246,6 +323,99 @@ TEST(SearchMaxVariable, HeaderOnlyAndTrailingBlankLine) {
   EXPECT_EQ(found.max_variable, (std::array<std::string, 5>{"x", "yy", "zzz", "", ""}));
   EXPECT_EQ(found.last_split, (std::vector<std::string>{""}));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Production run.
+
+// ---------------------------------------------------------------------------------------------
+// Template merge.
+
+TEST(TemplatePlacement, SheetAndOffsetsInPoints) {
+  const struct {
+    int w, h;
+    double right, top;
+    SheetPlacement expected;
+  } cases[] = {
+      {210, 297, 595.28, 841.89, {595, 841, 0, 0}},      // −0.14 and −0.44 truncate to 0
+      {210, 297, 283.46, 425.20, {595, 841, 155, 207}},  // 100 x 150 mm
+      {210, 297, 841.89, 1190.55, {595, 841, -123, -174}},
+      {297, 420, 595.28, 841.89, {841, 1190, 122, 174}},
+  };
+  for (const auto& c : cases) {
+    const SheetPlacement got = template_placement(c.w, c.h, c.right, c.top);
+    EXPECT_EQ(got.sheet_width, c.expected.sheet_width);
+    EXPECT_EQ(got.sheet_height, c.expected.sheet_height);
+    EXPECT_EQ(got.tabX, c.expected.tabX) << c.right;
+    EXPECT_EQ(got.tabY, c.expected.tabY) << c.top;
+  }
+}
+
+TEST(SkleykaPdf, LaysEveryTextPageOverTheFirstTemplatePage) {
+  WorkingFolder folder;
+  const fs::path maket = folder / "maket.pdf";
+  const fs::path layer = folder / "layer.pdf";
+  const fs::path result = folder / "result.pdf";
+  // A 100 x 150 mm template of two pages, only the first of which may show; three A4 text pages.
+  const double template_height = 150 * kPtPerMm;
+  write_template(maket, 100 * kPtPerMm, template_height, {"FIRSTPAGE", "SECONDPAGE"}, 20, 30);
+  write_template(layer, 210 * kPtPerMm, 297 * kPtPerMm, {"TEXT1", "TEXT2", "TEXT3"}, 100, 100);
+  skleyka_pdf(maket, layer, result, 210, 297);
+
+  const std::vector<std::string> texts = page_texts(result);
+  ASSERT_EQ(texts.size(), 3u);
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_NE(texts[p].find("FIRSTPAGE"), std::string::npos);
+    EXPECT_EQ(texts[p].find("SECONDPAGE"), std::string::npos);
+    EXPECT_NE(texts[p].find("TEXT" + std::to_string(p + 1)), std::string::npos);
+  }
+  const auto document = open_pdf(result);
+  for (int p = 0; p < 3; ++p) {
+    const std::unique_ptr<poppler::page> page(document->create_page(p));
+    EXPECT_DOUBLE_EQ(page->page_rect().width(), 595);
+    EXPECT_DOUBLE_EQ(page->page_rect().height(), 841);
+  }
+
+  // The marker moved by (tabX, tabY) = (155, 207) points: right, and up from the sheet's bottom.
+  const std::optional<Word> in_template = find_word(page_words(maket), "FIRSTPAGE");
+  const std::optional<Word> on_sheet = find_word(page_words(result, 1), "FIRSTPAGE");
+  ASSERT_TRUE(in_template && on_sheet);
+  EXPECT_NEAR(on_sheet->left, in_template->left + 155, 0.01);
+  EXPECT_NEAR(on_sheet->bottom, 841 - 207 - (template_height - in_template->bottom), 0.01);
+  // The text page is not moved: measured from the bottom it stays put, so on the 841 point sheet
+  // it lies 0.89 points higher than on its own 841.89 point page.
+  const std::optional<Word> text_on_layer = find_word(page_words(layer, 1), "TEXT2");
+  const std::optional<Word> text_on_sheet = find_word(page_words(result, 1), "TEXT2");
+  ASSERT_TRUE(text_on_layer && text_on_sheet);
+  EXPECT_NEAR(text_on_layer->top - text_on_sheet->top, 297 * kPtPerMm - 841, 0.01);
+  EXPECT_NEAR(text_on_sheet->left, text_on_layer->left, 0.01);
+
+  // The template is one object that every sheet shares.
+  QPDF merged;
+  merged.processFile(result.c_str());
+  std::set<QPDFObjGen> template_objects;
+  for (QPDFPageObjectHelper& sheet : QPDFPageDocumentHelper(merged).getAllPages()) {
+    for (auto [name, object] : sheet.getFormXObjects()) {
+      QPDFObjectHandle box = object.getDict().getKey("/BBox");
+      if (box.isRectangle() && box.getArrayAsRectangle().urx < 300) template_objects.insert(object.getObjGen());
+    }
+  }
+  EXPECT_EQ(template_objects.size(), 1u);
+}
+
+TEST(SkleykaPdf, UnreadableInputsAreNamed) {
+  WorkingFolder folder;
+  const fs::path good = folder / "good.pdf";
+  write_template(good, 595.28, 841.89, {"X"}, 10, 10);
+  write_bytes(folder / "text.pdf", "no PDF here");
+  const fs::path result = folder / "result.pdf";
+  expect_user_error([&] { skleyka_pdf(folder / "text.pdf", good, result, 210, 297); }, "файл макета");
+  expect_user_error([&] { skleyka_pdf(folder / "gone.pdf", good, result, 210, 297); }, "gone.pdf");
+  expect_user_error([&] { skleyka_pdf(good, good, folder / "no" / "result.pdf", 210, 297); }, "result.pdf");
+  EXPECT_FALSE(fs::exists(result));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures: a clear message, and nothing written or replaced.
 
 }  // namespace
 }  // namespace imprinta
