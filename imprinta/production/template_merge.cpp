@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,35 +66,50 @@ std::string unique_temp_beside(const std::filesystem::path& path) {
   throw tk::UserError("Не удалось записать файл " + quoted(path) + ": папка недоступна для записи.");
 }
 
-// The merge proper: each sheet draws the shared template form moved by (tabX, tabY), then the
-// text page's form in place. The result is written beside `result` and renamed into place.
+// The merge proper. The text layer's pages become the sheets in place: each gets the sheet's
+// size, the shared template form drawn first, moved by (tabX, tabY), and its own content
+// after it, clipped to the text page's crop box. The text content streams pass through
+// untouched. The result is written beside `result` and renamed into place.
 void merge_onto_template(QPDF& maket, QPDF& layer, const std::filesystem::path& result, const SheetPlacement& place) {
-  QPDF out;
-  out.emptyPDF();
   QPDFObjectHandle template_form =
-      out.copyForeignObject(page_form(QPDFPageDocumentHelper(maket).getAllPages().front()));
-  const std::string content =
-      "q 1 0 0 1 " + std::to_string(place.tabX) + " " + std::to_string(place.tabY) + " cm /Fx1 Do Q\nq /Fx2 Do Q\n";
-  QPDFPageDocumentHelper result_pages(out);
-  for (QPDFPageObjectHelper& text_page : QPDFPageDocumentHelper(layer).getAllPages()) {
-    QPDFObjectHandle text_form = out.copyForeignObject(page_form(text_page));
-    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-    xobjects.replaceKey("/Fx1", template_form);
-    xobjects.replaceKey("/Fx2", text_form);
-    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-    resources.replaceKey("/XObject", xobjects);
-    QPDFObjectHandle sheet = QPDFObjectHandle::newDictionary();
-    sheet.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    sheet.replaceKey("/MediaBox", QPDFObjectHandle::newArray(
-                                      QPDFObjectHandle::Rectangle(0, 0, place.sheet_width, place.sheet_height)));
-    sheet.replaceKey("/Resources", resources);
-    sheet.replaceKey("/Contents", QPDFObjectHandle::newStream(&out, content));
-    result_pages.addPage(QPDFPageObjectHelper(out.makeIndirectObject(sheet)), false);
+      layer.copyForeignObject(page_form(QPDFPageDocumentHelper(maket).getAllPages().front()));
+  const std::string template_name = "/ImprintaMaket";
+  const std::string under = "q 1 0 0 1 " + std::to_string(place.tabX) + " " + std::to_string(place.tabY) + " cm " +
+                            template_name + " Do Q\nq\n";
+  QPDFObjectHandle sheet_box =
+      QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, place.sheet_width, place.sheet_height));
+  // The streams around each page's content are the same for every page of one crop box, so
+  // they are made once and shared.
+  std::map<std::string, QPDFObjectHandle> before_streams;
+  QPDFObjectHandle after = QPDFObjectHandle::newStream(&layer, "\nQ\n");
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(layer).getAllPages()) {
+    const QPDFObjectHandle::Rectangle clip = page.getCropBox(false, false).getArrayAsRectangle();
+    const std::string clip_path = std::to_string(clip.llx) + " " + std::to_string(clip.lly) + " " +
+                                  std::to_string(clip.urx - clip.llx) + " " + std::to_string(clip.ury - clip.lly) +
+                                  " re W n\n";
+    auto [before, added] = before_streams.try_emplace(clip_path);
+    if (added) before->second = QPDFObjectHandle::newStream(&layer, under + clip_path);
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    if (!resources.isDictionary()) {
+      resources = QPDFObjectHandle::newDictionary();
+      page.getObjectHandle().replaceKey("/Resources", resources);
+    }
+    QPDFObjectHandle xobjects = resources.getKey("/XObject");
+    if (!xobjects.isDictionary()) {
+      xobjects = QPDFObjectHandle::newDictionary();
+      resources.replaceKey("/XObject", xobjects);
+    }
+    xobjects.replaceKey(template_name, template_form);
+    page.addPageContents(before->second, true);
+    page.addPageContents(after, false);
+    QPDFObjectHandle dict = page.getObjectHandle();
+    for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox", "/Rotate"}) dict.removeKey(key);
+    dict.replaceKey("/MediaBox", sheet_box.shallowCopy());
   }
 
   const std::string temp = unique_temp_beside(result);
   try {
-    QPDFWriter writer(out, temp.c_str());
+    QPDFWriter writer(layer, temp.c_str());
     writer.setStaticID(false);
     writer.write();
   } catch (const std::exception& error) {
