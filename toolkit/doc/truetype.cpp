@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 
@@ -26,6 +26,8 @@ constexpr std::uint32_t tag(const char (&t)[5]) {
 // A cmap that maps more characters than this is taken as damaged (a full format 4 or 12
 // table stays far below it), so that a hostile file cannot make the parse run for ever.
 constexpr std::size_t kMaxMappedCharacters = 4'000'000;
+// Larger files are no fonts a print shop uses; they are not read at all.
+constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 // The classic parser keeps widths of characters below this code only.
 constexpr char32_t kWidthLimit = 196608;
 
@@ -325,9 +327,16 @@ std::variant<TrueTypeMetrics, TrueTypeRefusal> parse_truetype(std::string_view b
 }
 
 bool read_whole_file(const std::string& path, std::string& bytes) {
+  // A regular file only (a folder cannot be read as one), and not one larger than any font.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size > kMaxFileSize) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bytes.resize(std::size_t(size));
+  in.read(bytes.data(), std::streamsize(size));
+  bytes.resize(std::size_t(in.gcount()));
   return !in.bad();
 }
 
