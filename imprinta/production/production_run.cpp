@@ -45,7 +45,7 @@ void write_document(doc::PdfWriter& pdf, const std::filesystem::path& path) {
   try {
     pdf.output(path.string());
   } catch (const doc::PdfError& error) {
-    throw tk::UserError("Не удалось записать файл " + quoted(path) + ": " + error.what());
+    throw tk::UserError(error.what());  // the writer's message names the file and the cause
   }
 }
 
