@@ -21,8 +21,6 @@ constexpr const char* kNotChosen = "НЕ ВЫБРАН";
 // The largest page side PDF readers accept (200 inches).
 constexpr long long kMaxPageMm = 5080;
 
-std::string quoted(const std::filesystem::path& path) { return "«" + path.string() + "»"; }
-
 int page_side(const std::string& value, const std::string& side) {
   const std::optional<long long> mm = text::parse_int(value);
   if (!mm || *mm <= 0 || *mm > kMaxPageMm) {
@@ -76,8 +74,8 @@ ProductionResult run(const ProductionInput& input, std::ostream& console) {
     try {
       pdf.image(picture.string(), (width - input.maketXmm) / 2.0, (height - input.maketYmm) / 2.0, input.maketXmm);
     } catch (const doc::PdfError& error) {
-      throw tk::UserError("Не удалось нарисовать картинку макета " + quoted(picture) + ": " + error.what() +
-                          "\n\nВыберите макет заново.");
+      // The writer's message names the picture; choosing the template again makes it anew.
+      throw tk::UserError(std::string(error.what()) + "\n\nВыберите макет заново.");
     }
   };
 

@@ -62,8 +62,9 @@ void color_components(const std::string& value, int number, int rgb[3]) {
     const std::optional<long long> component =
         static_cast<std::size_t>(c) < parts.size() ? text::parse_int(parts[static_cast<std::size_t>(c)]) : std::nullopt;
     if (!component) {
-      throw tk::UserError("Цвет " + block_name(number) + " " + quoted(value) +
-                          " не прочитан: нужны три целых числа от 0 до 255, "
+      throw tk::UserError("Цвет " + block_name(number) + " " +
+                          (value.empty() ? std::string("не указан") : quoted(value) + " не прочитан") +
+                          ": нужны три целых числа от 0 до 255, "
                           "например (0, 0, 0). "
                           "Выберите цвет текста заново.");
     }
