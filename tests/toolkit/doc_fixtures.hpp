@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,64 @@ inline std::string page_content(const std::string& pdf, int page_index = 0) {
                  auto data = pages.at(std::size_t(page_index)).getObjectHandle().getKey("/Contents").getStreamData();
                  return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
                }();
+}
+
+// A page of a PDF made by hand: boxes, rotation and content drawn with Helvetica as /F1.
+struct PageSpec {
+  std::vector<double> media{0, 0, 595.28, 841.89};
+  std::vector<double> crop, trim;
+  int rotate = 0;
+  std::string content;
+};
+
+// "BT /F1 size Tf x y Td (text) Tj ET": a word with its baseline starting at (x, y) points.
+inline std::string text_at(double x, double y, const std::string& text, double size = 12) {
+  return "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (" + text +
+         ") Tj ET\n";
+}
+
+inline QPDFObjectHandle box_of(const std::vector<double>& v) {
+  auto array = QPDFObjectHandle::newArray();
+  for (const double x : v) array.appendItem(QPDFObjectHandle::newReal(x, 4));
+  return array;
+}
+
+// Writes a PDF of the given pages; user_password makes it encrypted with that password.
+inline void make_pdf(const std::string& path, const std::vector<PageSpec>& pages,
+                     const std::optional<std::string>& user_password = std::nullopt) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  auto font = pdf.makeIndirectObject(
+      QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+  for (const auto& spec : pages) {
+    auto page = QPDFObjectHandle::newDictionary();
+    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    page.replaceKey("/MediaBox", box_of(spec.media));
+    if (!spec.crop.empty()) page.replaceKey("/CropBox", box_of(spec.crop));
+    if (!spec.trim.empty()) page.replaceKey("/TrimBox", box_of(spec.trim));
+    if (spec.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotate));
+    auto fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/F1", font);
+    auto resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", fonts);
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, spec.content));
+    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+  }
+  QPDFWriter writer(pdf, path.c_str());
+  if (user_password) {
+    writer.setR6EncryptionParameters(user_password->c_str(), "owner", true, true, true, true, true, true, qpdf_r3p_full,
+                                     true);
+  }
+  writer.write();
+}
+
+// A PDF whose page tree holds no page.
+inline void make_pdf_without_pages(const std::string& path) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFWriter writer(pdf, path.c_str());
+  writer.write();
 }
 
 }  // namespace doc_test

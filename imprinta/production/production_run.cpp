@@ -1,0 +1,150 @@
+// The production run: one page per list record (the preview: the first only), written whole at
+// the end, in print mode merged onto the template when the option is ticked.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+
+#include "imprinta/production/production.hpp"
+#include "imprinta/production/text_blocks.hpp"
+#include "toolkit/doc/pdf_writer.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/text/pytext.hpp"
+#include "toolkit/tk/tk.hpp"
+
+namespace imprinta {
+namespace {
+
+constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+// The largest page side PDF readers accept (200 inches).
+constexpr long long kMaxPageMm = 5080;
+
+int page_side(const std::string& value, const std::string& side) {
+  const std::optional<long long> mm = text::parse_int(value);
+  if (!mm || *mm <= 0 || *mm > kMaxPageMm) {
+    throw tk::UserError(side + " листа " + (value.empty() ? std::string("не указана") : "«" + value + "» не подходит") +
+                        ". Укажите размер листа целым числом миллиметров от 1 до " + std::to_string(kMaxPageMm) + ".");
+  }
+  return static_cast<int>(*mm);
+}
+
+// pdf/ and data/ in the working folder, created when missing.
+void ensure_folders() {
+  try {
+    platform::ensure_dirs();
+  } catch (const std::runtime_error& error) {
+    throw tk::UserError(error.what());
+  }
+}
+
+void write_document(doc::PdfWriter& pdf, const std::filesystem::path& path) {
+  try {
+    pdf.output(path.string());
+  } catch (const doc::PdfError& error) {
+    throw tk::UserError(error.what());  // the writer's message names the file and the cause
+  }
+}
+
+ProductionResult run(const ProductionInput& input, std::ostream& console) {
+  const bool sample = input.mode == "sample";
+  if (!sample && input.mode != "print") throw std::invalid_argument("print_pdf: mode must be sample or print");
+  if (!sample) {
+    check_template_choice(input);
+    check_result_file();
+  }
+  const bool template_chosen = input.filename_maket != kNotChosen;
+  const std::filesystem::path data = platform::working_dir() / "data";
+
+  const int width = page_side(input.page_sizeX, "Ширина");
+  const int height = page_side(input.page_sizeY, "Высота");
+  console << "Поехали\n";
+  // The format is never exchanged: every page is exactly width x height, whatever the
+  // orientation chosen in the page section.
+  doc::PdfWriter pdf("P", {static_cast<double>(width), static_cast<double>(height)});
+  pdf.set_auto_page_break(false, 0);
+  console << "Общее кол-во записей: " << input.total_people << '\n';
+
+  text_blocks::PageFiller filler(pdf, input, console);
+  ProductionResult result;
+  const auto template_picture = [&] {
+    if (!sample || !template_chosen) return;
+    const std::filesystem::path picture = data / "maket_p.png";
+    try {
+      pdf.image(picture.string(), (width - input.maketXmm) / 2.0, (height - input.maketYmm) / 2.0, input.maketXmm);
+    } catch (const doc::PdfError& error) {
+      // The writer's message names the picture; choosing the template again makes it anew.
+      throw tk::UserError(std::string(error.what()) + "\n\nВыберите макет заново.");
+    }
+  };
+
+  // Records beyond the lines held cannot be laid out; the count never exceeds them.
+  const int records = std::max(0, std::min(input.total_people, static_cast<int>(input.list_csv.size()) - 1));
+  if (records == 0) {
+    filler.start_page(false);
+    template_picture();
+    filler.fixed_blocks();
+  } else {
+    for (int line = 1; line <= records; ++line) {
+      filler.start_page(true);
+      template_picture();
+      filler.fixed_blocks();
+      result.last_split = filler.variable_blocks(static_cast<std::size_t>(line));
+      if (sample) break;
+    }
+  }
+  result.pages = pdf.page_count();
+
+  if (sample) {
+    console << "Создан превью\n";
+    ensure_folders();
+    result.output = data / "sample_p.pdf";
+    write_document(pdf, result.output);
+    return result;
+  }
+
+  console << "Создан PDF\n";
+  ensure_folders();
+  result.output = platform::working_dir() / "pdf" / "Imprinted.pdf";
+  if (input.maket_vopros) {
+    const std::filesystem::path layer = data / "Imprinted_.pdf";
+    write_document(pdf, layer);
+    skleyka_pdf(platform::resolve(input.filename_maket), layer, result.output, width, height);
+  } else {
+    write_document(pdf, result.output);
+  }
+  return result;
+}
+
+}  // namespace
+
+void check_template_choice(const ProductionInput& input) {
+  if (input.mode == "print" && input.maket_vopros && input.filename_maket == kNotChosen) {
+    throw tk::UserError(kNoTemplateMessage);
+  }
+}
+
+bool result_file_blocked(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return false;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return true;
+  ::close(fd);
+  return false;
+}
+
+void check_result_file() {
+  if (result_file_blocked(platform::working_dir() / "pdf" / "Imprinted.pdf")) throw tk::UserError(kResultOpenMessage);
+}
+
+ProductionResult print_pdf(const ProductionInput& input, std::ostream& console) {
+  try {
+    return run(input, console);
+  } catch (const doc::PdfError& error) {
+    // Any other refusal of the writer (a text it cannot draw, for one) still reaches the user.
+    throw tk::UserError(std::string("Не удалось создать PDF: ") + error.what());
+  }
+}
+
+}  // namespace imprinta

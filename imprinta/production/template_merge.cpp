@@ -1,0 +1,50 @@
+// The template merge: every text page laid over page 1 of the template, the template centred
+// on a blank sheet of the chosen size.
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "imprinta/production/production.hpp"
+#include "toolkit/doc/pdf_merge.hpp"
+#include "toolkit/tk/tk.hpp"
+
+namespace imprinta {
+namespace {
+
+// Millimetres to whole points as the sheet is sized: W / 10 * 72 / 2.54, truncated.
+int sheet_points(int mm) { return static_cast<int>(std::trunc(static_cast<double>(mm) / 10.0 * 72.0 / 2.54)); }
+
+}  // namespace
+
+SheetPlacement template_placement(int width_mm, int height_mm, double template_right, double template_top) {
+  SheetPlacement place;
+  place.sheet_width = sheet_points(width_mm);
+  place.sheet_height = sheet_points(height_mm);
+  place.tabX = static_cast<int>(std::trunc((place.sheet_width - template_right) / 2.0));
+  place.tabY = static_cast<int>(std::trunc((place.sheet_height - template_top) / 2.0));
+  return place;
+}
+
+void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesystem::path& text_layer,
+                 const std::filesystem::path& result, int width_mm, int height_mm) {
+  std::optional<doc::PdfSource> maket;
+  SheetPlacement place;
+  try {
+    maket.emplace(template_pdf.string());
+    // The media box's right and top edges stand for the template's size; its corner is taken
+    // as 0, 0.
+    const doc::PdfBox media = maket->boxes(0).media;
+    place = template_placement(width_mm, height_mm, media.right, media.top);
+  } catch (const doc::PdfError& error) {
+    throw tk::UserError(std::string("Не удалось прочитать файл макета. ") + error.what() +
+                        "\n\nВыберите макет заново.");
+  }
+  try {
+    doc::merge_under_template(text_layer.string(), *maket, 0, place.sheet_width, place.sheet_height, place.tabX,
+                              place.tabY, result.string());
+  } catch (const doc::PdfError& error) {
+    throw tk::UserError(error.what());
+  }
+}
+
+}  // namespace imprinta

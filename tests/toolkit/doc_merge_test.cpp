@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "tests/toolkit/doc_fixtures.hpp"
+#include "toolkit/doc/pdf_merge.hpp"
+#include "toolkit/doc/pdf_writer.hpp"
+
+namespace {
+
+using doc_test::kPtPerMm;
+
+// Word boxes in points from the top-left corner.
+struct Spot {
+  double left, top;
+};
+std::optional<Spot> spot_of(const std::string& pdf, int page, const std::string& text) {
+  for (const auto& word : doc_test::words_on_page(pdf, page)) {
+    if (word.text == text) return Spot{word.left * kPtPerMm, word.top * kPtPerMm};
+  }
+  return std::nullopt;
+}
+
+// A text layer as the production run writes it: `pages` A4 pages, "Страница N" on each.
+void write_text_layer(const std::string& path, int pages) {
+  doc::PdfWriter pdf("P", {210, 297});
+  pdf.set_auto_page_break(false, 0);
+  pdf.add_font("Arial", "", doc_test::arial_path());
+  pdf.set_margins(-1, -1, 0);
+  pdf.set_font("Arial", "", 14);
+  for (int p = 1; p <= pages; ++p) {
+    pdf.add_page();
+    pdf.set_xy(20, 40);
+    pdf.multi_cell(0, 6, "Страница " + std::to_string(p), 0, "L");
+  }
+  pdf.output(path);
+}
+
+std::set<QPDFObjGen> template_objects(const std::string& pdf) {
+  QPDF q;
+  q.processFile(pdf.c_str());
+  std::set<QPDFObjGen> out;
+  for (auto& page : QPDFPageDocumentHelper(q).getAllPages()) {
+    auto xobjects = page.getObjectHandle().getKey("/Resources").getKey("/XObject");
+    if (xobjects.isDictionary() && xobjects.hasKey("/Tpl0")) out.insert(xobjects.getKey("/Tpl0").getObjGen());
+  }
+  return out;
+}
+
+TEST(PdfMerge, TemplateLiesUnderEveryPageMovedByTheOffsetAndIsStoredOnce) {
+  doc_test::ScratchDir dir;
+  // A 100 x 150 mm template (283.46 x 425.2 pt) with a marker, centred on an A4 sheet of
+  // 595 x 841 pt: tabX 155, tabY 207.
+  doc_test::make_pdf(dir.file("template.pdf"),
+                     {{{0, 0, 283.46, 425.2}, {}, {}, 0, doc_test::text_at(30, 300, "MARKER") + "0 0 283 425 re S\n"}});
+  const int pages = 2000;
+  write_text_layer(dir.file("text.pdf"), pages);
+  doc::merge_under_template(dir.file("text.pdf"), dir.file("template.pdf"), 0, 595, 841, 155, 207,
+                            dir.file("result.pdf"));
+
+  const auto in_template = spot_of(dir.file("template.pdf"), 0, "MARKER");
+  const auto in_text = spot_of(dir.file("text.pdf"), 0, "Страница");
+  ASSERT_TRUE(in_template && in_text);
+  std::unique_ptr<poppler::document> result(poppler::document::load_from_file(dir.file("result.pdf")));
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->pages(), pages);
+  for (const int page : {0, 1, 999, pages - 1}) {
+    SCOPED_TRACE(page);
+    std::unique_ptr<poppler::page> p(result->create_page(page));
+    EXPECT_NEAR(p->page_rect(poppler::media_box).width(), 595, 1e-9);
+    EXPECT_NEAR(p->page_rect(poppler::media_box).height(), 841, 1e-9);
+    const auto marker = spot_of(dir.file("result.pdf"), page, "MARKER");
+    ASSERT_TRUE(marker);
+    EXPECT_NEAR(marker->left, in_template->left + 155, 1e-3);
+    EXPECT_NEAR(marker->top, 841 - 207 - (425.2 - in_template->top), 1e-3);
+    // The text page keeps its place from the bottom-left corner: 0.89 pt higher on the
+    // 841 pt sheet than on its own 841.89 pt page.
+    const auto text = spot_of(dir.file("result.pdf"), page, "Страница");
+    ASSERT_TRUE(text);
+    EXPECT_NEAR(text->left, in_text->left, 1e-3);
+    EXPECT_NEAR(text->top, in_text->top - 0.89, 1e-3);
+    const auto lines = doc_test::lines_on_page(dir.file("result.pdf"), page);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Страница " + std::to_string(page + 1)), 1);
+  }
+  // Under the text: the template is drawn first.
+  const std::string content = doc_test::page_content(dir.file("result.pdf"), 5);
+  EXPECT_LT(content.find("/Tpl0 Do"), content.find("BT")) << content.substr(0, 200);
+  EXPECT_EQ(template_objects(dir.file("result.pdf")).size(), 1u);
+  const auto size = [&](const char* name) { return double(std::filesystem::file_size(dir.file(name))); };
+  EXPECT_LT(size("result.pdf"), size("text.pdf") + size("template.pdf") + 200.0 * pages);
+}
+
+TEST(PdfMerge, OnlyTheChosenTemplatePageIsUsedAndItsRotationIgnored) {
+  doc_test::ScratchDir dir;
+  doc_test::make_pdf(dir.file("plain.pdf"), {{{0, 0, 300, 400}, {}, {}, 0, doc_test::text_at(50, 100, "FIRST")}});
+  doc_test::make_pdf(dir.file("template.pdf"), {{{0, 0, 300, 400}, {}, {}, 90, doc_test::text_at(50, 100, "FIRST")},
+                                                {{0, 0, 300, 400}, {}, {}, 0, doc_test::text_at(50, 100, "SECOND")}});
+  write_text_layer(dir.file("text.pdf"), 3);
+  doc::merge_under_template(dir.file("text.pdf"), dir.file("plain.pdf"), 0, 595, 841, 10, 20, dir.file("a.pdf"));
+  doc::merge_under_template(dir.file("text.pdf"), dir.file("template.pdf"), 0, 595, 841, 10, 20, dir.file("b.pdf"));
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_FALSE(spot_of(dir.file("b.pdf"), page, "SECOND"));
+    const auto rotated = spot_of(dir.file("b.pdf"), page, "FIRST");
+    const auto plain = spot_of(dir.file("a.pdf"), page, "FIRST");
+    ASSERT_TRUE(rotated && plain);
+    EXPECT_NEAR(rotated->left, plain->left, 1e-6);
+    EXPECT_NEAR(rotated->top, plain->top, 1e-6);
+  }
+  doc::merge_under_template(dir.file("text.pdf"), dir.file("template.pdf"), 1, 595, 841, 10, 20, dir.file("c.pdf"));
+  EXPECT_TRUE(spot_of(dir.file("c.pdf"), 0, "SECOND"));
+}
+
+TEST(PdfMerge, TemplateIsClippedToItsCropBox) {
+  doc_test::ScratchDir dir;
+  doc_test::make_pdf(dir.file("template.pdf"),
+                     {{{0, 0, 400, 400},
+                       {100, 100, 300, 300},
+                       {},
+                       0,
+                       doc_test::text_at(150, 200, "INSIDE") + doc_test::text_at(20, 20, "OUTSIDE")}});
+  write_text_layer(dir.file("text.pdf"), 1);
+  doc::merge_under_template(dir.file("text.pdf"), dir.file("template.pdf"), 0, 595, 841, 50, 60, dir.file("r.pdf"));
+  QPDF q;
+  q.processFile(dir.file("r.pdf").c_str());
+  auto form = QPDFPageDocumentHelper(q)
+                  .getAllPages()
+                  .at(0)
+                  .getObjectHandle()
+                  .getKey("/Resources")
+                  .getKey("/XObject")
+                  .getKey("/Tpl0");
+  ASSERT_TRUE(form.isStream());
+  auto bbox = form.getDict().getKey("/BBox");
+  ASSERT_TRUE(bbox.isArray());
+  const double expected[] = {100, 100, 300, 300};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(bbox.getArrayItem(i).getNumericValue(), expected[i], 1e-9);
+  EXPECT_FALSE(form.getDict().hasKey("/Matrix"));
+  EXPECT_TRUE(spot_of(dir.file("r.pdf"), 0, "INSIDE"));
+}
+
+TEST(PdfMerge, UnreadableInputsGiveRussianErrorsAndNoResult) {
+  doc_test::ScratchDir dir;
+  write_text_layer(dir.file("text.pdf"), 1);
+  doc_test::make_pdf(dir.file("good.pdf"), {{{0, 0, 300, 300}, {}, {}, 0, doc_test::text_at(10, 10, "X")}});
+  doc_test::write_file(dir.file("words.pdf"), "Это не PDF, а просто текст.\n");
+  doc_test::write_file(dir.file("empty.pdf"), "");
+  doc_test::write_file(dir.file("garbage.pdf"), "%PDF-1.4\n" + std::string(3000, '\x07') + "\n%%EOF\n");
+  doc_test::make_pdf(dir.file("locked.pdf"), {{{0, 0, 300, 300}, {}, {}, 0, doc_test::text_at(10, 10, "X")}},
+                     std::string("secret"));
+  doc_test::make_pdf_without_pages(dir.file("nopages.pdf"));
+  struct Case {
+    std::string file;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"missing.pdf", "не найден"},   {"words.pdf", "не читается"}, {"empty.pdf", "не читается"},
+      {"garbage.pdf", "не читается"}, {"locked.pdf", "паролем"},    {"nopages.pdf", "нет ни одной страницы"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    try {
+      doc::PdfSource source(dir.file(c.file));
+      ADD_FAILURE() << "opened";
+    } catch (const doc::PdfError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.words), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.file), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(
+        doc::merge_under_template(dir.file("text.pdf"), dir.file(c.file), 0, 595, 841, 0, 0, dir.file("result.pdf")),
+        doc::PdfError);
+    EXPECT_THROW(
+        doc::merge_under_template(dir.file(c.file), dir.file("good.pdf"), 0, 595, 841, 0, 0, dir.file("result.pdf")),
+        doc::PdfError);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("result.pdf")));
+  }
+  EXPECT_THROW(
+      doc::merge_under_template(dir.file("text.pdf"), dir.file("good.pdf"), 3, 595, 841, 0, 0, dir.file("result.pdf")),
+      doc::PdfError);
+  EXPECT_THROW(doc::merge_under_template(dir.file("text.pdf"), dir.file("good.pdf"), 0, 595, 841, 0, 0,
+                                         dir.file("no/folder/result.pdf")),
+               doc::PdfError);
+  auto names = dir.names();
+  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".tmp") != n.npos; }),
+            0);
+}
+
+TEST(PdfMerge, DamagedButRepairableFileOpens) {
+  doc_test::ScratchDir dir;
+  write_text_layer(dir.file("text.pdf"), 4);
+  // Bytes inserted after the header move every object: the cross-reference table is wrong
+  // and must be rebuilt.
+  std::string bytes = doc_test::read_file(dir.file("text.pdf"));
+  bytes.insert(bytes.find('\n') + 1, "% inserted comment that shifts every offset\n");
+  doc_test::write_file(dir.file("shifted.pdf"), bytes);
+  doc::PdfSource source(dir.file("shifted.pdf"));
+  EXPECT_EQ(source.page_count(), 4);
+}
+
+TEST(PdfMerge, BoxesFallBackFromTrimToCropToMedia) {
+  doc_test::ScratchDir dir;
+  doc_test::make_pdf(dir.file("boxes.pdf"), {{{-8.5, -8.5, 603.78, 850.39}, {}, {}, 0, ""},
+                                             {{0, 0, 600, 800}, {10, 10, 590, 790}, {}, 0, ""},
+                                             {{0, 0, 600, 800}, {10, 10, 590, 790}, {20, 20, 580, 780}, 0, ""}});
+  doc::PdfSource source(dir.file("boxes.pdf"));
+  ASSERT_EQ(source.page_count(), 3);
+  const auto first = source.boxes(0);
+  EXPECT_EQ(first.media.left, -8.5);
+  EXPECT_EQ(first.media.written[0], "-8.5");
+  EXPECT_EQ(first.crop.right, 603.78);
+  EXPECT_EQ(first.trim.top, 850.39);
+  const auto second = source.boxes(1);
+  EXPECT_EQ(second.crop.left, 10);
+  EXPECT_EQ(second.trim.right, 590);
+  const auto third = source.boxes(2);
+  EXPECT_EQ(third.trim.left, 20);
+  EXPECT_EQ(third.crop.left, 10);
+  EXPECT_EQ(third.media.right, 600);
+  EXPECT_THROW(source.boxes(3), doc::PdfError);
+}
+
+// The numbering program's gluing: a sheet of copies of one template page, then the sheet
+// under every numbers page.
+TEST(PdfAssembly, SheetOfCopiesSharesOneTemplateAndGoesUnderThePages) {
+  doc_test::ScratchDir dir;
+  doc_test::make_pdf(dir.file("template.pdf"), {{{0, 0, 255, 141}, {}, {}, 0, doc_test::text_at(10, 10, "COPY")},
+                                                {{0, 0, 255, 141}, {}, {}, 0, doc_test::text_at(10, 10, "OTHER")}});
+  doc::PdfSource source(dir.file("template.pdf"));
+  const double pw = 210 / 25.4 * 72, ph = 297 / 25.4 * 72;
+  doc::PdfAssembly sheet;
+  EXPECT_EQ(sheet.add_blank_page(pw, ph), 0);
+  const double xs[] = {21.319, 318.957};
+  const double ys[] = {13.689, 182.067, 350.445, 518.823, 687.201};
+  for (const double y : ys) {
+    for (const double x : xs) sheet.place_page(0, source, 0, x, y);
+  }
+  sheet.write(dir.file("sheet.pdf"));
+
+  const auto in_template = spot_of(dir.file("template.pdf"), 0, "COPY");
+  ASSERT_TRUE(in_template);
+  const auto words = doc_test::words_on_page(dir.file("sheet.pdf"));
+  ASSERT_EQ(words.size(), 10u);
+  std::set<std::pair<long, long>> found;
+  for (const auto& word : words) {
+    EXPECT_EQ(word.text, "COPY");
+    found.emplace(std::lround(word.left * kPtPerMm * 1000), std::lround(word.top * kPtPerMm * 1000));
+  }
+  for (const double y : ys) {
+    for (const double x : xs) {
+      const long left = std::lround((in_template->left + x) * 1000);
+      const long top = std::lround((ph - y - (141 - in_template->top)) * 1000);
+      bool near = false;
+      for (const auto& [l, t] : found) near = near || (std::abs(l - left) <= 2 && std::abs(t - top) <= 2);
+      EXPECT_TRUE(near) << x << "," << y;
+    }
+  }
+  QPDF q;
+  q.processFile(dir.file("sheet.pdf").c_str());
+  auto xobjects =
+      QPDFPageDocumentHelper(q).getAllPages().at(0).getObjectHandle().getKey("/Resources").getKey("/XObject");
+  EXPECT_EQ(xobjects.getKeys().size(), 1u);
+
+  write_text_layer(dir.file("numbers.pdf"), 3);
+  doc::merge_under_template(dir.file("numbers.pdf"), dir.file("sheet.pdf"), 0, pw, ph, 0, 0, dir.file("out.pdf"));
+  for (int page = 0; page < 3; ++page) {
+    const auto lines = doc_test::words_on_page(dir.file("out.pdf"), page);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& w) { return w.text == "COPY"; }), 10);
+    const auto text = spot_of(dir.file("out.pdf"), page, "Страница");
+    const auto own = spot_of(dir.file("numbers.pdf"), page, "Страница");
+    ASSERT_TRUE(text && own);
+    EXPECT_NEAR(text->top, own->top - (841.89 - ph), 1e-3);
+  }
+  EXPECT_THROW(sheet.place_page(1, source, 0, 0, 0), doc::PdfError);
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+// Page placement with qpdf. A placed page becomes a form XObject made from its content and
+// resources, with its crop box as /BBox (which clips it), drawn by "q 1 0 0 1 tx ty cm /Fx
+// Do Q". Unlike qpdf's own placeFormXObject nothing is scaled or centred, and the page's
+// /Rotate is not applied, as the classic merger does not apply it either.
+#include "toolkit/doc/pdf_merge.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFSystemError.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "toolkit/doc/replace_file.hpp"
+
+namespace doc {
+
+namespace {
+
+// A number for a content stream: plain decimal, no exponent, no trailing zeros.
+std::string number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  std::string out = text;
+  while (!out.empty() && out.back() == '0') out.pop_back();
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  if (out == "-0") out = "0";
+  return out;
+}
+
+std::optional<PdfBox> read_box(QPDFObjectHandle box) {
+  if (!box.isArray() || box.getArrayNItems() != 4) return std::nullopt;
+  double v[4];
+  PdfBox out;
+  for (int i = 0; i < 4; ++i) {
+    auto item = box.getArrayItem(i);
+    if (!item.isNumber()) return std::nullopt;
+    v[i] = item.getNumericValue();
+    out.written[std::size_t(i)] = item.isInteger() ? std::to_string(item.getIntValue()) : item.getRealValue();
+    if (!std::isfinite(v[i])) return std::nullopt;
+  }
+  out.left = v[0];
+  out.bottom = v[1];
+  out.right = v[2];
+  out.top = v[3];
+  return out;
+}
+
+QPDFObjectHandle box_array(double left, double bottom, double right, double top) {
+  auto array = QPDFObjectHandle::newArray();
+  for (const double v : {left, bottom, right, top}) {
+    if (v == std::floor(v) && std::abs(v) < 1e9) {
+      array.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(v)));
+    } else {
+      array.appendItem(QPDFObjectHandle::newReal(v, 6, true));
+    }
+  }
+  return array;
+}
+
+std::string unreadable(const std::string& path) {
+  return "Файл " + detail::quoted(path) + " не читается как PDF: он повреждён или это не PDF.";
+}
+
+PageBoxes boxes_of(QPDFPageObjectHelper page, const std::string& path) {
+  PageBoxes out;
+  const auto media = read_box(page.getMediaBox());
+  if (!media) throw PdfError("В файле " + detail::quoted(path) + " у страницы нет размеров (MediaBox).");
+  out.media = *media;
+  // Explicit boxes only: a missing or malformed one falls back to the next larger box.
+  const auto crop = read_box(page.getAttribute("/CropBox", false));
+  out.crop = crop ? *crop : out.media;
+  const auto trim = read_box(page.getAttribute("/TrimBox", false));
+  out.trim = trim ? *trim : out.crop;
+  return out;
+}
+
+// Writes a qpdf document to `temp`, with the causes of failure in Russian.
+void write_qpdf(QPDF& pdf, const std::string& temp, const std::string& version);
+
+void apply_writer_settings(QPDFWriter& writer, const std::string& version) {
+  writer.setPreserveEncryption(false);
+  writer.setObjectStreamMode(qpdf_o_generate);
+  writer.setCompressStreams(true);
+  writer.setMinimumPDFVersion(version);
+}
+
+void write_qpdf(QPDF& pdf, const std::string& temp, const std::string& version) {
+  try {
+    QPDFWriter writer(pdf, temp.c_str());
+    apply_writer_settings(writer, version);
+    writer.write();
+  } catch (const QPDFSystemError&) {
+    throw PdfError("нет доступа к папке или не хватает места на диске");
+  } catch (const QPDFExc&) {
+    throw PdfError("исходный файл PDF повреждён");
+  } catch (const std::exception&) {
+    throw PdfError("ошибка при записи PDF");
+  }
+}
+
+std::string higher_version(const std::string& a, const std::string& b) {
+  const auto parts = [](const std::string& v) {
+    int major = 1, minor = 3;
+    std::sscanf(v.c_str(), "%d.%d", &major, &minor);
+    return std::make_pair(major, minor);
+  };
+  return parts(a) < parts(b) ? b : a;
+}
+
+}  // namespace
+
+struct PdfSource::Impl {
+  std::string path;
+  std::shared_ptr<QPDF> qpdf;
+  std::vector<QPDFPageObjectHelper> pages;
+  std::map<int, QPDFObjectHandle> forms;
+  bool inherited_pushed = false;
+
+  QPDFPageObjectHelper page(int index) const {
+    if (index < 0 || std::size_t(index) >= pages.size()) {
+      throw PdfError("В файле " + detail::quoted(path) + " нет страницы " + std::to_string(index + 1) + ".");
+    }
+    return pages[std::size_t(index)];
+  }
+
+  // The form XObject of a page, made once, in this file's own qpdf object space.
+  QPDFObjectHandle form(int index) {
+    auto found = forms.find(index);
+    if (found != forms.end()) return found->second;
+    try {
+      if (!inherited_pushed) {
+        QPDFPageDocumentHelper(*qpdf).pushInheritedAttributesToPage();
+        inherited_pushed = true;
+      }
+      auto page_helper = page(index);
+      const PageBoxes boxes = boxes_of(page_helper, path);
+      auto made = page_helper.getFormXObjectForPage(false);
+      made.getDict().replaceKey("/BBox",
+                                box_array(boxes.crop.left, boxes.crop.bottom, boxes.crop.right, boxes.crop.top));
+      forms.emplace(index, made);
+      return made;
+    } catch (const PdfError&) {
+      throw;
+    } catch (const std::exception&) {
+      throw PdfError(unreadable(path));
+    }
+  }
+};
+
+PdfSource::PdfSource(const std::string& path) : impl_(std::make_shared<Impl>()) {
+  impl_->path = path;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw PdfError("Файл PDF " + detail::quoted(path) + " не найден.");
+  }
+  impl_->qpdf = std::make_shared<QPDF>();
+  impl_->qpdf->setSuppressWarnings(true);
+  impl_->qpdf->setAttemptRecovery(true);
+  try {
+    impl_->qpdf->processFile(path.c_str());
+    impl_->pages = QPDFPageDocumentHelper(*impl_->qpdf).getAllPages();
+  } catch (const QPDFExc& e) {
+    if (e.getErrorCode() == qpdf_e_password) {
+      throw PdfError("Файл PDF " + detail::quoted(path) + " защищён паролем, открыть его нельзя.");
+    }
+    throw PdfError(unreadable(path));
+  } catch (const std::exception&) {
+    throw PdfError(unreadable(path));
+  }
+  if (impl_->pages.empty()) throw PdfError("В файле PDF " + detail::quoted(path) + " нет ни одной страницы.");
+}
+
+PdfSource::~PdfSource() = default;
+
+const std::string& PdfSource::path() const { return impl_->path; }
+int PdfSource::page_count() const { return int(impl_->pages.size()); }
+
+PageBoxes PdfSource::boxes(int page) const {
+  try {
+    return boxes_of(impl_->page(page), impl_->path);
+  } catch (const PdfError&) {
+    throw;
+  } catch (const std::exception&) {
+    throw PdfError(unreadable(impl_->path));
+  }
+}
+
+struct PdfAssembly::Impl {
+  QPDF out;
+  struct Page {
+    QPDFObjectHandle dict;
+    std::string content;
+  };
+  std::vector<Page> pages;
+  std::vector<PdfSource> kept;
+  std::map<std::pair<const PdfSource::Impl*, int>, std::pair<QPDFObjectHandle, std::string>> placed;
+  std::string version = "1.3";
+};
+
+PdfAssembly::PdfAssembly() : impl_(std::make_unique<Impl>()) { impl_->out.emptyPDF(); }
+PdfAssembly::~PdfAssembly() = default;
+
+int PdfAssembly::add_blank_page(double width_pt, double height_pt) {
+  if (!(width_pt > 0) || !(height_pt > 0) || !std::isfinite(width_pt) || !std::isfinite(height_pt)) {
+    throw PdfError("Неверный размер листа PDF.");
+  }
+  auto dict = QPDFObjectHandle::newDictionary();
+  dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+  dict.replaceKey("/MediaBox", box_array(0, 0, width_pt, height_pt));
+  auto resources = QPDFObjectHandle::newDictionary();
+  resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+  dict.replaceKey("/Resources", resources);
+  dict = impl_->out.makeIndirectObject(dict);
+  QPDFPageDocumentHelper(impl_->out).addPage(QPDFPageObjectHelper(dict), false);
+  impl_->pages.push_back({dict, ""});
+  return int(impl_->pages.size()) - 1;
+}
+
+int PdfAssembly::page_count() const { return int(impl_->pages.size()); }
+
+void PdfAssembly::place_page(int target, const PdfSource& source, int page, double tx, double ty) {
+  Impl& d = *impl_;
+  if (target < 0 || std::size_t(target) >= d.pages.size()) throw PdfError("Нет такого листа в документе.");
+  const auto key = std::make_pair(source.impl_.get(), page);
+  auto found = d.placed.find(key);
+  if (found == d.placed.end()) {
+    QPDFObjectHandle copy;
+    try {
+      copy = d.out.copyForeignObject(source.impl_->form(page));
+    } catch (const PdfError&) {
+      throw;
+    } catch (const std::exception&) {
+      throw PdfError(unreadable(source.path()));
+    }
+    const std::string name = "/Fx" + std::to_string(d.placed.size());
+    found = d.placed.emplace(key, std::make_pair(copy, name)).first;
+    d.kept.push_back(source);
+    d.version = higher_version(d.version, source.impl_->qpdf->getPDFVersion());
+  }
+  auto& target_page = d.pages[std::size_t(target)];
+  target_page.dict.getKey("/Resources").getKey("/XObject").replaceKey(found->second.second, found->second.first);
+  target_page.content += "q 1 0 0 1 " + number(tx) + " " + number(ty) + " cm " + found->second.second + " Do Q\n";
+}
+
+void PdfAssembly::write(const std::string& path) {
+  Impl& d = *impl_;
+  if (d.pages.empty()) throw PdfError("В документе нет ни одного листа.");
+  for (auto& page : d.pages) page.dict.replaceKey("/Contents", QPDFObjectHandle::newStream(&d.out, page.content));
+  detail::replace_file(path, [&](const std::string& temp) { write_qpdf(d.out, temp, d.version); });
+}
+
+void merge_under_template(const std::string& pages_pdf, const PdfSource& template_pdf, int template_page,
+                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out) {
+  if (!(sheet_width_pt > 0) || !(sheet_height_pt > 0) || !std::isfinite(sheet_width_pt) ||
+      !std::isfinite(sheet_height_pt) || !std::isfinite(tx) || !std::isfinite(ty)) {
+    throw PdfError("Неверный размер листа PDF.");
+  }
+  PdfSource pages(pages_pdf);
+  QPDF& a = *pages.impl_->qpdf;
+  try {
+    const auto form = a.copyForeignObject(template_pdf.impl_->form(template_page));
+    QPDFPageDocumentHelper(a).pushInheritedAttributesToPage();
+    const auto suffix = QPDFObjectHandle::newStream(&a, "\nQ\n");
+    const auto sheet = box_array(0, 0, sheet_width_pt, sheet_height_pt);
+    // The opening of every page: the template, then the clip of the page's own content.
+    // Pages of equal crop boxes share one such stream.
+    std::map<std::string, QPDFObjectHandle> openings;
+    for (auto& page : pages.impl_->pages) {
+      auto dict = page.getObjectHandle();
+      const PdfBox crop = boxes_of(page, pages_pdf).crop;
+      auto resources = dict.getKey("/Resources");
+      if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        dict.replaceKey("/Resources", resources);
+      }
+      auto xobjects = resources.getKey("/XObject");
+      if (!xobjects.isDictionary()) {
+        xobjects = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+      }
+      std::string name;
+      for (int n = 0;; ++n) {
+        name = "/Tpl" + std::to_string(n);
+        if (!xobjects.hasKey(name)) {
+          xobjects.replaceKey(name, form);
+          break;
+        }
+        auto existing = xobjects.getKey(name);
+        if (existing.isIndirect() && existing.getObjGen() == form.getObjGen()) break;
+      }
+      const std::string clip = number(crop.left) + " " + number(crop.bottom) + " " + number(crop.width()) + " " +
+                               number(crop.height()) + " re W n\n";
+      auto& opening = openings[name + " " + clip];
+      if (!opening.isInitialized()) {
+        opening = QPDFObjectHandle::newStream(
+            &a, "q 1 0 0 1 " + number(tx) + " " + number(ty) + " cm " + name + " Do Q\nq " + clip);
+      }
+      auto contents = QPDFObjectHandle::newArray();
+      contents.appendItem(opening);
+      auto old = dict.getKey("/Contents");
+      if (old.isArray()) {
+        for (int i = 0; i < old.getArrayNItems(); ++i) contents.appendItem(old.getArrayItem(i));
+      } else if (old.isStream()) {
+        contents.appendItem(old);
+      }
+      contents.appendItem(suffix);
+      dict.replaceKey("/Contents", contents);
+      dict.replaceKey("/MediaBox", sheet);
+      for (const char* key : {"/CropBox", "/TrimBox", "/BleedBox", "/ArtBox", "/Rotate"}) dict.removeKey(key);
+    }
+  } catch (const PdfError&) {
+    throw;
+  } catch (const std::exception&) {
+    throw PdfError(unreadable(pages_pdf));
+  }
+  const std::string version = higher_version(a.getPDFVersion(), template_pdf.impl_->qpdf->getPDFVersion());
+  detail::replace_file(out, [&](const std::string& temp) { write_qpdf(a, temp, version); });
+}
+
+void merge_under_template(const std::string& pages_pdf, const std::string& template_pdf, int template_page,
+                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out) {
+  merge_under_template(pages_pdf, PdfSource(template_pdf), template_page, sheet_width_pt, sheet_height_pt, tx, ty, out);
+}
+
+}  // namespace doc
