@@ -106,10 +106,10 @@ void write_settings_file(const std::string& path, const json& document) {
 }
 
 void create_settings_file(json& settings_all, const std::string& file_settings, std::string_view version,
-                          std::string_view setup_mode) {
+                          std::string_view setup_mode, std::ostream& console) {
   settings_all = default_settings(version, setup_mode);
   write_settings_file(file_settings, settings_all);
-  std::cout << "Запись настроек по-умолчанию прошла успешно!" << std::endl;
+  console << "Запись настроек по-умолчанию прошла успешно!" << std::endl;
 }
 
 }  // namespace imprinta::settings

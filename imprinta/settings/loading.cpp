@@ -55,7 +55,7 @@ void restore_and_show(LoadHost& host, json& row, int block, double version, bool
   if (view.missing_font) {
     const auto [title, message] = missing_font_notice(*view.missing_font);
     host.dialogs().info(title, message);
-    std::cout << missing_font_console_line(block) << std::endl;
+    host.console() << missing_font_console_line(block) << std::endl;
   }
   host.show_block(view);
 }
@@ -81,11 +81,11 @@ TemplateOutcome load_template(LoadHost& host, const json& section) {
     return outcome;
   }
   if (repair.step() == TemplateRepair::Step::ask) {
-    std::cout << "Файл макета, указанный в настройках, не найден." << std::endl;
+    host.console() << "Файл макета, указанный в настройках, не найден." << std::endl;
     repair.answer(host.dialogs().ask_yes_no(repair.question_title(), repair.question_text()));
     if (repair.step() == TemplateRepair::Step::choose_file) {
       repair.chosen(host.dialogs().open_file(template_dialog_request()));
-      if (!repair.dropped()) std::cout << repair.filename_maket() << std::endl;
+      if (!repair.dropped()) host.console() << repair.filename_maket() << std::endl;
     }
     host.set_template(repair);
   }
@@ -110,7 +110,7 @@ TemplateOutcome load_template(LoadHost& host, const json& section) {
 }  // namespace
 
 LoadReport load_settings(LoadHost& host, const std::string& file_settings, json document) {
-  const std::string fault = check_and_complete(document);
+  const std::string fault = check_and_complete(document, host.console());
   if (!fault.empty()) throw tk::UserError("Файл настроек «" + file_settings + "» не подходит: " + fault + ".");
   LoadReport report;
   json& all = host.settings_all();
@@ -122,7 +122,7 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
   const std::string filename_csv_cut_stored = text_of(all[4][3]);
 
   const std::string settings_version = text_of(all[0][1]);
-  std::cout << "Версия программы в которой были созданы эти настройки: " << settings_version << std::endl;
+  host.console() << "Версия программы в которой были созданы эти настройки: " << settings_version << std::endl;
   host.set_settings_version(settings_version);
   const double version = version_number(settings_version).value_or(0);
   const bool flag_records = has_flag_font_records(version);
@@ -131,13 +131,13 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
 
   TemplateOutcome templ = load_template(host, all[2]);
 
-  std::cout << text::to_json_text(all[3][1][4]) << std::endl;
+  host.console() << text::to_json_text(all[3][1][4]) << std::endl;
   host.bind_font_list();
   for (int n = 1; n <= kFixedBlocks; ++n) restore_and_show(host, all[3][n], n, version, !flag_records);
 
   if (has_list_time(version)) {
     host.set_modify_time_csv(all[4][7].get<double>());
-    std::cout << "Версия настроек правильная, загружаю дату создания CSV." << std::endl;
+    host.console() << "Версия настроек правильная, загружаю дату создания CSV." << std::endl;
   }
 
   if (filename_csv == kNotChosen) {
@@ -148,7 +148,7 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
     host.set_list_label("Список с переменными: " + csv_cut);
     bool list_there = true;
     if (!host.exists(filename_csv)) {
-      std::cout << "Файл списка заявлен, но не найден. Он удален или перемещен." << std::endl;
+      host.console() << "Файл списка заявлен, но не найден. Он удален или перемещен." << std::endl;
       const auto [title, message] = list_question();
       if (!host.dialogs().ask_yes_no(title, message)) {
         // The run ends here: nothing of the list, the variable rows, the option, the set-up
@@ -167,7 +167,7 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
     json fonts = json::array({kFontListTitle});
     for (int block = 1; block <= kFixedBlocks + kVariableBlocks; ++block)
       fonts.push_back(block_font_record(all, block));
-    std::cout << text::to_json_text(fonts) << std::endl;
+    host.console() << text::to_json_text(fonts) << std::endl;
 
     if (list_there) {
       int columns = 0;
@@ -180,7 +180,7 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
         restore_and_show(host, all[5][k], kFixedBlocks + k, version, true);
       }
     } else {
-      std::cout << "Список не выбран: переменные строки не восстановлены." << std::endl;
+      host.console() << "Список не выбран: переменные строки не восстановлены." << std::endl;
     }
   }
 
@@ -192,7 +192,8 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
                             templ.repair.filename_maket_cut(), templ.maketXmm, templ.maketYmm)) {
     report.rewritten = guarded(host.dialogs(), "", [&] { write_settings_file(file_settings, all); });
     if (report.rewritten) {
-      std::cout << "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!" << std::endl;
+      host.console() << "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!"
+                     << std::endl;
     }
   }
 

@@ -48,7 +48,7 @@ std::string section_fault(int section) { return "раздел " + std::to_string
 
 }  // namespace
 
-std::string check_and_complete(json& document) {
+std::string check_and_complete(json& document, std::ostream& console) {
   if (!document.is_array() || document.size() != 8) return "документ должен быть списком из восьми разделов";
   for (int section = 0; section < 8; ++section) {
     if (!document[section].is_array()) return "раздел " + std::to_string(section) + " не является списком";
@@ -76,10 +76,10 @@ std::string check_and_complete(json& document) {
     json& s = document[section];
     for (int n = 1; n <= rows; ++n) {
       if (static_cast<int>(s.size()) <= n) {
-        std::cout << "Раздел " << section << ": нет строки " << n << ", беру строку по умолчанию" << std::endl;
+        console << "Раздел " << section << ": нет строки " << n << ", беру строку по умолчанию" << std::endl;
         s.push_back(default_row(n));
       } else if (!usable_row(s[n])) {
-        std::cout << "Раздел " << section << ": строка " << n << " повреждена, беру строку по умолчанию" << std::endl;
+        console << "Раздел " << section << ": строка " << n << " повреждена, беру строку по умолчанию" << std::endl;
         s[n] = default_row(n);
       }
     }
@@ -99,7 +99,7 @@ struct ReadFailure {
   std::string message;
 };
 
-json parse_and_check(const std::string& path) {
+json parse_and_check(const std::string& path, std::ostream& console) {
   std::ifstream in(platform::resolve(path), std::ios::binary);
   if (!in) throw ReadFailure{"Не удалось открыть файл настроек «" + path + "»."};
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -110,7 +110,7 @@ json parse_and_check(const std::string& path) {
   } catch (const std::exception&) {
     throw ReadFailure{"Файл настроек «" + path + "» повреждён: это не документ JSON."};
   }
-  const std::string fault = check_and_complete(document);
+  const std::string fault = check_and_complete(document, console);
   if (!fault.empty()) {
     throw ReadFailure{"Файл настроек «" + path + "» не подходит для этой программы: " + fault + "."};
   }
@@ -119,19 +119,19 @@ json parse_and_check(const std::string& path) {
 
 }  // namespace
 
-json read_settings_file(const std::string& path) {
+json read_settings_file(const std::string& path, std::ostream& console) {
   try {
-    return parse_and_check(path);
+    return parse_and_check(path, console);
   } catch (const ReadFailure& failure) {
     throw tk::UserError(failure.message + "\nНастройки программы остались прежними.");
   }
 }
 
 WorkingDocument read_working_settings_file(const std::string& path, std::string_view version,
-                                           std::string_view setup_mode) {
+                                           std::string_view setup_mode, std::ostream& console) {
   WorkingDocument result;
   try {
-    result.document = parse_and_check(path);
+    result.document = parse_and_check(path, console);
     return result;
   } catch (const ReadFailure& failure) {
     result.problem = failure.message;
@@ -151,7 +151,7 @@ WorkingDocument read_working_settings_file(const std::string& path, std::string_
   }
   result.problem += "\nИспользуются настройки по умолчанию.";
   try {
-    create_settings_file(result.document, path, version, setup_mode);
+    create_settings_file(result.document, path, version, setup_mode, console);
   } catch (const tk::UserError& failure) {
     result.problem += std::string("\n") + failure.what();
   }

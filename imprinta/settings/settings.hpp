@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -60,7 +61,8 @@ void write_settings_file(const std::string& path, const nlohmann::json& document
 // "Запись настроек по-умолчанию прошла успешно!". Throws tk::UserError when the write fails
 // (settings_all already holds the defaults then).
 void create_settings_file(nlohmann::json& settings_all, const std::string& file_settings,
-                          std::string_view version = kProgramVersion, std::string_view setup_mode = kDefaultSetupMode);
+                          std::string_view version = kProgramVersion, std::string_view setup_mode = kDefaultSetupMode,
+                          std::ostream& console = std::cout);
 
 // ---------------------------------------------------------------- reading
 
@@ -74,13 +76,14 @@ bool has_list_time(double version);
 // Checks that a parsed document has the shape the load reads (eight sections; the items the
 // load reads present and of a usable type) and gives every short, missing or malformed row
 // of sections 3 and 5 its default row. Returns "" when the document is usable, else a Russian
-// description of the first fault; the document is changed only when it is usable.
-std::string check_and_complete(nlohmann::json& document);
+// description of the first fault; the document is changed only when it is usable. Each row
+// replaced is named in a console line.
+std::string check_and_complete(nlohmann::json& document, std::ostream& console = std::cout);
 
 // Reads and checks a settings file (the file's bytes are windows-1251 text, as the programs
 // write only ASCII). Throws tk::UserError naming the file when it cannot be read, is not
 // JSON or has the wrong shape; the file is not changed.
-nlohmann::json read_settings_file(const std::string& path);
+nlohmann::json read_settings_file(const std::string& path, std::ostream& console = std::cout);
 
 struct WorkingDocument {
   nlohmann::json document;  // the file's document, or the defaults
@@ -90,7 +93,8 @@ struct WorkingDocument {
 // document is written in its place and used, and `problem` says so. A file that is missing
 // is taken as damaged too (the start-up creates it before the load).
 WorkingDocument read_working_settings_file(const std::string& path, std::string_view version = kProgramVersion,
-                                           std::string_view setup_mode = kDefaultSetupMode);
+                                           std::string_view setup_mode = kDefaultSetupMode,
+                                           std::ostream& console = std::cout);
 
 // ---------------------------------------------------------------- font records
 
@@ -230,6 +234,7 @@ class LoadHost {
  public:
   virtual ~LoadHost() = default;
   virtual tk::Dialogs& dialogs() = 0;
+  virtual std::ostream& console() = 0;
   virtual bool exists(const std::string& stored_path) = 0;  // a file or a folder
   virtual bool font_exists(const std::string& stored_path) = 0;
 

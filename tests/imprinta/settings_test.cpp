@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,10 @@ struct HeadlessWindow : settings::LoadHost {
   long long total_variable_parametrs = 0, total_people = 0;
   int variable_rows_built = 0;
 
+  std::ostringstream out;
+
   tk::Dialogs& dialogs() override { return scripted; }
+  std::ostream& console() override { return out; }
   bool exists(const std::string& path) override { return settings::stored_path_exists(path); }
   bool font_exists(const std::string& path) override { return settings::stored_path_exists(path); }
   json& settings_all() override { return all; }
@@ -204,7 +208,7 @@ struct HeadlessWindow : settings::LoadHost {
 };
 
 settings::LoadReport load_file(HeadlessWindow& window, const std::string& file) {
-  return settings::load_settings(window, file, settings::read_settings_file(file));
+  return settings::load_settings(window, file, settings::read_settings_file(file, window.out));
 }
 
 // ---------------------------------------------------------------- the document and its text
@@ -285,9 +289,10 @@ TEST_F(WorkingFolder, DamagedWorkingFileIsKeptAsideAndTheDefaultsUsed) {
   };
   for (const std::string& bytes : cases) {
     write_bytes(dir / "settings-i.isf", bytes);
-    testing::internal::CaptureStdout();
-    const settings::WorkingDocument result = settings::read_working_settings_file("settings-i.isf");
-    testing::internal::GetCapturedStdout();
+    std::ostringstream console;
+    const settings::WorkingDocument result =
+        settings::read_working_settings_file("settings-i.isf", "1.7", "light", console);
+    EXPECT_EQ(console.str(), "Запись настроек по-умолчанию прошла успешно!\n");
     EXPECT_EQ(result.document, settings::default_settings()) << bytes;
     EXPECT_NE(result.problem.find("settings-i.isf.bad"), std::string::npos) << result.problem;
     EXPECT_EQ(read_bytes(dir / "settings-i.isf.bad"), bytes);
@@ -322,9 +327,10 @@ TEST(SettingsReading, ShortOrDamagedRowsGetTheirDefaultRows) {
   document[3][2] = json::array({"x", "По центру"});  // fixed row 2 short
   document[5][3][4] = json::array({"Arial", "16"});  // a short font record
   document[5].erase(5);                              // variable row 5 missing
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(settings::check_and_complete(document), "");
-  testing::internal::GetCapturedStdout();
+  std::ostringstream console;
+  EXPECT_EQ(settings::check_and_complete(document, console), "");
+  EXPECT_NE(console.str().find("Раздел 3: строка 2 повреждена"), std::string::npos);
+  EXPECT_NE(console.str().find("Раздел 5: нет строки 5"), std::string::npos);
   EXPECT_EQ(document[3][2], settings::default_fixed_row(2));
   EXPECT_EQ(document[3][4], settings::default_fixed_row(4));
   EXPECT_EQ(document[5][3], settings::default_variable_row(3));
@@ -458,9 +464,8 @@ TEST(SettingsFonts, PathFixByNameAboveOnePointSix) {
 TEST_F(WorkingFolder, Version17LoadsAndSavesBackByteForByte) {
   write_bytes(dir / "settings-i.isf", fixture("settings-i-1.7.isf"));
   HeadlessWindow window;
-  testing::internal::CaptureStdout();
   const settings::LoadReport report = load_file(window, "settings-i.isf");
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = window.out.str();
   EXPECT_NE(console.find("Версия программы в которой были созданы эти настройки: 1.7\n"), std::string::npos);
   EXPECT_EQ(report.error, 0);
   EXPECT_FALSE(report.rewritten);
@@ -491,9 +496,8 @@ TEST_F(WorkingFolder, Version17LoadsAndSavesBackByteForByte) {
 TEST_F(WorkingFolder, Version16ConvertsItsFontRecords) {
   write_bytes(dir / "settings-i.isf", fixture("settings-i-1.6.isf"));
   HeadlessWindow window;
-  testing::internal::CaptureStdout();
   const settings::LoadReport report = load_file(window, "settings-i.isf");
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = window.out.str();
 
   // Fixed blocks were restored from the flags, before the conversion, without a font check.
   EXPECT_EQ(window.blocks[1].button_font->weight, "bold");
@@ -556,9 +560,8 @@ TEST_F(WorkingFolder, Version14KeepsItsListTimeOutAndRewritesARepairWithItsVersi
   write_bytes(dir / "settings-i.isf", fixture("settings-i-1.4.isf"));
   HeadlessWindow window;
   window.scripted.answer("no");  // the template samples\old.pdf has gone: do not choose another
-  testing::internal::CaptureStdout();
   const settings::LoadReport report = load_file(window, "settings-i.isf");
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = window.out.str();
   EXPECT_EQ(console.find("загружаю дату создания CSV"), std::string::npos);
   EXPECT_EQ(report.error, 1);
   EXPECT_TRUE(report.rewritten);
@@ -573,9 +576,7 @@ TEST_F(WorkingFolder, Version14KeepsItsListTimeOutAndRewritesARepairWithItsVersi
   EXPECT_EQ(on_disk[4].size(), 7u);  // its shape as read
   // The second load finds no missing template and nothing more to convert.
   HeadlessWindow again;
-  testing::internal::CaptureStdout();
   const settings::LoadReport second = load_file(again, "settings-i.isf");
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(second.converted_records, 0);
   EXPECT_FALSE(second.rewritten);
   EXPECT_EQ(again.scripted.count("yes_no"), 0);
@@ -620,9 +621,8 @@ TEST_F(WorkingFolder, TemplateRepairPaths) {
     HeadlessWindow window;
     window.raster_size = {148, 210};
     for (const std::string& answer : c.answers) window.scripted.answer(answer);
-    testing::internal::CaptureStdout();
     const settings::LoadReport report = load_file(window, "user.isf");
-    const std::string console = testing::internal::GetCapturedStdout();
+    const std::string console = window.out.str();
     EXPECT_EQ(report.error, c.error);
     EXPECT_TRUE(report.rewritten);
     EXPECT_EQ(settings::read_settings_file("user.isf")[2], c.section2) << c.answers.size();
@@ -677,9 +677,8 @@ TEST_F(WorkingFolder, MissingListAnsweredNoEndsTheLoadWithoutWriting) {
   HeadlessWindow window;
   window.scripted.answer("no");  // template
   window.scripted.answer("no");  // list
-  testing::internal::CaptureStdout();
   const settings::LoadReport report = load_file(window, "settings-i.isf");
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = window.out.str();
   EXPECT_TRUE(report.ended_at_list_question);
   EXPECT_FALSE(report.rewritten);
   EXPECT_EQ(read_bytes(dir / "settings-i.isf"), before);
@@ -703,9 +702,7 @@ TEST_F(WorkingFolder, MissingListAnsweredYes) {
   HeadlessWindow chosen;
   chosen.scripted.answer("yes");
   chosen.list_to_choose = "samples/list.csv";
-  testing::internal::CaptureStdout();
   settings::LoadReport report = load_file(chosen, "settings-i.isf");
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(chosen.list_reads, 2);
   EXPECT_EQ(report.variable_rows, 3);
   EXPECT_EQ(chosen.x_text[5], "33");
@@ -715,9 +712,7 @@ TEST_F(WorkingFolder, MissingListAnsweredYes) {
   // The list dialog cancelled: the load goes on without the list and without variable rows.
   HeadlessWindow cancelled;
   cancelled.scripted.answer("yes");
-  testing::internal::CaptureStdout();
   report = load_file(cancelled, "settings-i.isf");
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(cancelled.list_reads, 0);
   EXPECT_EQ(report.variable_rows, 0);
   EXPECT_FALSE(report.ended_at_list_question);
@@ -734,9 +729,7 @@ TEST_F(WorkingFolder, VariableRowsFollowTheHeaderColumnCount) {
   for (const auto& c : cases) {
     HeadlessWindow window;
     window.header = c.header;
-    testing::internal::CaptureStdout();
     const settings::LoadReport report = load_file(window, "settings-i.isf");
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(report.variable_rows, c.rows);
     for (int block = 5; block <= 9; ++block) EXPECT_EQ(window.blocks.count(block), block - 4 <= c.rows ? 1u : 0u);
     // Stored rows the list does not fill stay in the document unchanged.
@@ -752,9 +745,8 @@ TEST_F(WorkingFolder, MissingFontOfARecentDocumentBecomesArial) {
   document[3][1][4][4] = (dir / "fonts" / "arial.ttf").string();  // there, but Arial gets the program's own file
   write_bytes(dir / "settings-i.isf", settings::settings_text(document));
   HeadlessWindow window;
-  testing::internal::CaptureStdout();
   load_file(window, "settings-i.isf");
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string console = window.out.str();
   EXPECT_EQ(window.blocks[2].button_text, "16, Arial");
   EXPECT_EQ(window.all[3][2][4][4], "data\\arial.ttf");
   EXPECT_EQ(window.all[3][1][4][4], "data\\arial.ttf");
@@ -776,9 +768,7 @@ TEST_F(WorkingFolder, OptionAndAlignmentWords) {
     document[3][1][1] = "Слева";
     write_bytes(dir / "settings-i.isf", settings::settings_text(document));
     HeadlessWindow window;
-    testing::internal::CaptureStdout();
     load_file(window, "settings-i.isf");
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(window.max_variable, o.on) << o.option.dump();
     EXPECT_FALSE(window.page.size_index);
     EXPECT_EQ(window.page.orientation_index, 1);
@@ -793,9 +783,7 @@ TEST_F(WorkingFolder, UnreadableTemplateIsLeftOutForTheRun) {
   write_bytes(dir / "settings-i.isf", settings::settings_text(document));
   HeadlessWindow window;
   window.raster_fails = true;
-  testing::internal::CaptureStdout();
   const settings::LoadReport report = load_file(window, "settings-i.isf");
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(window.scripted.count("error"), 1);
   EXPECT_EQ(window.maket_label, "Макет квитанции: НЕ ВЫБРАН");
   EXPECT_EQ(window.maket_vopros, 0);
