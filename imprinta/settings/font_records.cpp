@@ -131,6 +131,7 @@ BlockView restore_block(json& row, int block, double version, bool check_fonts,
   }
   view.y_text = shown_text(row.at(3));
 
+  view.font_checked = check_fonts;
   if (check_fonts) {
     // A path that is not a text (an older record no conversion applied to) names no font file.
     const bool exists = record[4].is_string() && font_exists(record[4].get<std::string>());

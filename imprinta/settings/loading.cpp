@@ -52,6 +52,7 @@ bool guarded(tk::Dialogs& dialogs, const std::string& context, Step&& step) {
 void restore_and_show(LoadHost& host, json& row, int block, double version, bool check_fonts) {
   const BlockView view =
       restore_block(row, block, version, check_fonts, [&](const std::string& path) { return host.font_exists(path); });
+  host.bind_font_list();
   if (view.missing_font) {
     const auto [title, message] = missing_font_notice(*view.missing_font);
     host.dialogs().info(title, message);
@@ -163,7 +164,10 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
       // A cancelled list dialog keeps the missing path: the load goes on without the list.
       list_there = host.exists(filename_csv);
     }
-    if (flag_records) report.converted_records = convert_flag_font_records(all);
+    if (flag_records) {
+      report.converted_records = convert_flag_font_records(all);
+      host.bind_font_list();
+    }
     json fonts = json::array({kFontListTitle});
     for (int block = 1; block <= kFixedBlocks + kVariableBlocks; ++block)
       fonts.push_back(block_font_record(all, block));

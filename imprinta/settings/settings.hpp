@@ -131,6 +131,7 @@ struct BlockView {
   std::string button_text;                  // "16, Arial"
   std::optional<FontStyle> button_font;     // documents of 1.6 and older: (default family, 9, weight, slant)
   std::string color;                        // "#rrggbb" of the colour mark
+  bool font_checked = false;                // the font file check ran (font_status)
   std::optional<std::string> missing_font;  // the stored name of a font file that is missing
 };
 // Restores block `block` from its row (its record is changed in place: a missing font file
@@ -240,7 +241,8 @@ class LoadHost {
 
   // settings_all: replaced by the load, then changed in place (records shared with font_list).
   virtual nlohmann::json& settings_all() = 0;
-  // font_list[1..9] become the records of blocks 1..9 in settings_all (the same records).
+  // font_list[1..9] become the records of blocks 1..9 in settings_all (the same records). Called
+  // when font_list is rebuilt and again after each change the load makes to those records.
   virtual void bind_font_list() = 0;
 
   virtual void set_list_names(const std::string& filename_csv, const std::string& filename_csv_path,

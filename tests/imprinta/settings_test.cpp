@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -110,7 +111,18 @@ struct HeadlessWindow : settings::LoadHost {
   bool exists(const std::string& path) override { return settings::stored_path_exists(path); }
   bool font_exists(const std::string& path) override { return settings::stored_path_exists(path); }
   json& settings_all() override { return all; }
-  void bind_font_list() override { calls.push_back("bind_font_list"); }
+  // font_list as the load last handed it over.
+  json font_list = json::array();
+  void bind_font_list() override {
+    calls.push_back("bind_font_list");
+    font_list = json::array();
+    for (int block = 1; block <= 9; ++block) font_list.push_back(settings::block_font_record(all, block));
+  }
+  json block_records() {
+    json result = json::array();
+    for (int block = 1; block <= 9; ++block) result.push_back(settings::block_font_record(all, block));
+    return result;
+  }
   void set_list_names(const std::string& csv, const std::string& path, const std::string& cut) override {
     filename_csv = csv;
     filename_csv_path = path;
@@ -529,6 +541,8 @@ TEST_F(WorkingFolder, Version16ConvertsItsFontRecords) {
     EXPECT_EQ(record[0], r.name) << r.block;
     EXPECT_EQ(record[4], r.path) << r.block;
   }
+  // font_list was handed every change: it holds the converted and replaced records.
+  EXPECT_EQ(window.font_list, window.block_records());
   // Variable rows: the converted path goes in as the bold flag, so only italics show.
   EXPECT_EQ(window.blocks[5].button_font->weight, "normal");
   EXPECT_EQ(window.blocks[5].button_font->slant, "italic");
@@ -706,7 +720,11 @@ TEST_F(WorkingFolder, MissingListAnsweredYes) {
   EXPECT_EQ(chosen.list_reads, 2);
   EXPECT_EQ(report.variable_rows, 3);
   EXPECT_EQ(chosen.x_text[5], "33");
-  EXPECT_EQ(chosen.calls.at(1), "clear_loading_screen");
+  const auto at = [&](const std::string& call) {
+    return std::find(chosen.calls.begin(), chosen.calls.end(), call) - chosen.calls.begin();
+  };
+  EXPECT_LT(at("clear_loading_screen"), at("choose_csv_file"));
+  EXPECT_LT(at("choose_csv_file"), static_cast<long>(chosen.calls.size()));
   EXPECT_EQ(chosen.finished, 1);
 
   // The list dialog cancelled: the load goes on without the list and without variable rows.
