@@ -1,0 +1,32 @@
+// An X server of the test's own (Xvfb on a free display), for GUI tests that change the
+// keyboard or send key presses: nothing another test does on the shared display reaches
+// them, and what they change reaches no other test.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace testing_support {
+
+class PrivateXServer {
+ public:
+  // Starts Xvfb and points DISPLAY at it for the rest of this process; started() tells
+  // whether that worked.
+  PrivateXServer();
+  // Stops the server this object started.
+  ~PrivateXServer();
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+  bool started() const { return pid_ > 0 && !display_.empty(); }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+  std::string previous_display_;
+  bool had_display_ = false;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,349 @@
+// The toolkit's logic without a display: the wheel rule, the digit check, the font-cache
+// sweep, the font catalogue and the update check against a local server.
+#include "toolkit/toolkit.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/tiny_http_server.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// A fresh empty folder under the system's temporary folder, removed at the end.
+struct TempFolder {
+  explicit TempFolder(const std::string& name)
+      : path(fs::temp_directory_path() / ("toolkit_test_" + name + "_" + std::to_string(::getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  fs::path path;
+};
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+TEST(WheelRule, DeltaDividedBy120TruncatedTowardZero) {
+  const std::vector<std::pair<int, int>> cases{{120, -1}, {-120, 1}, {240, -2}, {60, 0},
+                                               {-60, 0},  {180, -1}, {-359, 2}, {0, 0}};
+  for (const auto& [delta, units] : cases) EXPECT_EQ(toolkit::wheel_units(delta), units) << delta;
+}
+
+TEST(ValidateDigits, OnlyAsciiDigitsOrNothing) {
+  for (const char* good : {"", "0", "007", "1234567890"}) EXPECT_TRUE(toolkit::validate_digits(good)) << good;
+  for (const char* bad : {"-1", "1.5", "1,5", " 1", "1 ", "a", "٣", "１", "²", "½", "1e3"}) {
+    EXPECT_FALSE(toolkit::validate_digits(bad)) << bad;
+  }
+}
+
+TEST(FontCacheSweep, DeletesOnlyTheCachesOfTrueTypeFiles) {
+  const TempFolder temp("sweep");
+  const fs::path& folder = temp.path;
+  for (const char* name : {"arial.ttf", "arial.pkl", "arial.cw127.pkl", "notes.pkl", "ARIALN.TTF", "ARIALN.pkl",
+                           "ARIALN.cw127.pkl", "times.ttf", "other.txt"}) {
+    write_file(folder / name, "x");
+  }
+  std::ostringstream console;
+  toolkit::sweep_font_caches(folder, console);
+  for (const char* gone : {"arial.pkl", "arial.cw127.pkl", "ARIALN.pkl", "ARIALN.cw127.pkl"}) {
+    EXPECT_FALSE(fs::exists(folder / gone)) << gone;
+  }
+  for (const char* kept : {"arial.ttf", "notes.pkl", "ARIALN.TTF", "times.ttf", "other.txt"}) {
+    EXPECT_TRUE(fs::exists(folder / kept)) << kept;
+  }
+  EXPECT_EQ(lines_of(console.str()), std::vector<std::string>{"Папка с шрифтами успешно очищена от мусора!"});
+}
+
+TEST(FontCacheSweep, AFailedDeletionIsReportedAndTheSweepGoesOn) {
+  const TempFolder temp("sweep_failure");
+  const fs::path& folder = temp.path;
+  write_file(folder / "bad.ttf", "x");
+  fs::create_directories(folder / "bad.pkl" / "inside");  // cannot be deleted as a file
+  write_file(folder / "good.ttf", "x");
+  write_file(folder / "good.pkl", "x");
+  std::ostringstream console;
+  toolkit::sweep_font_caches(folder, console);
+  const auto lines = lines_of(console.str());
+  ASSERT_EQ(lines.size(), 2u) << console.str();
+  EXPECT_EQ(lines[0].rfind("Ошибка при удалении " + (folder / "bad.pkl").string() + ": ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "Папка с шрифтами успешно очищена от мусора!");
+  EXPECT_FALSE(fs::exists(folder / "good.pkl"));
+  EXPECT_TRUE(fs::exists(folder / "bad.pkl" / "inside"));
+}
+
+TEST(FontCacheSweep, MissingFolderAndSystemFontFoldersAreNotSwept) {
+  for (const fs::path& folder : {fs::temp_directory_path() / "toolkit_test_no_such_folder",
+                                 fs::path("/usr/share/fonts/truetype/liberation"), fs::path("/usr/share/fonts")}) {
+    std::ostringstream console;
+    toolkit::sweep_font_caches(folder, console);
+    EXPECT_EQ(lines_of(console.str()),
+              std::vector<std::string>{"Папка с шрифтами не найдена, поэтому очистка папки от мусора не удалась."})
+        << folder;
+  }
+  EXPECT_TRUE(platform::is_system_font_folder("/usr/share/fonts/truetype/dejavu/"));
+  EXPECT_FALSE(platform::is_system_font_folder(fs::temp_directory_path()));
+}
+
+TEST(InstalledFonts, StableOrderWithMarkers) {
+  const auto fonts = platform::installed_fonts();
+  ASSERT_FALSE(fonts.empty());
+  EXPECT_EQ(fonts, platform::installed_fonts());
+  const auto liberation = std::find_if(fonts.begin(), fonts.end(), [](const platform::InstalledFont& font) {
+    return font.file == "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+  });
+  ASSERT_NE(liberation, fonts.end());
+  EXPECT_EQ(liberation->name, "Liberation Sans (TrueType)");
+}
+
+// ---- Update check ----
+
+std::string page(const std::string& version, const std::string& changes, const std::string& video) {
+  return "<html><body>\n<p><!-- LAST_VERSION_TAVREKS -->" + version +
+         "<!-- END_LAST_VERSION_TAVREKS --></p>\n<p><!-- TAVREK_CHANGES -->" + changes +
+         "<!-- END_TAVREK_CHANGES --></p>\n<!-- OFFICIAL_VIDEO >" + video + "<!-- OFFICIAL_VIDEO -->\n</body></html>";
+}
+
+const std::string kChanges = "\n- быстрее печать<br>\n- новые шрифты";
+const std::string kVideo = "https://video.example/channel";
+const std::string kFound = "Ключ LAST_VERSION_TAVREKS найден!";
+const std::string kNewer = "Вышла новая версия программы. Нажмите на логотип чтобы скачать новую версию.";
+const std::string kChangesFound = "Ключ TAVREK_CHANGES найден!";
+const std::string kVideoFound = "Ключ OFFICIAL_VIDEO найден!";
+const std::string kFailed = "Не удалось проверить актуальность версии программы.";
+
+struct SiteCase {
+  std::string name;
+  std::string answer;  // whole HTTP answer; "" means no server at all
+  toolkit::SiteCheck variant;
+  toolkit::Program program;
+  std::vector<std::string> lines;
+  bool new_version;
+  std::optional<std::string> video_URL;
+  std::optional<std::string> changes;
+};
+
+TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
+  using testing_support::http_answer;
+  using toolkit::Program;
+  using toolkit::SiteCheck;
+  const std::string changes_shown = "\n- быстрее печать\n- новые шрифты";
+  const std::vector<SiteCase> cases{
+      {"newer 1.8",
+       http_answer(page("1.8", kChanges, kVideo)),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFound, "1.8", kNewer, kChangesFound, kVideoFound},
+       true,
+       kVideo,
+       changes_shown},
+      {"same 1.7",
+       http_answer(page("1.7", kChanges, kVideo)),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFound, "1.7", "Версия актуальная", kVideoFound},
+       false,
+       kVideo,
+       std::nullopt},
+      {"1.10 is older than 1.7",
+       http_answer(page("1.10", kChanges, kVideo)),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFound, "1.10", "Версия актуальная", kVideoFound},
+       false,
+       kVideo,
+       std::nullopt},
+      {"blanks around the version",
+       http_answer(page("\n 1.8 \n", kChanges, kVideo)),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFound, "", " 1.8 ", "", kNewer, kChangesFound, kVideoFound},
+       true,
+       kVideo,
+       changes_shown},
+      {"1.8.1 is no number",
+       http_answer(page("1.8.1", kChanges, kVideo)),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFound, "1.8.1", kFailed},
+       false,
+       std::nullopt,
+       std::nullopt},
+      {"file: video address refused",
+       http_answer(page("1.7", kChanges, "file:///etc/passwd")),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFound, "1.7", "Версия актуальная", kVideoFound,
+        "Адрес Официального видеоканала не принят: допускаются только адреса http и https."},
+       false,
+       std::nullopt,
+       std::nullopt},
+      {"no markers",
+       http_answer("<html>Сайт на обслуживании</html>"),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {"Не удалось проверить актуальность версии программы. Не найден поисковый ключ.",
+        "Не удалось узнать адрес Официального видеоканала. Не найден поисковый ключ."},
+       false,
+       std::nullopt,
+       std::nullopt},
+      {"error page is searched too",
+       http_answer(page("1.7", "", kVideo), "404 Not Found"),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFound, "1.7", "Версия актуальная", kVideoFound},
+       false,
+       kVideo,
+       std::nullopt},
+      {"empty page",
+       http_answer(""),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFailed},
+       false,
+       std::nullopt,
+       std::nullopt},
+      {"only tags",
+       http_answer("<p></p><br>"),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFailed},
+       false,
+       std::nullopt,
+       std::nullopt},
+      {"not UTF-8",
+       http_answer("\xcf\xf0\xe8\xe2\xe5\xf2 " + page("1.8", kChanges, kVideo)),
+       SiteCheck::with_video,
+       Program::imprinta,
+       {kFailed},
+       false,
+       std::nullopt,
+       std::nullopt},
+      {"no server", "", SiteCheck::with_video, Program::imprinta, {kFailed}, false, std::nullopt, std::nullopt},
+      {"Cifron writes the change list",
+       http_answer(page("1.8", kChanges, kVideo)),
+       SiteCheck::with_video,
+       Program::cifron,
+       {kFound, "1.8", kNewer, kChangesFound, "", "- быстрее печать", "- новые шрифты", kVideoFound},
+       true,
+       kVideo,
+       changes_shown},
+      {"second variant reads no video",
+       http_answer(page("1.8", kChanges, kVideo)),
+       SiteCheck::without_video,
+       Program::cifron,
+       {kFound, "1.8", kNewer, kChangesFound, "", "- быстрее печать", "- новые шрифты"},
+       true,
+       std::nullopt,
+       changes_shown},
+  };
+  for (const SiteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<testing_support::TinyHttpServer> server;
+    toolkit::WebSettings web;
+    if (c.answer.empty()) {
+      web.site_url = testing_support::url_without_server();
+    } else {
+      server.emplace(c.answer);
+      web.site_url = server->url();
+    }
+    std::ostringstream console;
+    int icons = 0;
+    const toolkit::UpdateInfo info =
+        toolkit::check_site(web, "1.7", c.variant, c.program, console, [&](const toolkit::UpdateInfo&) { ++icons; });
+    EXPECT_EQ(lines_of(console.str()), c.lines);
+    EXPECT_EQ(info.new_version, c.new_version);
+    EXPECT_EQ(icons, c.new_version ? 1 : 0);
+    EXPECT_EQ(info.video_URL, c.video_URL);
+    EXPECT_EQ(info.tavrek_changes, c.changes);
+    if (server) {
+      EXPECT_EQ(server->requests(), 1);
+    }
+  }
+}
+
+TEST(UpdateCheck, MissingEndMarkerFailsAndKeepsWhatWasFound) {
+  const std::string text =
+      "<!-- LAST_VERSION_TAVREKS -->1.8\n<!-- OFFICIAL_VIDEO >" + kVideo + "<!-- OFFICIAL_VIDEO -->";
+  testing_support::TinyHttpServer server(testing_support::http_answer(text));
+  toolkit::WebSettings web;
+  web.site_url = server.url();
+  std::ostringstream console;
+  const auto info =
+      toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::Program::imprinta, console);
+  const auto lines = lines_of(console.str());
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.front(), kFound);
+  EXPECT_EQ(lines.back(), kFailed);
+  EXPECT_EQ(info.actual_version_tavreks, "1.8\n<!-- OFFICIAL_VIDEO >" + kVideo + "<!-- OFFICIAL_VIDEO -->");
+  EXPECT_FALSE(info.new_version);
+  EXPECT_FALSE(info.video_URL.has_value());
+}
+
+TEST(UpdateCheck, TagsRemovedExactlyAndAFailingIconStopsTheCheck) {
+  testing_support::TinyHttpServer server(
+      testing_support::http_answer(page("<p>1.8</p>", "<P>один</P><br/><br>два", kVideo)));
+  toolkit::WebSettings web;
+  web.site_url = server.url();
+  std::ostringstream console;
+  const auto info = toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::Program::imprinta, console,
+                                        [](const toolkit::UpdateInfo&) { throw tk::UserError("нет картинки"); });
+  EXPECT_EQ(info.actual_version_tavreks, "1.8");
+  EXPECT_EQ(info.tavrek_changes, "<P>один</P><br/>два");
+  EXPECT_FALSE(info.video_URL.has_value());  // the failure came before the video step
+  EXPECT_EQ(lines_of(console.str()).back(), kFailed);
+}
+
+TEST(UpdateCheck, ASilentServerDoesNotHang) {
+  testing_support::TinyHttpServer server("", /*answer_requests=*/false);
+  toolkit::WebSettings web;
+  web.site_url = server.url();
+  web.timeout_ms = 300;
+  std::ostringstream console;
+  const auto started = std::chrono::steady_clock::now();
+  const auto info =
+      toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::Program::imprinta, console);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(waited, std::chrono::seconds(2));
+  EXPECT_EQ(lines_of(console.str()), std::vector<std::string>{kFailed});
+  EXPECT_FALSE(info.actual_version_tavreks.has_value());
+  EXPECT_LE(toolkit::WebSettings{}.timeout_ms, 3000);
+}
+
+TEST(WebAddress, OnlyHttpAndHttps) {
+  for (const char* good : {"https://youtube.com/@x", "http://a", "HTTPS://Example.ru/path?q=1"}) {
+    EXPECT_TRUE(toolkit::is_web_address(good)) << good;
+  }
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "https:///x", " https://a.ru",
+                          "https://a.ru\n", "https://a ru", "ftp://a.ru", "pdf\\", ""}) {
+    EXPECT_FALSE(toolkit::is_web_address(bad)) << bad;
+  }
+}
+
+TEST(UpdateCheck, HintNamesTheVersionAndTheChanges) {
+  EXPECT_EQ(toolkit::new_version_hint("1.8", "\n- один"),
+            "Найдена более новая\nверсия программы \"Цифрон и Импринтор\". \n\nСкачайте и установите новую версию "
+            "программы: 1.8.\n\nСписок изменений \nв новой версии:\n- один");
+}
+
+}  // namespace

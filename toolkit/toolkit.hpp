@@ -1,0 +1,224 @@
+// The shared desktop toolkit of both programs: the scrolling main window host, the
+// loading screen and the hint label, entry checks and the clipboard aids of text boxes,
+// the page-size, template-cancel and new-version icons, the blank preview sheet, the
+// font-cache sweep at exit, the TrueType font catalogue, the update check and web links.
+//
+// Each program keeps one `Shared` in its State; the functions read and change it and
+// the widgets it names. Where Imprinta and Cifron differ, `Shared::program` decides.
+// The widget functions run on the GUI thread; `Shared` must outlive the Tk bindings
+// the functions make (it lives in the program's State for the whole run).
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/platform/font_source.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/tk.hpp"
+
+namespace toolkit {
+
+enum class Program { imprinta, cifron };
+
+// The web addresses of the programs and the wait of the update check: the one place
+// where they are set. Tests point them at a server on 127.0.0.1.
+struct WebSettings {
+  std::string site_url = "https://tavreks.ru/";                     // makers' page: update check, logo click
+  std::string download_url = "https://tavreks.ru/#Download";        // new-version icon click
+  std::string pdf_reader_url = "https://get.adobe.com/ru/reader/";  // PDF-reader icon click
+  long timeout_ms = 3000;                                           // connection and whole answer together
+  std::size_t max_page_bytes = 1 << 20;                             // a longer answer counts as a failed check
+};
+
+// A picture and the canvas that shows it (the programs' "icon_…" values).
+struct Icon {
+  tk::Photo picture;
+  tk::Widget canvas;
+};
+
+// Display name → TrueType file; its keys in order are `font_names` (code-point order).
+using FontsMap = std::map<std::string, std::string>;
+// Lower-cased font-list names whose load test failed, in insertion order, no repeats.
+using BlockList = std::vector<std::string>;
+
+// The toolkit's program-wide values, held by each program's State.
+struct Shared {
+  Program program = Program::imprinta;
+  WebSettings web;
+  // Folder swept for font-metric caches at exit; unset means platform::font_cache_folder().
+  std::optional<std::filesystem::path> font_cache_folder;
+  std::ostream* console = &std::cout;  // where the console lines go
+
+  // Scrolling host: made by build_scroll_host (or by the caller, then stored here).
+  tk::Widget window;            // the main window "."
+  tk::Widget super_main_frame;  // outer frame of the window
+  tk::Widget sec;               // bottom strip of the horizontal scroll bar
+  tk::Widget my_canvas;         // the scrolled surface
+  tk::Widget second_frame;      // holds every column and the loading screen
+  std::string scrollsbar_status = "off";
+  tk::Widget x_scrollbar, y_scrollbar;  // exist from the first time the window is small
+
+  std::string defaultbg;     // background of the loading screen; read from the window when empty
+  tk::Widget frame_loading;  // the newest loading screen (may be destroyed already)
+  tk::Widget tip_lb;         // the hint label
+  std::string vcmd_digits;   // -validatecommand value of the digit-only entries
+  tk::Widget m;              // context menu of the fixed-text boxes
+
+  Icon icon_page_size;    // orientation picture of the page section
+  Icon icon_delete;       // template cancel icon (canvas destroyed when cancelled)
+  Icon icon_new_version;  // exists only when the update check found a newer version
+
+  FontsMap fonts_map;
+  std::vector<std::string> font_names;
+  BlockList BLOCKLIST_NAMES;
+
+  std::optional<std::string> actual_version_tavreks;
+  std::optional<std::string> tavrek_changes;
+  std::optional<std::string> video_URL;  // only an http(s) address is ever stored
+};
+
+// ---- Scrolling main window host ----
+
+// Makes super_main_frame, sec, my_canvas and second_frame in `window` and sets
+// scrollsbar_status to "off"; stores all five in `shared`.
+void build_scroll_host(Shared& shared, const tk::Widget& window);
+// Binds <Configure> of shared.window to on_window_resize.
+void bind_window_resize(Shared& shared);
+// Shows both scroll bars and the application-wide wheel binding while the window is
+// below 1920 x 1000, removes them at or above; ignores events of inner widgets.
+void on_window_resize(Shared& shared, const tk::Event& event);
+// Scrolls my_canvas vertically by wheel_units(event.delta) units.
+void _on_mousewheel(Shared& shared, const tk::Event& event);
+// Units the wheel delta scrolls: -delta / 120, truncated toward zero (+120 → -1, 60 → 0).
+int wheel_units(int delta);
+
+// ---- Loading screen and hint label ----
+
+// Shows a new loading screen with one line of text over columns 1 to 3 of second_frame
+// and points shared.frame_loading at it; an earlier screen stays underneath. In Cifron it
+// also processes the pending idle tasks, so that the screen is drawn at once.
+void view_loading_window(Shared& shared, const std::string& loading_window_text);
+// Destroys shared.frame_loading (no error when it is gone) and writes the console line
+// "Удаляю заставку" (Cifron: "Удаляю заставку загрузки").
+void clear_loading_window(Shared& shared);
+
+// The loading screen as a guard: shown by the constructor, removed by the destructor (no
+// console line), so every path out of a long operation takes it away.
+class LoadingScreen {
+ public:
+  LoadingScreen(Shared& shared, const std::string& text);
+  ~LoadingScreen();
+  LoadingScreen(const LoadingScreen&) = delete;
+  LoadingScreen& operator=(const LoadingScreen&) = delete;
+  // Removes this screen now, with the console line of clear_loading_window.
+  void clear();
+
+ private:
+  Shared& shared_;
+  tk::Widget frame_;
+};
+
+// Makes the hint label tip_lb in `frame_left` (grid row 1, column 0) showing `start_text`.
+void build_tip_label(Shared& shared, const tk::Widget& frame_left, const std::string& start_text);
+// Writes `tip` into tip_lb.
+void on_enter(Shared& shared, const std::string& tip);
+// Empties tip_lb.
+void on_leave(Shared& shared);
+// Binds <Enter> of `widget` to on_enter with `tip` (fixed now) and <Leave> to on_leave.
+void bind_hint(Shared& shared, const tk::Widget& widget, const std::string& tip);
+
+// ---- Entry checks and text-box aids ----
+
+// True when `new_value` is empty or only ASCII digits 0–9.
+bool validate_digits(std::string_view new_value);
+// Registers validate_digits with "%P" and stores the -validatecommand value in
+// shared.vcmd_digits (use with -validate key); returns it.
+std::string register_vcmd_digits(Shared& shared, tk::Interp& interp);
+// Key-release check of a millimetre entry: when its text is not a finite decimal number
+// written with a point, drops its last character and shows the "Ошибка" box.
+void check_float(tk::Dialogs& dialogs, const tk::Widget& entry);
+// Binds <KeyRelease> of `entry` to check_float.
+void bind_check_float(tk::Dialogs& dialogs, const tk::Widget& entry);
+// Control-key handler of a text box: while the Russian layout is active, Ctrl with the
+// physical key V, C, X or A makes the box paste, copy, cut or select all, unless Tk's own
+// binding already does it for this key press. Other keys and layouts: nothing.
+void keys(tk::Interp& interp, const tk::Event& event);
+// Makes the context menu m in `window` with its one entry "Для вставки текста нажмите: Ctrl+V".
+void build_context_menu(Shared& shared, const tk::Widget& window);
+// Posts shared.m at the pointer (event.root_x, root_y), then releases the menu's grab.
+void do_popup(Shared& shared, const tk::Event& event);
+// Binds <Control-KeyPress> of a text box to keys and <Button-3> to do_popup.
+void bind_text_box_aids(Shared& shared, const tk::Widget& text_box);
+
+// ---- Icons and the blank preview sheet ----
+
+// Loads `picture_file` (a stored path such as "data\delete.png") and makes a canvas
+// `name` in `parent` of the given size showing it at (x, y), anchor nw; `clickable` gives
+// the "hand1" cursor. Throws tk::UserError when the picture cannot be read.
+Icon make_icon(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
+               int height, int x = 2, int y = 2, bool clickable = true);
+// Replaces shared.icon_page_size (canvas "icon_page_size" in page_size_frame) by the picture
+// of the orientation shown in the combobox; console lines "Удалена картинка" and the
+// picture's line. A missing picture throws tk::UserError and leaves the old icon.
+void replace_paper_size_ico(Shared& shared, const tk::Widget& page_size_frame,
+                            const tk::Widget& page_orientation_combobox);
+// Makes the template cancel icon (canvas "icon_delete" in maket_frame, hint "Отменить выбор
+// макета.", left click → delete_selected_maket) in shared.icon_delete, replacing an earlier one.
+void create_icon_delete(Shared& shared, const tk::Widget& maket_frame,
+                        std::function<void(const tk::Event&)> delete_selected_maket);
+// Sets title_sample_lb to "Превью листа (<size>)" and places it, destroys img_paper and makes
+// it the blank 588 x 831 sheet (canvas "img_paper" in img_blank_frame).
+void create_sample_paper(Shared& shared, const tk::Widget& img_blank_frame, const tk::Widget& title_sample_lb,
+                         tk::Widget& img_paper, const tk::Widget& page_size_combobox);
+
+// ---- Font-cache sweep at exit ----
+
+// Deletes <stem>.pkl and <stem>.cw127.pkl beside every <stem>.ttf (any case) in `folder`;
+// console lines for each failed deletion, then the success line, or the one failure line
+// when the folder cannot be listed or is a font folder of the system.
+void sweep_font_caches(const std::filesystem::path& folder, std::ostream& console);
+// Close handler: releases the grab, destroys the main window, sweeps the font-cache folder.
+void clear_fonts_folder(Shared& shared);
+// Installs clear_fonts_folder as the WM_DELETE_WINDOW handler of shared.window.
+void bind_close_handler(Shared& shared);
+
+// ---- Update check and web links ----
+
+// First variant: version, change list and video address; second: without the video address.
+enum class SiteCheck { with_video, without_video };
+
+struct UpdateInfo {
+  std::optional<std::string> actual_version_tavreks;
+  std::optional<std::string> tavrek_changes;
+  std::optional<std::string> video_URL;
+  bool new_version = false;  // the page names a newer version than the running one
+};
+
+// One GET of web.site_url and the check of its text, with the console lines of the check;
+// on_new_version (may throw: the check then fails) runs where the icon is due. Never
+// throws; on a failure the values found before it are kept.
+UpdateInfo check_site(const WebSettings& web, const std::string& version, SiteCheck variant, Program program,
+                      std::ostream& console, const std::function<void(const UpdateInfo&)>& on_new_version = {});
+// The update check at start-up: check_site, the found values stored in `shared`, and the
+// new-version icon (canvas "icon_new_version" in frame_icons, row 14) when a newer version
+// is named, replacing an earlier one.
+void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version,
+                         SiteCheck variant = SiteCheck::with_video);
+// Hint text of the new-version icon.
+std::string new_version_hint(const std::string& actual_version_tavreks, const std::string& tavrek_changes);
+// True for an address that may be opened from the page: http:// or https://, a host, no
+// blanks or control characters.
+bool is_web_address(std::string_view text);
+// Opens an http(s) address or a folder/file (stored form, "pdf\") with the default handler;
+// false when the opener refused it.
+bool go_website(const std::string& url);
+
+}  // namespace toolkit
