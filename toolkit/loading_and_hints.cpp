@@ -57,8 +57,8 @@ LoadingScreen::LoadingScreen(Shared& shared, const std::string& text) : shared_(
 LoadingScreen::~LoadingScreen() {
   try {
     if (frame_.exists()) frame_.destroy();
-  } catch (const std::exception& error) {
-    std::cerr << error.what() << std::endl;
+  } catch (const tk::TclError&) {
+    // The application is gone already, and the screen with it.
   }
 }
 

@@ -190,6 +190,29 @@ void clear_fonts_folder(Shared& shared);
 // Installs clear_fonts_folder as the WM_DELETE_WINDOW handler of shared.window.
 void bind_close_handler(Shared& shared);
 
+// ---- TrueType font catalogue ----
+
+// Display name of a font-list name: "(TrueType)" and "[TrueType]" (any case, any white
+// space inside and before) removed, white-space runs made one blank, ends trimmed.
+std::string clean_font_name(std::string_view name);
+// Load test of one font: on failure writes "Найден не поддерживаемый шрифт <name lower-cased>"
+// and adds that name to the block list; false when any block-listed name occurs in it.
+bool is_safe_font(const std::string& name, const std::string& file_path, BlockList& BLOCKLIST_NAMES,
+                  std::ostream& console);
+// The catalogue of `fonts`, in their order: a relative file is taken in `fonts_path`; only
+// ".ttf" files (any case) that exist and pass is_safe_font, under clean_font_name (a later
+// equal name wins, an empty one is left out).
+FontsMap get_truetype_fonts_map(const std::vector<platform::InstalledFont>& fonts,
+                                const std::filesystem::path& fonts_path, BlockList& BLOCKLIST_NAMES,
+                                std::ostream& console);
+// The catalogue of the fonts installed on this machine (platform::installed_fonts()).
+FontsMap get_truetype_fonts_map(BlockList& BLOCKLIST_NAMES, std::ostream& console);
+// Start-up step: empties BLOCKLIST_NAMES, fills fonts_map and font_names from the installed
+// fonts and writes "Найдено и отсортировано шрифтов: <count>".
+void read_font_catalogue(Shared& shared);
+// BLOCKLIST_NAMES as the console shows it: "{'x (truetype)': '', …}".
+std::string blocklist_text(const BlockList& BLOCKLIST_NAMES);
+
 // ---- Update check and web links ----
 
 // First variant: version, change list and video address; second: without the video address.

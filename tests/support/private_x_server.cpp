@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -27,15 +25,20 @@ PrivateXServer::PrivateXServer() {
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int null_fd = open("/dev/null", O_WRONLY);
+  pid_ = fork();
+  if (pid_ == 0) {
+    // The server goes with the test process, also when the test is killed.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    close(pipe_fds[0]);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(null_fd, STDERR_FILENO);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(null_fd);
   close(pipe_fds[1]);
-  if (failed != 0) {
-    pid_ = -1;
+  if (pid_ < 0) {
     close(pipe_fds[0]);
     return;
   }

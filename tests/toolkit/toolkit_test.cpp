@@ -44,6 +44,11 @@ void write_file(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST(WheelRule, DeltaDividedBy120TruncatedTowardZero) {
   const std::vector<std::pair<int, int>> cases{{120, -1}, {-120, 1}, {240, -2}, {60, 0},
                                                {-60, 0},  {180, -1}, {-359, 2}, {0, 0}};
@@ -105,6 +110,103 @@ TEST(FontCacheSweep, MissingFolderAndSystemFontFoldersAreNotSwept) {
   EXPECT_FALSE(platform::is_system_font_folder(fs::temp_directory_path()));
 }
 
+TEST(CleanFontName, MarkersAndBlanksGo) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"Arial (TrueType)", "Arial"},
+      {"Arial [TrueType]", "Arial"},
+      {"Arial\t(  TRUETYPE )", "Arial"},
+      {"  Times   New\tRoman  (truetype)  ", "Times New Roman"},
+      {"(TrueType)", ""},
+      {"Arial Bold (TrueType)(TrueType)", "Arial Bold"},
+      {"Cambria & Cambria Math (TrueType)", "Cambria & Cambria Math"},
+      {"Gabriola (OpenType)", "Gabriola (OpenType)"},
+      {"X [ (TrueType) TrueType]", "X"},
+      {"Шрифт\u00a0Жирный (TrueType)", "Шрифт Жирный"},
+      {"Arial(TrueType)Narrow", "ArialNarrow"},
+      {"Arial (True Type)", "Arial (True Type)"},
+  };
+  for (const auto& [raw, clean] : cases) EXPECT_EQ(toolkit::clean_font_name(raw), clean) << raw;
+}
+
+TEST(BlocklistText, ReadsLikeTheProgramsDictionary) {
+  EXPECT_EQ(toolkit::blocklist_text({}), "{}");
+  EXPECT_EQ(toolkit::blocklist_text({"x (truetype)", "o'neil (truetype)"}),
+            "{'x (truetype)': '', \"o'neil (truetype)\": ''}");
+}
+
+// A test folder of fonts: usable TrueType files, a CFF font, a collection and a truncated
+// file, all named ".ttf" so that each reaches the load test.
+class FontCatalogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = temp.path;
+    const std::string sans = read_file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    const std::string serif = read_file("/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf");
+    ASSERT_FALSE(sans.empty());
+    write_file(folder / "good.ttf", sans);
+    write_file(folder / "serif.ttf", serif);
+    write_file(folder / "capital.TTF", sans);
+    write_file(folder / "otto.ttf", read_file("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"));
+    write_file(folder / "otto.otf", read_file("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"));
+    // 'ttcf', version 1.0, one font at offset 16, then the font itself.
+    std::string collection("ttcf\x00\x01\x00\x00\x00\x00\x00\x01\x00\x00\x00\x10", 16);
+    write_file(folder / "collection.ttf", collection + sans);
+    write_file(folder / "truncated.ttf", sans.substr(0, 300));
+  }
+  TempFolder temp{"fonts"};
+  fs::path folder;
+};
+
+TEST_F(FontCatalogue, UsableFontsListedOthersBlocked) {
+  const std::vector<platform::InstalledFont> fonts{
+      {"Zeta (TrueType)", (folder / "good.ttf").string()},
+      {"arial (TrueType)", "good.ttf"},  // relative: taken in the fonts folder
+      {"Шрифт (TrueType)", (folder / "serif.ttf").string()},
+      {"Capital (TrueType)", (folder / "capital.TTF").string()},
+      {"Otto (TrueType)", (folder / "otto.ttf").string()},
+      {"Otto CFF (OpenType)", (folder / "otto.otf").string()},
+      {"Collection (TrueType)", (folder / "collection.ttf").string()},
+      {"Truncated (TrueType)", (folder / "truncated.ttf").string()},
+      {"Missing (TrueType)", (folder / "missing.ttf").string()},
+      {"(TrueType)", (folder / "good.ttf").string()},
+      {"Arial [TrueType]", (folder / "serif.ttf").string()},
+  };
+  toolkit::BlockList blocked;
+  std::ostringstream console;
+  const toolkit::FontsMap map = toolkit::get_truetype_fonts_map(fonts, folder, blocked, console);
+
+  std::vector<std::string> names;
+  for (const auto& entry : map) names.push_back(entry.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"Arial", "Capital", "Zeta", "arial", "Шрифт"}));
+  EXPECT_EQ(map.at("arial"), (folder / "good.ttf").string());
+  EXPECT_EQ(map.at("Arial"), (folder / "serif.ttf").string());
+  EXPECT_EQ(blocked, (toolkit::BlockList{"otto (truetype)", "collection (truetype)", "truncated (truetype)"}));
+  EXPECT_EQ(lines_of(console.str()), (std::vector<std::string>{"Найден не поддерживаемый шрифт otto (truetype)",
+                                                               "Найден не поддерживаемый шрифт collection (truetype)",
+                                                               "Найден не поддерживаемый шрифт truncated (truetype)"}));
+}
+
+TEST_F(FontCatalogue, AFailedNameBlocksLaterNamesThatContainIt) {
+  const std::string good = (folder / "good.ttf").string();
+  const std::string bad = (folder / "truncated.ttf").string();
+  {
+    toolkit::BlockList blocked;
+    std::ostringstream console;
+    const auto map = toolkit::get_truetype_fonts_map(
+        {{"X (TrueType)", bad}, {"Big X (TrueType)", good}, {"X Bold (TrueType)", good}}, folder, blocked, console);
+    EXPECT_EQ(map.count("Big X"), 0u);
+    EXPECT_EQ(map.count("X Bold"), 1u);
+  }
+  {
+    toolkit::BlockList blocked;
+    std::ostringstream console;
+    const auto map =
+        toolkit::get_truetype_fonts_map({{"Big X (TrueType)", good}, {"X (TrueType)", bad}}, folder, blocked, console);
+    EXPECT_EQ(map.count("Big X"), 1u);
+    EXPECT_EQ(blocked, toolkit::BlockList{"x (truetype)"});
+  }
+}
+
 TEST(InstalledFonts, StableOrderWithMarkers) {
   const auto fonts = platform::installed_fonts();
   ASSERT_FALSE(fonts.empty());
@@ -114,6 +216,11 @@ TEST(InstalledFonts, StableOrderWithMarkers) {
   });
   ASSERT_NE(liberation, fonts.end());
   EXPECT_EQ(liberation->name, "Liberation Sans (TrueType)");
+  toolkit::BlockList blocked;
+  std::ostringstream console;
+  const auto map = toolkit::get_truetype_fonts_map(blocked, console);
+  EXPECT_EQ(map.at("Liberation Sans"), liberation->file);
+  EXPECT_EQ(map.count("Nimbus Sans"), 0u);  // CFF files end in ".otf" and are never tried
 }
 
 // ---- Update check ----

@@ -1,0 +1,308 @@
+// The program-wide state of Imprinta: every variable the handlers share and every widget of
+// the main window, under their documented names, gathered in one struct. Start-up creates one
+// State and builds the window into it; every handler reaches everything through it, and a test
+// builds a fresh one over its own interpreter and scripted dialogs.
+//
+// Widgets are tk::Widget handles (invalid until their builder has run); the last component of
+// a widget's Tk path is its name here ("….frame_main.csv_frame.print_btn"). Bound Tk variables
+// are tk::Var handles whose global Tcl variable carries the same name ("maket_vopros").
+//
+// font_record sharing. A font_record is a JSON array of seven items held in a
+// std::shared_ptr<nlohmann::json> (FontRecord). font_list holds nine such handles. settings_all
+// is a plain nlohmann::json document, so it cannot hold the handles themselves; the sharing of
+// the records between the two names is kept by this rule:
+//   - after a load of the settings document, adopt_font_records() makes font_list's nine
+//     records the document's block records ([3][1..4][4], [5][1..5][4]) and sets
+//     font_list_shared; from then on a record is changed through font_list only;
+//   - every writer of settings_all to a file writes settings_with_font_list(state), which puts
+//     the current font_list records into their block rows while font_list_shared is set;
+//   - code that replaces settings_all whole without loading it into the window (the default
+//     document, a reset) clears font_list_shared first.
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/tk.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace imprinta {
+
+// The value of a template, list path, folder or file name that has not been chosen.
+inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+// Item 0 of font_list.
+inline constexpr const char* kFontListTitle = "Список параметров написания всех элеменов";
+// Item 0 of list_fixed_position_tab and list_variable_position_tab (never read).
+inline constexpr const char* kPositionTabTitle =
+    "Список объектов с переменными \"отступ по оси ...\" для переменного текста";
+
+// One text block's font: ["Arial", "16", "(0, 0, 0)", "#000000", "data\\arial.ttf", 0, "6"]
+// (name, height in points as text, "(r, g, b)", "#rrggbb", TrueType file, an integer carried
+// unchanged, line height in mm as text), shared between font_list and settings_all.
+using FontRecord = std::shared_ptr<nlohmann::json>;
+
+// A new default font_record, not shared with any other.
+FontRecord default_font_record();
+
+// font_list: the title and the records of text blocks 1 to 9 (1–4 fixed, 5–9 variable 1–5).
+struct FontList {
+  std::string title = kFontListTitle;
+  std::array<FontRecord, 9> records;  // block n at [n - 1]; nine separate defaults at start
+  FontList();
+  // The handle of text block n (1 to 9); throws std::out_of_range for any other n.
+  FontRecord& operator[](int text_block);
+  const FontRecord& operator[](int text_block) const;
+};
+
+// An "icon_" variable: the picture (a PNG of data/) and the canvas that shows it (the
+// picture's attribute `canvas`; its Tk path ends in the icon's name). The picture is invalid
+// when its file was missing: the canvas then stays blank.
+using Icon = toolkit::Icon;
+
+// A multi-line text box with a vertical scroll bar: `box` is the holder frame that is gridded,
+// `text` the text widget inside it that carries the documented name, `scrollbar` its bar.
+struct ScrolledText {
+  tk::Widget box;
+  tk::Widget text;
+  tk::Widget scrollbar;
+};
+
+// References to the members of fixed row n (1 to 4) of the state, for code that loops over rows.
+struct FixedRowRefs {
+  ScrolledText& text_box;                   // fixed_parametr_frame_n
+  tk::Widget& caption;                      // the row's themed caption label
+  tk::Widget& align_combobox;               // fixed_align_combobox_n
+  std::string& align;                       // fixed_align_n
+  tk::Var& tabY_mm;                         // fixed_tabY_mm_n
+  tk::Widget& tabY_tf;                      // fixed_tabY_tf_n
+  tk::Var& tabX_mm;                         // fixed_tabX_mm_n
+  tk::Widget& tabX_tf;                      // fixed_tabX_tf_n
+  std::array<tk::Widget*, 4> side_move_lb;  // fixed_side_move_lb_n_1 … _4: up, down, left, right
+  tk::Widget& font_button;                  // font_button_n
+  tk::Widget& color_label;                  // color_label_n
+};
+
+// References to the members of variable row k (1 to 5).
+struct VariableRowRefs {
+  tk::Widget& align_combobox;  // variable_align_combobox_k
+  std::string& align;          // var_align_k
+  tk::Var& tabX_mm;            // variable_tabX_mm_k
+  tk::Widget& tabX_tf;         // variable_tabX_tf_k
+  tk::Var& tabY_mm;            // variable_tabY_mm_k
+  tk::Widget& tabY_tf;         // variable_tabY_tf_k
+  tk::Widget& font_button;     // font_button_{k+4}
+  tk::Widget& color_label;     // color_label_{k+4}
+  std::string& max_variable;   // max_variable_k
+};
+
+struct State {
+  // `interp` carries the window, `dialogs` shows every box and file dialog, `console` takes the
+  // console lines of the handlers. Sets every variable to its start value; builds no widget.
+  State(tk::Interp& interp, tk::Dialogs& dialogs, std::ostream& console);
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  tk::Interp& interp;
+  tk::Dialogs& dialogs;
+  std::ostream& console;
+
+  // The toolkit's values (scroll host, loading screen, hint label, digit validator, context
+  // menu, page-size/cancel/new-version icons, font catalogue, update check). The reference
+  // members below name the same objects under their documented names.
+  toolkit::Shared shared;
+
+  // ---------------------------------------------------------------- window and frame
+  tk::Widget& window = shared.window;  // the main window "."
+  std::string version = "1.7";         // program version: title, about text, settings document
+  int screen_width = 0;                // screen size in pixels, read by the geometry rule
+  int screen_height = 0;
+  int window_width = 0;  // 1900 x 1002, 1000 x 700 or 1920 x 1080
+  int window_height = 0;
+  tk::Widget& super_main_frame = shared.super_main_frame;     // outer scroll host in window
+  tk::Widget& sec = shared.sec;                               // bottom strip that receives the horizontal scroll bar
+  tk::Widget& my_canvas = shared.my_canvas;                   // the scrolled surface
+  tk::Widget& second_frame = shared.second_frame;             // every column and the loading screen
+  std::string& scrollsbar_status = shared.scrollsbar_status;  // "on" while the scroll bars are shown
+  tk::Widget& x_scrollbar = shared.x_scrollbar;               // the scroll bars, made when first needed
+  tk::Widget& y_scrollbar = shared.y_scrollbar;
+  tk::Widget& m = shared.m;  // context menu of the fixed-text boxes (one entry)
+  tk::Widget frame_left;     // column 0: logo and hint label
+  tk::Widget frame_main;     // column 1: the option sections
+  tk::Widget frame_right;    // column 2: the preview
+  tk::Widget frame_icons;    // column 2, top right: the icon column
+  int line_w = 710;          // separator lines: width, height, colour (line_с)
+  int line_h = 2;
+  std::string line_c = "red";
+  tk::Widget logo_frame;                             // holds the logo canvas
+  tk::Widget tips_frame;                             // empty frame of frame_right
+  tk::Widget sample_title_frame;                     // empty frame of frame_right
+  tk::Widget img_blank_frame;                        // the preview area
+  std::vector<tk::Widget> separator_lines;           // the red separator lines of frame_main, top to bottom
+  int r = 1;                                         // row counter of frame_main (12 after start-up)
+  int r2 = 11;                                       // row of variable_parametr_frame
+  tk::Widget page_size_frame;                        // option section 1, page
+  tk::Widget maket_frame;                            // option section 2, template
+  tk::Widget fixed_parametr_frame;                   // option section 3, fixed texts
+  tk::Widget csv_frame;                              // option section 4, list
+  tk::Widget variable_parametr_frame;                // option section 5, variable texts (recreated per list)
+  tk::Widget button_print_frame;                     // holds print_btn
+  tk::Widget icon_logo_frame;                        // empty frame; its `canvas` is logo_canvas
+  tk::Widget logo_canvas;                            // the logo canvas (icon_logo_frame's attribute `canvas`)
+  tk::Photo icon_logo;                               // the logo picture data/logo_imprinta.png
+  tk::Photo window_icon;                             // the window's icon picture (wm iconphoto)
+  std::string about;                                 // the about text: hint of the logo
+  tk::Widget& tip_lb = shared.tip_lb;                // the hint label
+  std::string& defaultbg = shared.defaultbg;         // the window's default background colour
+  tk::Widget& frame_loading = shared.frame_loading;  // loading screen shown last (may be gone)
+  std::string& vcmd_digits = shared.vcmd_digits;     // validate command of digit-only entries
+
+  // ---------------------------------------------------------------- settings document
+  std::string file_settings = "settings-i.isf";           // settings document in use
+  std::string setup_mode = "light";                       // stored in the document's last section
+  int error = 0;                                          // template-repair code of the settings loader
+  nlohmann::json settings_all = nlohmann::json::array();  // the settings document in memory
+  std::string settings_version;                           // [0][1] of the loaded document, as stored
+  bool isExist_settings = false;                          // "settings-i.isf" existed at start-up
+  bool font_list_shared = false;                          // font_list's records are settings_all's (see above)
+  std::string font_status;                                // result of the loader's font-file check
+
+  // ---------------------------------------------------------------- fonts
+  FontList font_list;                                      // formatting of text blocks 1 to 9
+  nlohmann::json old_font_list = nlohmann::json::array();  // the font dialog's working copy
+  std::array<int, 3> font_color_RGB = {0, 0, 0};           // the font dialog's working colour
+  std::string font_color_HEX = "#000000";
+  std::string font_width = "normal";  // weight and slant words of the block buttons' font
+  std::string font_slant = "roman";
+  std::string font_name = "Arial";  // font handed to the preview refresh
+  std::string font_path = "data\\arial.ttf";
+  toolkit::BlockList& BLOCKLIST_NAMES = shared.BLOCKLIST_NAMES;  // lower-cased refused font names
+  toolkit::FontsMap& fonts_map = shared.fonts_map;               // font catalogue: display name → file
+  std::vector<std::string>& font_names = shared.font_names;      // keys of fonts_map, code-point order
+
+  // ---------------------------------------------------------------- sections (shared)
+  int razdel = 1;        // number of the option section being built
+  tk::Widget razdel_lb;  // numeral label of the section built last
+
+  // ---------------------------------------------------------------- section 1, page
+  std::vector<std::string> page_size = {"А4", "А3", "Свой размер"};  // Cyrillic А
+  std::vector<std::string> page_orientation_list = {"Портретная", "Альбомная"};
+  tk::Widget page_size_lb;
+  tk::Widget page_size_combobox;  // "А4", "А3", "Свой размер"
+  tk::Widget page_sizeX_lb;
+  tk::Widget page_sizeX_tf;  // sheet width in mm (digits only)
+  tk::Widget page_sizeY_lb;
+  tk::Widget page_sizeY_tf;  // sheet height in mm (digits only)
+  tk::Widget page_orientation_lb;
+  tk::Widget page_orientation_combobox;          // "Портретная", "Альбомная"
+  Icon& icon_page_size = shared.icon_page_size;  // orientation picture and its canvas
+
+  // ---------------------------------------------------------------- section 2, template
+  tk::Var maket_vopros;                          // print the template (boolean, "0"/"1")
+  std::string filename_maket = kNotChosen;       // template path
+  std::string filename_maket_path = kNotChosen;  // its folder
+  std::string filename_maket_cut = kNotChosen;   // its file name
+  int maketXmm = 210;                            // template page size in whole mm
+  int maketYmm = 297;
+  tk::Widget checkbutton_maket;
+  tk::Widget maket_lb;                     // "Макет: " + filename_maket
+  tk::Widget maket_btn;                    // "Выбрать макет"
+  Icon& icon_delete = shared.icon_delete;  // template cancel icon (while a template is chosen)
+  std::string icon_delete_status = "off";  // whether the cancel icon exists
+
+  // ---------------------------------------------------------------- section 3, fixed texts
+  ScrolledText fixed_parametr_frame_1, fixed_parametr_frame_2, fixed_parametr_frame_3, fixed_parametr_frame_4;
+  tk::Widget fixed_caption_lb_1, fixed_caption_lb_2, fixed_caption_lb_3, fixed_caption_lb_4;
+  tk::Widget fixed_align_combobox_1, fixed_align_combobox_2, fixed_align_combobox_3, fixed_align_combobox_4;
+  std::string fixed_align_1 = "C", fixed_align_2 = "C", fixed_align_3 = "C", fixed_align_4 = "C";
+  tk::Var fixed_tabY_mm_1, fixed_tabY_mm_2, fixed_tabY_mm_3, fixed_tabY_mm_4;
+  tk::Widget fixed_tabY_tf_1, fixed_tabY_tf_2, fixed_tabY_tf_3, fixed_tabY_tf_4;
+  tk::Var fixed_tabX_mm_1, fixed_tabX_mm_2, fixed_tabX_mm_3, fixed_tabX_mm_4;
+  tk::Widget fixed_tabX_tf_1, fixed_tabX_tf_2, fixed_tabX_tf_3, fixed_tabX_tf_4;
+  tk::Widget fixed_side_move_lb_1_1, fixed_side_move_lb_1_2, fixed_side_move_lb_1_3, fixed_side_move_lb_1_4;
+  tk::Widget fixed_side_move_lb_2_1, fixed_side_move_lb_2_2, fixed_side_move_lb_2_3, fixed_side_move_lb_2_4;
+  tk::Widget fixed_side_move_lb_3_1, fixed_side_move_lb_3_2, fixed_side_move_lb_3_3, fixed_side_move_lb_3_4;
+  tk::Widget fixed_side_move_lb_4_1, fixed_side_move_lb_4_2, fixed_side_move_lb_4_3, fixed_side_move_lb_4_4;
+  // Font buttons and colour marks of text blocks 1 to 9 (5 to 9 made by the variable rows).
+  tk::Widget font_button_1, font_button_2, font_button_3, font_button_4, font_button_5, font_button_6, font_button_7,
+      font_button_8, font_button_9;
+  tk::Widget color_label_1, color_label_2, color_label_3, color_label_4, color_label_5, color_label_6, color_label_7,
+      color_label_8, color_label_9;
+  // Item 0 stands for the title kPositionTabTitle (an invalid handle); then fixed_tabY_tf_1,
+  // fixed_tabX_tf_1, …, fixed_tabY_tf_4, fixed_tabX_tf_4: item 2n-1 is row n's Y entry, 2n its X.
+  std::vector<tk::Widget> list_fixed_position_tab;
+  Icon icon_seriya_XY;  // preview-refresh icon of the section
+
+  // ---------------------------------------------------------------- section 4, list
+  std::string filename_csv = kNotChosen;                                                 // list path
+  std::string filename_csv_path = kNotChosen;                                            // its folder
+  std::string filename_csv_cut = kNotChosen;                                             // its file name
+  std::vector<std::string> first_line_csv = std::vector<std::string>(5, "отсутствует");  // line split last
+  std::vector<std::string> list_csv;  // the list's lines, header first
+  int total_variable_parametrs = 0;   // field count of the line split last
+  int total_people = 0;               // number of list records
+  double modify_time_csv = 0;         // list file time when read; 0 = none
+  std::string max_variable_1, max_variable_2, max_variable_3, max_variable_4, max_variable_5;  // longest values
+  tk::Widget csv_lb;           // "Список с переменными: " + filename_csv
+  tk::Widget load_csv_button;  // "Выбрать список"
+
+  // ---------------------------------------------------------------- section 5, variable texts
+  std::string variable_zone = "off";  // whether line_variable exists yet
+  tk::Widget line_variable;           // the variable section's separator line
+  tk::Widget variable_align_combobox_1, variable_align_combobox_2, variable_align_combobox_3, variable_align_combobox_4,
+      variable_align_combobox_5;
+  tk::Var variable_tabX_mm_1, variable_tabX_mm_2, variable_tabX_mm_3, variable_tabX_mm_4, variable_tabX_mm_5;
+  tk::Widget variable_tabX_tf_1, variable_tabX_tf_2, variable_tabX_tf_3, variable_tabX_tf_4, variable_tabX_tf_5;
+  tk::Var variable_tabY_mm_1, variable_tabY_mm_2, variable_tabY_mm_3, variable_tabY_mm_4, variable_tabY_mm_5;
+  tk::Widget variable_tabY_tf_1, variable_tabY_tf_2, variable_tabY_tf_3, variable_tabY_tf_4, variable_tabY_tf_5;
+  std::string var_align_1 = "L", var_align_2 = "L", var_align_3 = "L", var_align_4 = "L", var_align_5 = "L";
+  std::vector<tk::Widget> list_variable_position_tab;  // as list_fixed_position_tab, for the built rows
+
+  // ---------------------------------------------------------------- print button and preview
+  tk::Widget print_btn;                      // "Распечатать в PDF", disabled until a list is read
+  std::string mode = "sample";               // run mode: "sample" or "print"
+  tk::Widget title_sample_lb;                // "Превью листа (…)"
+  tk::Widget img_paper;                      // the preview widget (blank sheet, then the picture)
+  tk::Photo sample_picture;                  // the picture img_paper shows after a refresh
+  tk::Var checkbutton_max_variable_enabled;  // show the longest values (boolean, starts "1")
+  tk::Widget checkbutton_max_variable;
+  tk::Widget refresh_sample_blank_btn;  // "Обновить превью"
+
+  // ---------------------------------------------------------------- icon column
+  bool isExist_cifron = false;  // the sibling program existed at start-up
+  Icon icon_save, icon_load, icon_reset, icon_folder_with_pdf, icon_otstyp, icon_cifron_small, icon_youtube, icon_adobe;
+  Icon& icon_new_version = shared.icon_new_version;          // made by the update check for a newer version
+  std::optional<std::string>& video_URL = shared.video_URL;  // video address from the update check
+  std::optional<std::string>& actual_version_tavreks = shared.actual_version_tavreks;  // latest version
+  std::optional<std::string>& tavrek_changes = shared.tavrek_changes;                  // its change list
+
+  // ---------------------------------------------------------------- row access
+  // Fixed row n (1 to 4); throws std::out_of_range for any other n.
+  FixedRowRefs fixed_row(int n);
+  // Variable row k (1 to 5); throws std::out_of_range for any other k.
+  VariableRowRefs variable_row(int k);
+  // font_button_n and color_label_n of text block n (1 to 9); throw std::out_of_range otherwise.
+  tk::Widget& font_button(int text_block);
+  tk::Widget& color_label(int text_block);
+  // fixed_align_1…4 for blocks 1–4, var_align_1…5 for blocks 5–9.
+  std::string& align_code(int text_block);
+};
+
+// The about text of the logo for a version: "Импринтор 1.7 Программа для …".
+std::string about_text(const std::string& version);
+
+// Makes font_list's nine records the block records of settings_all ([3][n][4] for n = 1 to 4,
+// [5][k][4] for k = 1 to 5), as fresh shared handles, and sets font_list_shared. A block whose
+// row is missing from settings_all keeps its current record.
+void adopt_font_records(State& state);
+
+// settings_all with the current font_list records written into their block rows while
+// font_list_shared is set; settings_all itself otherwise. Changes nothing.
+nlohmann::json settings_with_font_list(const State& state);
+
+}  // namespace imprinta
