@@ -1,15 +1,45 @@
-// Start-up of Imprinta: builds the main window and runs the event loop.
+// Start-up of Imprinta and its main window: the geometry rule, the frame with its four
+// columns and section frames, the page, template, list, fixed-text, print-button and preview
+// widgets, the icon column, the switch to Cifron, and the event loop.
 #pragma once
 
+#include <string>
+
+#include "imprinta/state.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace imprinta {
 
 inline constexpr const char* kVersion = "1.7";
+// The sibling program beside ours that the other-program icon starts.
+inline constexpr const char* kCifronExecutable = "cifron";
+// Text of the loading screen during start-up.
+inline constexpr const char* kStartUpLoadingText = "Подождите, идет загрузка программы...";
 
-// Builds the main window in `interp` (title "Импринтор 1.7").
-void build_main_window(tk::Interp& interp);
-// Creates the interpreter, builds the window and runs the event loop; returns the exit code.
+// The window size the screen width gives: 1920 exactly → 1900 x 1002 maximised, less →
+// 1000 x 700 maximised, more → 1920 x 1080 not maximised, with the console line of the case.
+struct WindowGeometry {
+  int width = 0;
+  int height = 0;
+  bool zoomed = false;
+  std::string console_line;
+};
+WindowGeometry window_geometry(int screen_width);
+
+// Runs every start-up step before the event loop into `state` (whose interpreter has Tk):
+// builds the whole window, loads the settings document, installs the close handler, runs
+// the update check and removes the loading screen. Writes the start-up console lines.
+void start_up(State& state);
+
+// Left click of icon_cifron_small: hides the window and starts the sibling `cifron` of the
+// working folder (no shell, no arguments, in the working folder). When it starts, the main
+// window is destroyed (no close handler, no settings written) and the call waits until the
+// sibling ends, so the event loop then returns. When it cannot start, the window comes back
+// and an "Ошибка" box tells why.
+void start_cifron(State& state);
+
+// Creates the interpreter, the Tk dialogs and the State, runs start_up and the event loop;
+// returns the exit code.
 int run();
 
 }  // namespace imprinta

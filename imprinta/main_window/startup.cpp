@@ -1,0 +1,80 @@
+// The start-up order of Imprinta and the program entry.
+#include <iostream>
+
+#include "imprinta/main_window/app.hpp"
+#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/main_window/window_parts.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace imprinta {
+
+namespace window_parts {
+
+void build_font_catalogue(State& state) {
+  // 16. font defaults
+  state.font_width = "normal";
+  state.font_slant = "roman";
+  state.font_name = "Arial";
+  state.font_path = "data\\arial.ttf";
+  state.BLOCKLIST_NAMES.clear();
+  // 17. catalogue, sorted names and their count on the console
+  toolkit::read_font_catalogue(state.shared);
+}
+
+}  // namespace window_parts
+
+void start_up(State& state) {
+  namespace parts = window_parts;
+  // A user error that escapes a handler is shown in its box; the event loop goes on.
+  state.interp.set_user_error_handler(
+      [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
+  parts::build_frame(state);  // steps 1–11
+  // 12. loading screen, drawn at once
+  toolkit::view_loading_window(state.shared, kStartUpLoadingText);
+  state.interp.update_idletasks();
+  // 13. start values, key validator, first section number
+  state.total_people = 0;
+  state.total_variable_parametrs = 0;
+  state.font_color_RGB = {0, 0, 0};
+  state.font_color_HEX = "#000000";
+  state.font_list = FontList();
+  toolkit::register_vcmd_digits(state.shared, state.interp);
+  state.razdel = 1;
+  parts::build_page_section(state);                                              // 14
+  parts::build_template_section(state);                                          // 15
+  parts::build_font_catalogue(state);                                            // 16–17
+  parts::build_reader_and_cifron_icons(state);                                   // 18–19
+  parts::build_list_section(state);                                              // 20–22
+  parts::build_fixed_text_section(state);                                        // 23
+  parts::build_print_and_preview(state);                                         // 24–28
+  parts::build_settings_file_and_icons(state);                                   // 29–30
+  settings::read_and_load_all_settings(state, state.file_settings);              // 31
+  parts::bind_seriya_click(state);                                               // 32
+  toolkit::bind_close_handler(state.shared);                                     // 33
+  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version);  // 34
+  parts::build_video_icon(state);                                                // 35
+  toolkit::clear_loading_window(state.shared);                                   // 36
+}
+
+int run() {
+  try {
+    tk::Interp interp;
+    tk::TkDialogs dialogs(interp);
+    State state(interp, dialogs, std::cout);
+    try {
+      platform::ensure_dirs();
+    } catch (const std::exception& error) {
+      // The program still starts; the step that needs the folder reports it again.
+      dialogs.error("Ошибка", error.what());
+    }
+    start_up(state);
+    interp.main_loop();  // 37; returns once the main window is gone
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace imprinta
