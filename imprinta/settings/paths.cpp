@@ -45,7 +45,7 @@ double list_file_time(const std::string& stored) {
     throw tk::UserError("Файл списка «" + stored + "» не найден или недоступен (" + cause +
                         ").\nНастройки не сохранены.");
   }
-  return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) * 1e-9;
+  return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
 }
 
 }  // namespace imprinta::settings
