@@ -210,6 +210,7 @@ TEST(PdfWriterFonts, RegisteredKeyIsNotReadAgain) {
   std::filesystem::remove(copy);
   EXPECT_NO_THROW(pdf.add_font("МОЙ ШРИФТ", "", copy));  // Cyrillic case folds too
   EXPECT_NO_THROW(pdf.set_font("мой шрифт", "", 12));
+  EXPECT_NO_THROW(pdf.set_font("", "", 14));  // an empty family keeps the current one
   EXPECT_THROW(pdf.set_font("Другой", "", 12), doc::PdfError);
 }
 

@@ -133,6 +133,7 @@ struct PdfWriter::Impl {
   std::vector<std::unique_ptr<Font>> fonts;
   std::map<std::string, const Font*> font_keys;
   const Font* current_font = nullptr;
+  std::string current_family;
   double font_size_pt = 12;
   double font_size = 12 / kPointsPerMm;
   bool underline = false;
@@ -505,6 +506,7 @@ void PdfWriter::add_font(const std::string& family, const std::string& style, co
 void PdfWriter::set_font(const std::string& family, const std::string& style, double size_pt) {
   Impl& d = *impl_;
   std::string key = change_case(family, false);
+  if (key.empty()) key = d.current_family;  // the classic writer keeps the current family
   if (key == "arial") key = "helvetica";
   std::string st = change_case(style, true);
   const auto u = st.find('U');
@@ -515,6 +517,7 @@ void PdfWriter::set_font(const std::string& family, const std::string& style, do
   const auto found = d.font_keys.find(key + st);
   if (found == d.font_keys.end()) throw PdfError("Шрифт «" + family + "» не добавлен в документ PDF.");
   d.current_font = found->second;
+  d.current_family = key;
   d.font_size_pt = size_pt;
   d.font_size = size_pt / d.k;
 }
