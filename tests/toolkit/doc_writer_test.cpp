@@ -403,6 +403,16 @@ TEST(PdfWriterDocument, TextIsExtractable) {
   EXPECT_EQ(doc_test::lines_on_page(dir.file("t.pdf"), 1), std::vector<std::string>{"Вторая страница"});
 }
 
+// ";" and the Greek question mark share one glyph of the font: each keeps its own text.
+TEST(PdfWriterDocument, CharactersSharingAGlyphKeepTheirText) {
+  doc_test::ScratchDir dir;
+  BlockPage page;
+  const std::string text = "x;y\u037Ez";
+  page.block(20, 50, text, "L");
+  page.pdf.output(dir.file("shared.pdf"));
+  EXPECT_EQ(doc_test::lines_on_page(dir.file("shared.pdf")), std::vector<std::string>{text});
+}
+
 TEST(PdfWriterDrawing, LinesUseTheLineWidthAndDrawColour) {
   doc_test::ScratchDir dir;
   doc::PdfWriter pdf("P", {210, 297});
