@@ -105,27 +105,19 @@ inline std::vector<std::string> lines_on_page(const std::string& pdf, int page_i
   return lines;
 }
 
-// The decoded content of a page.
+// The decoded content of a page, its content streams joined.
 inline std::string page_content(const std::string& pdf, int page_index = 0) {
   QPDF qpdf;
   qpdf.setSuppressWarnings(true);
   qpdf.processFile(pdf.c_str());
-  auto pages = QPDFPageDocumentHelper(qpdf).getAllPages();
-  return pages.at(std::size_t(page_index)).getObjectHandle().getKey("/Contents").isArray()
-             ? [&] {
-                 std::string all;
-                 auto contents = pages.at(std::size_t(page_index)).getObjectHandle().getKey("/Contents");
-                 for (int i = 0; i < contents.getArrayNItems(); ++i) {
-                   auto data = contents.getArrayItem(i).getStreamData();
-                   all.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-                   all += "\n";
-                 }
-                 return all;
-               }()
-             : [&] {
-                 auto data = pages.at(std::size_t(page_index)).getObjectHandle().getKey("/Contents").getStreamData();
-                 return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-               }();
+  auto page = QPDFPageDocumentHelper(qpdf).getAllPages().at(std::size_t(page_index));
+  std::string all;
+  for (auto& stream : page.getPageContents()) {
+    const auto data = stream.getStreamData();
+    all.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    all += "\n";
+  }
+  return all;
 }
 
 // A page of a PDF made by hand: boxes, rotation and content drawn with Helvetica as /F1.

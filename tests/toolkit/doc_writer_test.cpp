@@ -210,6 +210,7 @@ TEST(PdfWriterFonts, RegisteredKeyIsNotReadAgain) {
   std::filesystem::remove(copy);
   EXPECT_NO_THROW(pdf.add_font("МОЙ ШРИФТ", "", copy));  // Cyrillic case folds too
   EXPECT_NO_THROW(pdf.set_font("мой шрифт", "", 12));
+  EXPECT_NO_THROW(pdf.set_font("", "", 14));  // an empty family keeps the current one
   EXPECT_THROW(pdf.set_font("Другой", "", 12), doc::PdfError);
 }
 
@@ -400,6 +401,16 @@ TEST(PdfWriterDocument, TextIsExtractable) {
   EXPECT_EQ(doc_test::lines_on_page(dir.file("t.pdf"), 0),
             (std::vector<std::string>{"Благодарственное письмо", "вручается Иванову И. И."}));
   EXPECT_EQ(doc_test::lines_on_page(dir.file("t.pdf"), 1), std::vector<std::string>{"Вторая страница"});
+}
+
+// ";" and the Greek question mark share one glyph of the font: each keeps its own text.
+TEST(PdfWriterDocument, CharactersSharingAGlyphKeepTheirText) {
+  doc_test::ScratchDir dir;
+  BlockPage page;
+  const std::string text = "x;y\u037Ez";
+  page.block(20, 50, text, "L");
+  page.pdf.output(dir.file("shared.pdf"));
+  EXPECT_EQ(doc_test::lines_on_page(dir.file("shared.pdf")), std::vector<std::string>{text});
 }
 
 TEST(PdfWriterDrawing, LinesUseTheLineWidthAndDrawColour) {

@@ -86,8 +86,11 @@ void write_qpdf(QPDF& pdf, const std::string& temp, const std::string& version);
 
 void apply_writer_settings(QPDFWriter& writer, const std::string& version) {
   writer.setPreserveEncryption(false);
-  writer.setObjectStreamMode(qpdf_o_generate);
+  // No object streams: the file is larger (still far below 1 KB a page of a text layer) but
+  // written faster, and older printing systems read it.
+  writer.setObjectStreamMode(qpdf_o_disable);
   writer.setCompressStreams(true);
+  writer.setDecodeLevel(qpdf_dl_none);
   writer.setMinimumPDFVersion(version);
 }
 
@@ -118,6 +121,7 @@ std::string higher_version(const std::string& a, const std::string& b) {
 
 struct PdfSource::Impl {
   std::string path;
+  std::string bytes;  // the file's content when it is read from memory
   std::shared_ptr<QPDF> qpdf;
   std::vector<QPDFPageObjectHelper> pages;
   std::map<int, QPDFObjectHandle> forms;
@@ -164,7 +168,14 @@ PdfSource::PdfSource(const std::string& path) : impl_(std::make_shared<Impl>()) 
   impl_->qpdf->setSuppressWarnings(true);
   impl_->qpdf->setAttemptRecovery(true);
   try {
-    impl_->qpdf->processFile(path.c_str());
+    // Files up to this size are read whole: qpdf then reads from memory, much faster than
+    // through many small seeks and reads of the file.
+    constexpr std::uintmax_t kInMemory = 64u << 20;
+    if (detail::read_whole_file(path, impl_->bytes, kInMemory)) {
+      impl_->qpdf->processMemoryFile(path.c_str(), impl_->bytes.data(), impl_->bytes.size());
+    } else {
+      impl_->qpdf->processFile(path.c_str());
+    }
     impl_->pages = QPDFPageDocumentHelper(*impl_->qpdf).getAllPages();
   } catch (const QPDFExc& e) {
     if (e.getErrorCode() == qpdf_e_password) {

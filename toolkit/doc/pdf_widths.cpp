@@ -5,9 +5,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -78,59 +75,53 @@ QPDFObjectHandle rounded(QPDFObjectHandle font) {
   return {};
 }
 
-long long last_xref_offset(std::FILE* file) {
-  std::fseek(file, 0, SEEK_END);
-  const long size = std::ftell(file);
-  const long from = size > 64 ? size - 64 : 0;
-  std::fseek(file, from, SEEK_SET);
-  std::string tail(std::size_t(size - from), '\0');
-  tail.resize(std::fread(tail.data(), 1, tail.size(), file));
-  const auto at = tail.rfind("startxref");
+// Numbers of the objects that begin as font dictionaries.
+std::vector<int> font_objects(const std::string& pdf) {
+  std::vector<int> out;
+  const std::string mark = " 0 obj\n<< /Type /Font\n";
+  for (std::size_t at = pdf.find(mark); at != std::string::npos; at = pdf.find(mark, at + mark.size())) {
+    std::size_t start = at;
+    while (start > 0 && pdf[start - 1] >= '0' && pdf[start - 1] <= '9') --start;
+    if (start == at || (start > 0 && pdf[start - 1] != '\n')) continue;
+    out.push_back(std::stoi(pdf.substr(start, at - start)));
+  }
+  return out;
+}
+
+long long last_xref_offset(const std::string& pdf) {
+  const auto at = pdf.rfind("startxref");
   if (at == std::string::npos) throw PdfError("не найдена таблица объектов");
-  return std::stoll(tail.substr(at + 9));
+  return std::stoll(pdf.substr(at + 9, 32));
 }
 
 }  // namespace
 
-void round_embedded_widths(std::FILE* file) {
-  std::fflush(file);
+std::string rounded_widths_update(const std::string& bytes) {
   std::vector<std::pair<QPDFObjGen, std::string>> changed;
   std::string trailer;
   try {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
-    std::rewind(file);
-    pdf.processFile("документ", file, false);
-    std::set<QPDFObjGen> seen;
-    for (auto& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-      auto fonts = page.getObjectHandle().getKey("/Resources").getKey("/Font");
-      if (!fonts.isDictionary()) continue;
-      for (const auto& key : fonts.getKeys()) {
-        auto font = fonts.getKey(key);
-        std::vector<QPDFObjectHandle> parts{font};
-        auto descendants = font.getKey("/DescendantFonts");
-        if (descendants.isArray()) {
-          for (int i = 0; i < descendants.getArrayNItems(); ++i) parts.push_back(descendants.getArrayItem(i));
-        }
-        for (auto& part : parts) {
-          if (!part.isIndirect() || !seen.insert(part.getObjGen()).second || !part.isDictionary()) continue;
-          auto replacement = rounded(part);
-          if (replacement.isInitialized()) changed.emplace_back(part.getObjGen(), replacement.unparse());
-        }
-      }
+    pdf.processMemoryFile("документ", bytes.data(), bytes.size());
+    // cairo writes each font dictionary as "N 0 obj\n<< /Type /Font\n   /Subtype /..."; the
+    // font objects are found by that, without walking every page of a large document.
+    for (const auto& object : font_objects(bytes)) {
+      auto font = pdf.getObjectByID(object, 0);
+      if (!font.isDictionary()) continue;
+      auto replacement = rounded(font);
+      if (replacement.isInitialized()) changed.emplace_back(font.getObjGen(), replacement.unparse());
     }
-    if (changed.empty()) return;
+    if (changed.empty()) return {};
     auto t = pdf.getTrailer().shallowCopy();
     t.removeKey("/Prev");
     t.removeKey("/XRefStm");
-    t.replaceKey("/Prev", QPDFObjectHandle::newInteger(last_xref_offset(file)));
+    t.replaceKey("/Prev", QPDFObjectHandle::newInteger(last_xref_offset(bytes)));
     trailer = t.unparse();
   } catch (const QPDFExc& error) {
     throw PdfError(std::string("не удалось перечитать документ: ") + error.what());
   }
 
-  std::fseek(file, 0, SEEK_END);
-  long offset = std::ftell(file);
+  long offset = long(bytes.size());
   std::string update = "\n";
   offset += 1;
   std::vector<std::tuple<int, int, long>> entries;
@@ -147,9 +138,7 @@ void round_embedded_widths(std::FILE* file) {
     update += line;
   }
   update += "trailer\n" + trailer + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  if (std::fwrite(update.data(), 1, update.size(), file) != update.size() || std::fflush(file) != 0) {
-    throw PdfError("не удалось дописать документ");
-  }
+  return update;
 }
 
 }  // namespace doc::detail

@@ -23,6 +23,7 @@
 #include <cwctype>
 #include <locale>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/doc/freetype_library.hpp"
@@ -96,6 +97,9 @@ void release_face(void* data) {
 struct Font {
   detail::TrueTypeMetrics metrics;
   cairo_font_face_t* face = nullptr;  // one reference held by the writer
+  // The character cairo gives each glyph in the text layer: the lowest one FreeType's cmap
+  // maps to it.
+  std::unordered_map<std::uint32_t, char32_t> text_of_glyph;
 };
 
 struct CairoDeleter {
@@ -129,12 +133,17 @@ struct PdfWriter::Impl {
   std::vector<std::unique_ptr<Font>> fonts;
   std::map<std::string, const Font*> font_keys;
   const Font* current_font = nullptr;
+  std::string current_family;
   double font_size_pt = 12;
   double font_size = 12 / kPointsPerMm;
   bool underline = false;
 
+  const Font* cairo_font = nullptr;  // font and size last set on the cairo context
+  double cairo_font_size = 0;
+
   std::string title, author;
   std::unique_ptr<std::FILE, CairoDeleter> sink;
+  std::size_t length = 0;  // of the finished document in `sink`
   std::unique_ptr<cairo_surface_t, CairoDeleter> surface;
   std::unique_ptr<cairo_t, CairoDeleter> cr;
   std::map<std::string, std::unique_ptr<cairo_surface_t, CairoDeleter>> images;
@@ -179,6 +188,7 @@ struct PdfWriter::Impl {
     if (!surface) {
       start_surface();
     } else {
+      flush_text();
       cairo_show_page(cr.get());
     }
     ++page;
@@ -190,6 +200,7 @@ struct PdfWriter::Impl {
 
   // Strokes the current path with the line width and draw colour.
   void stroke() {
+    flush_text();
     set_source(draw_color);
     cairo_set_line_width(cr.get(), line_width * k);
     cairo_stroke(cr.get());
@@ -206,14 +217,60 @@ struct PdfWriter::Impl {
     return string_width_units(text) * font_size / 1000.0;
   }
 
+  // Text of consecutive cells in one font, size and colour is handed to cairo in one call:
+  // cairo's cost is mostly per call. Anything else drawn flushes the run first, so the
+  // order of drawing stays as the calls came.
+  struct TextRun {
+    const Font* font = nullptr;
+    double size = 0;
+    Rgb color;
+    std::vector<cairo_glyph_t> glyphs;
+    std::u32string chars;
+    bool text_needed = false;
+  };
+  TextRun run;
+
+  void flush_text() {
+    if (run.glyphs.empty()) return;
+    cairo_t* const c = cr.get();
+    // Font and size are handed to cairo only when they change: each change makes cairo look
+    // its scaled font up again.
+    if (cairo_font != run.font || cairo_font_size != run.size) {
+      cairo_set_font_face(c, run.font->face);
+      cairo_set_font_size(c, run.size);
+      cairo_font = run.font;
+      cairo_font_size = run.size;
+    }
+    set_source(run.color);
+    if (run.text_needed) {
+      std::string utf8;
+      std::vector<cairo_text_cluster_t> clusters;
+      clusters.reserve(run.chars.size());
+      for (const char32_t ch : run.chars) {
+        const std::size_t before = utf8.size();
+        append_utf8(utf8, ch);
+        clusters.push_back({int(utf8.size() - before), 1});
+      }
+      cairo_show_text_glyphs(c, utf8.data(), int(utf8.size()), run.glyphs.data(), int(run.glyphs.size()),
+                             clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
+    } else {
+      cairo_show_glyphs(c, run.glyphs.data(), int(run.glyphs.size()));
+    }
+    run.glyphs.clear();
+    run.chars.clear();
+    run.text_needed = false;
+  }
+
   void draw_text(double x_mm, double baseline_mm, const std::u32string& text) {
     if (current_font == nullptr) throw PdfError("Не выбран шрифт для текста PDF.");
     const auto& metrics = current_font->metrics;
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::string utf8;
-    glyphs.reserve(text.size());
-    clusters.reserve(text.size());
+    if (run.font != current_font || run.size != font_size_pt || run.color.r != text_color.r ||
+        run.color.g != text_color.g || run.color.b != text_color.b) {
+      flush_text();
+      run.font = current_font;
+      run.size = font_size_pt;
+      run.color = text_color;
+    }
     // Word spacing of a justified line goes before each space, in whole thousandths of the
     // font size, as the classic writer's TJ adjustment does.
     double space_extra = 0;
@@ -228,19 +285,17 @@ struct PdfWriter::Impl {
     for (const char32_t c : text) {
       if (c == U' ') advance_pt += space_extra;
       const std::uint32_t glyph = metrics.glyph(c);
-      glyphs.push_back({glyph, x0 + advance_pt, y0});
-      const std::size_t before = utf8.size();
-      append_utf8(utf8, c);
-      clusters.push_back({int(utf8.size() - before), 1});
+      run.glyphs.push_back({glyph, x0 + advance_pt, y0});
       advance_pt += metrics.glyph_advance[glyph] * per_unit;
+      // cairo finds the text of a glyph through the font's cmap (the lowest character of
+      // the glyph); only a run holding another character of a shared glyph needs its text.
+      const auto found = current_font->text_of_glyph.find(glyph);
+      run.text_needed = run.text_needed || found == current_font->text_of_glyph.end() || found->second != c;
     }
+    run.chars += text;
     cairo_t* const c = cr.get();
-    cairo_set_font_face(c, current_font->face);
-    cairo_set_font_size(c, font_size_pt);
-    set_source(text_color);
-    cairo_show_text_glyphs(c, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()), clusters.data(),
-                           int(clusters.size()), cairo_text_cluster_flags_t(0));
     if (underline) {
+      flush_text();
       const double up = metrics.underline_position;
       const double ut = metrics.underline_thickness;
       const double width = string_width(text) + ws * double(std::count(text.begin(), text.end(), U' '));
@@ -262,6 +317,7 @@ struct PdfWriter::Impl {
     if (cw == 0) cw = w - r_margin - x;
     cairo_t* const c = cr.get();
     if (fill || frame) {
+      flush_text();
       cairo_rectangle(c, x * k, cairo_y(y), cw * k, ch * k);
       if (fill) {
         set_source(fill_color);
@@ -411,7 +467,7 @@ void PdfWriter::add_font(const std::string& family, const std::string& style, co
   if (d.font_keys.count(key)) return;
 
   auto holder = std::make_unique<FaceHolder>();
-  if (!detail::read_whole_file(file, holder->bytes)) {
+  if (!detail::read_whole_file(file, holder->bytes, detail::kMaxFontFile)) {
     throw PdfError("Не удалось открыть файл шрифта " + detail::quoted(file) + ".");
   }
   auto parsed = detail::parse_truetype(holder->bytes);
@@ -425,6 +481,14 @@ void PdfWriter::add_font(const std::string& family, const std::string& style, co
       throw PdfError("Шрифт " + detail::quoted(file) + " не подходит для PDF: файл шрифта повреждён.");
     }
   }
+  std::unordered_map<std::uint32_t, char32_t> text_of_glyph;
+  {
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(holder->face, &glyph); glyph != 0;
+         c = FT_Get_Next_Char(holder->face, c, &glyph)) {
+      text_of_glyph.emplace(glyph, char32_t(c));
+    }
+  }
   cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(holder->face, FT_LOAD_NO_HINTING);
   FaceHolder* const raw = holder.get();
   if (cairo_font_face_set_user_data(face, &kFaceKey, raw, release_face) != CAIRO_STATUS_SUCCESS) {
@@ -434,13 +498,15 @@ void PdfWriter::add_font(const std::string& family, const std::string& style, co
     throw PdfError("Шрифт " + detail::quoted(file) + " не подходит для PDF.");
   }
   holder.release();  // owned by the cairo face from here on
-  d.fonts.push_back(std::make_unique<Font>(Font{std::move(std::get<detail::TrueTypeMetrics>(parsed)), face}));
+  d.fonts.push_back(std::make_unique<Font>(
+      Font{std::move(std::get<detail::TrueTypeMetrics>(parsed)), face, std::move(text_of_glyph)}));
   d.font_keys.emplace(key, d.fonts.back().get());
 }
 
 void PdfWriter::set_font(const std::string& family, const std::string& style, double size_pt) {
   Impl& d = *impl_;
   std::string key = change_case(family, false);
+  if (key.empty()) key = d.current_family;  // the classic writer keeps the current family
   if (key == "arial") key = "helvetica";
   std::string st = change_case(style, true);
   const auto u = st.find('U');
@@ -451,6 +517,7 @@ void PdfWriter::set_font(const std::string& family, const std::string& style, do
   const auto found = d.font_keys.find(key + st);
   if (found == d.font_keys.end()) throw PdfError("Шрифт «" + family + "» не добавлен в документ PDF.");
   d.current_font = found->second;
+  d.current_family = key;
   d.font_size_pt = size_pt;
   d.font_size = size_pt / d.k;
 }
@@ -530,6 +597,7 @@ void PdfWriter::image(const std::string& file, double x, double y, double w, dou
   } else if (h == 0) {
     h = w * ph / pw;
   }
+  d.flush_text();
   cairo_t* const c = d.cr.get();
   cairo_save(c);
   cairo_translate(c, x * d.k, d.cairo_y(y));
@@ -552,6 +620,7 @@ void PdfWriter::output(const std::string& path) {
       cairo_pdf_surface_set_metadata(d.surface.get(), CAIRO_PDF_METADATA_AUTHOR, d.author.c_str());
     }
     // The last page is shown here: cairo drops a last page left blank at finish.
+    d.flush_text();
     cairo_show_page(d.cr.get());
     d.cr.reset();
     cairo_surface_finish(d.surface.get());
@@ -560,21 +629,38 @@ void PdfWriter::output(const std::string& path) {
     if (status != CAIRO_STATUS_SUCCESS || std::fflush(d.sink.get()) != 0) {
       throw PdfError(std::string("Не удалось составить документ PDF: ") + cairo_status_to_string(status));
     }
+    // The finished document, with the widths update appended, stays in the temporary file.
+    std::string bytes;
+    std::rewind(d.sink.get());
+    std::vector<char> chunk(1 << 16);
+    std::size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), d.sink.get())) > 0) bytes.append(chunk.data(), got);
+    std::string update;
     try {
-      detail::round_embedded_widths(d.sink.get());
+      update = detail::rounded_widths_update(bytes);
     } catch (const PdfError& error) {
       throw PdfError(std::string("Не удалось составить документ PDF: ") + error.what());
     }
+    std::fseek(d.sink.get(), 0, SEEK_END);
+    if (std::fwrite(update.data(), 1, update.size(), d.sink.get()) != update.size() || std::fflush(d.sink.get()) != 0) {
+      throw PdfError("Не удалось составить документ PDF: не хватает места во временной папке.");
+    }
+    d.length = bytes.size() + update.size();
   }
+  if (d.length == 0) throw PdfError("Документ PDF не составлен.");
   detail::replace_file(path, [&](const std::string& temp) {
     const std::unique_ptr<std::FILE, CairoDeleter> out(std::fopen(temp.c_str(), "wb"));
     if (!out) throw PdfError("файл не открывается для записи");
     std::rewind(d.sink.get());
     std::vector<char> buffer(1 << 16);
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), d.sink.get())) > 0) {
+    std::size_t left = d.length;
+    while (left > 0) {
+      const std::size_t n = std::fread(buffer.data(), 1, std::min(left, buffer.size()), d.sink.get());
+      if (n == 0) break;
       if (std::fwrite(buffer.data(), 1, n, out.get()) != n) throw PdfError("не хватает места или нет доступа");
+      left -= n;
     }
+    if (left != 0) throw PdfError("временный файл документа не читается");
     if (std::ferror(d.sink.get()) || std::fflush(out.get()) != 0) throw PdfError("ошибка записи");
   });
 }

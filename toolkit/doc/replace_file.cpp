@@ -8,10 +8,24 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "toolkit/doc/pdf_error.hpp"
 
 namespace doc::detail {
+
+bool read_whole_file(const std::string& path, std::string& bytes, std::uintmax_t max_size) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size > max_size) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.resize(std::size_t(size));
+  in.read(bytes.data(), std::streamsize(size));
+  bytes.resize(std::size_t(in.gcount()));
+  return !in.bad();
+}
 
 std::string quoted(const std::string& path) { return "«" + path + "»"; }
 

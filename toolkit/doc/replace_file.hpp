@@ -1,6 +1,7 @@
 // Inside toolkit/doc: writing a result so that a failed write loses nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,10 @@ namespace doc::detail {
 // over `path`. When `write` throws or the rename fails the temporary file is removed, `path`
 // is left as it was, and a PdfError naming `path` is thrown.
 void replace_file(const std::string& path, const std::function<void(const std::string& temp_path)>& write);
+
+// Reads a whole regular file of at most max_size bytes; false when it is missing, is a
+// folder, is larger or cannot be read.
+bool read_whole_file(const std::string& path, std::string& bytes, std::uintmax_t max_size);
 
 // "«path»" for messages.
 std::string quoted(const std::string& path);

@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 
 #include "toolkit/doc/freetype_library.hpp"
+#include "toolkit/doc/replace_file.hpp"
 #include "toolkit/doc/truetype_tables.hpp"
 
 namespace doc::detail {
@@ -26,8 +25,6 @@ constexpr std::uint32_t tag(const char (&t)[5]) {
 // A cmap that maps more characters than this is taken as damaged (a full format 4 or 12
 // table stays far below it), so that a hostile file cannot make the parse run for ever.
 constexpr std::size_t kMaxMappedCharacters = 4'000'000;
-// Larger files are no fonts a print shop uses; they are not read at all.
-constexpr std::uintmax_t kMaxFileSize = 256u << 20;
 // The classic parser keeps widths of characters below this code only.
 constexpr char32_t kWidthLimit = 196608;
 
@@ -326,27 +323,13 @@ std::variant<TrueTypeMetrics, TrueTypeRefusal> parse_truetype(std::string_view b
   }
 }
 
-bool read_whole_file(const std::string& path, std::string& bytes) {
-  // A regular file only (a folder cannot be read as one), and not one larger than any font.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size > kMaxFileSize) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.resize(std::size_t(size));
-  in.read(bytes.data(), std::streamsize(size));
-  bytes.resize(std::size_t(in.gcount()));
-  return !in.bad();
-}
-
 }  // namespace doc::detail
 
 namespace doc {
 
 FontCheck check_truetype(const std::string& path) {
   std::string bytes;
-  if (!detail::read_whole_file(path, bytes)) return {false, "не удалось открыть файл шрифта"};
+  if (!detail::read_whole_file(path, bytes, detail::kMaxFontFile)) return {false, "не удалось открыть файл шрифта"};
   auto parsed = detail::parse_truetype(bytes);
   if (auto* refusal = std::get_if<detail::TrueTypeRefusal>(&parsed)) return {false, refusal->reason};
   if (!detail::freetype_can_load(bytes)) return {false, "файл шрифта повреждён"};

@@ -36,6 +36,9 @@ struct TrueTypeMetrics {
   double char_width(char32_t c) const;
 };
 
+// Larger files are no fonts a print shop uses; they are not read at all.
+constexpr std::uintmax_t kMaxFontFile = 256u << 20;
+
 struct TrueTypeRefusal {
   std::string reason;  // Russian
 };
@@ -51,8 +54,5 @@ struct EmbeddedWidths {
   std::map<char32_t, std::uint32_t> glyph_of;
 };
 std::optional<EmbeddedWidths> embedded_widths(std::string_view bytes);
-
-// Reads a whole file into memory; false when it cannot be opened or read.
-bool read_whole_file(const std::string& path, std::string& bytes);
 
 }  // namespace doc::detail
