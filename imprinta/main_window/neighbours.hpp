@@ -10,6 +10,7 @@
 
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
+#include "imprinta/text_rows/text_rows.hpp"
 
 namespace imprinta {
 
@@ -26,21 +27,6 @@ void read_csv(State& state, const std::string& filename_csv);
 void search_max_variable(State& state);
 
 }  // namespace imprinta
-
-namespace imprinta::text_rows {
-
-// Puts the four column headers of a text-row section into `frame` at grid row `row`.
-void create_designations(State& state, const tk::Widget& frame, int row);
-// Moves a fixed text by 1 mm through list_fixed_position_tab[num] ("up", "down", "left",
-// "right"), then refreshes the preview.
-void move_fixed_string(State& state, int num, const std::string& move_side);
-// Selection handlers of fixed_align_combobox_1 … _4: alignment code, X entry lock, preview.
-void fixed_align_combobox_1_changed(State& state);
-void fixed_align_combobox_2_changed(State& state);
-void fixed_align_combobox_3_changed(State& state);
-void fixed_align_combobox_4_changed(State& state);
-
-}  // namespace imprinta::text_rows
 
 namespace imprinta::page_template {
 

@@ -19,15 +19,6 @@ void print_it(State& state) { pending(state, "print_it"); }
 void read_csv(State& state, const std::string&) { pending(state, "read_csv"); }
 void search_max_variable(State& state) { pending(state, "search_max_variable"); }
 
-namespace text_rows {
-void create_designations(State& state, const tk::Widget&, int) { pending(state, "create_designations"); }
-void move_fixed_string(State& state, int, const std::string&) { pending(state, "move_fixed_string"); }
-void fixed_align_combobox_1_changed(State& state) { pending(state, "fixed_align_combobox_1_changed"); }
-void fixed_align_combobox_2_changed(State& state) { pending(state, "fixed_align_combobox_2_changed"); }
-void fixed_align_combobox_3_changed(State& state) { pending(state, "fixed_align_combobox_3_changed"); }
-void fixed_align_combobox_4_changed(State& state) { pending(state, "fixed_align_combobox_4_changed"); }
-}  // namespace text_rows
-
 namespace page_template {
 void page_size_changed(State& state) { pending(state, "page_size_changed"); }
 void page_orientation_vopros_changed(State& state) { pending(state, "page_orientation_vopros_changed"); }
