@@ -223,7 +223,7 @@ TEST_F(TextRows, VariableZoneForListsOfOneThreeSevenThenTwoColumns) {
 
 TEST_F(TextRows, VariableRowsWithoutStoredRowsTakeTheDefaultsAndTheFontRecords) {
   start();
-  ASSERT_TRUE(state().settings_all.empty());  // no settings document loaded in this test
+  state().settings_all = nlohmann::json::array();  // a document without stored rows
   *state().font_list[6] = font_record("Times New Roman", 12, "#ff0000");
   read_list(columns(3));
   for (int k = 1; k <= 3; ++k)
