@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
 
 namespace imprinta {
@@ -18,6 +19,11 @@ namespace imprinta {
 void choose_csv_file(State& state);
 // Command of print_btn: mode "print", then the production run print_pdf("print").
 void print_it(State& state);
+// Reads the list file `filename_csv`: list label, list state, variable rows from section 5 of
+// settings_all and font_list, print button, longest values when the option is on, preview.
+void read_csv(State& state, const std::string& filename_csv);
+// The longest value of each list column into max_variable_1 … max_variable_5.
+void search_max_variable(State& state);
 
 }  // namespace imprinta
 
@@ -46,6 +52,11 @@ void page_orientation_vopros_changed(State& state);
 void checkbutton_maket_changed(State& state);
 // Command of maket_btn: the template dialog, raster, settings section 2, cancel icon, preview.
 void choose_maket_file(State& state);
+// Rasterises page 1 of filename_maket at `dpi` into data\maket_p.png: maketXmm, maketYmm and the
+// print button's state. Throws when the template cannot be rasterised.
+void refresh_maket_img(State& state, int dpi);
+// Left click of the template cancel icon: no template, section 2 cleared and written, icon gone.
+void delete_selected_maket(State& state);
 // Redraws the sheet preview from the window's state; both arguments are accepted, not used.
 void refresh_sample(State& state, const std::string& font_name, const std::string& font_path);
 // Opens the modal font and colour dialog of text block `number` (1 to 9).
@@ -54,18 +65,3 @@ void font_window(State& state, int number);
 void checkbutton_max_variable_changed(State& state);
 
 }  // namespace imprinta::page_template
-
-namespace imprinta::settings {
-
-// Writes the default settings document to "settings-i.isf".
-void create_settings_file(State& state);
-// Loads the settings document `file_settings` into the widgets.
-void read_and_load_all_settings(State& state, const std::string& file_settings);
-// Left click of icon_save: saves the settings into a user file "*.isf".
-void save_settings_in_user_file(State& state);
-// Left click of icon_load: loads the settings from a user file "*.isf".
-void load_settings_from_user_file(State& state);
-// Left click of icon_reset: resets the settings to the defaults.
-void reset_settings(State& state);
-
-}  // namespace imprinta::settings

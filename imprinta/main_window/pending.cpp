@@ -16,6 +16,8 @@ void pending(State& state, const char* name) {
 
 void choose_csv_file(State& state) { pending(state, "choose_csv_file"); }
 void print_it(State& state) { pending(state, "print_it"); }
+void read_csv(State& state, const std::string&) { pending(state, "read_csv"); }
+void search_max_variable(State& state) { pending(state, "search_max_variable"); }
 
 namespace text_rows {
 void create_designations(State& state, const tk::Widget&, int) { pending(state, "create_designations"); }
@@ -31,17 +33,11 @@ void page_size_changed(State& state) { pending(state, "page_size_changed"); }
 void page_orientation_vopros_changed(State& state) { pending(state, "page_orientation_vopros_changed"); }
 void checkbutton_maket_changed(State& state) { pending(state, "checkbutton_maket_changed"); }
 void choose_maket_file(State& state) { pending(state, "choose_maket_file"); }
+void refresh_maket_img(State& state, int) { pending(state, "refresh_maket_img"); }
+void delete_selected_maket(State& state) { pending(state, "delete_selected_maket"); }
 void refresh_sample(State& state, const std::string&, const std::string&) { pending(state, "refresh_sample"); }
 void font_window(State& state, int) { pending(state, "font_window"); }
 void checkbutton_max_variable_changed(State& state) { pending(state, "checkbutton_max_variable_changed"); }
 }  // namespace page_template
-
-namespace settings {
-void create_settings_file(State& state) { pending(state, "create_settings_file"); }
-void read_and_load_all_settings(State& state, const std::string&) { pending(state, "read_and_load_all_settings"); }
-void save_settings_in_user_file(State& state) { pending(state, "save_settings_in_user_file"); }
-void load_settings_from_user_file(State& state) { pending(state, "load_settings_from_user_file"); }
-void reset_settings(State& state) { pending(state, "reset_settings"); }
-}  // namespace settings
 
 }  // namespace imprinta

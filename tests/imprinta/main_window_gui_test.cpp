@@ -424,8 +424,10 @@ TEST_F(MainWindowTree, PageAndTemplateSections) {
       {"page_size_frame.page_orientation_combobox",
        {{"-row", "1"}, {"-column", "4"}},
        {{"get", "Портретная"}, {"-width", "13"}, {"-state", "readonly"}, {"-values", "Портретная Альбомная"}}},
+      // Built with sticky "ws"; the settings load ends by placing the orientation picture anew,
+      // with sticky "e".
       {"page_size_frame.icon_page_size",
-       {{"-row", "0"}, {"-column", "7"}, {"-rowspan", "4"}, {"-padx", "27"}, {"-sticky", "sw"}},
+       {{"-row", "0"}, {"-column", "7"}, {"-rowspan", "4"}, {"-padx", "27"}, {"-sticky", "e"}},
        {{"-width", "45"}, {"-height", "57"}}},
       {"maket_frame.razdel_lb",
        {{"-row", "0"}, {"-column", "2"}, {"-rowspan", "2"}, {"-sticky", "nw"}},
