@@ -18,6 +18,7 @@
 
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/state.hpp"
+#include "support/imprinta_window.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
@@ -28,104 +29,16 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using imprinta::State;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
+using testing_support::lines_of;
 
-// Every widget path under `root`, depth first.
-void collect(tk::Interp& interp, const std::string& root, std::vector<std::string>& paths) {
-  paths.push_back(root);
-  const std::string children = interp.call({"winfo", "children", root});
-  const std::string count = interp.call({"llength", children});
-  for (int i = 0; i < tk::to_int(count); ++i)
-    collect(interp, interp.call({"lindex", children, std::to_string(i)}), paths);
-}
-
-// A working folder of its own, a fresh interpreter, scripted dialogs and a captured console.
-class MainWindow : public testing::Test {
+class MainWindow : public testing_support::ImprintaWindowTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("imprinta_window_" + std::to_string(getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-    // The pictures of the runnable folder; a test that removes them sees the window without.
-    for (const auto& entry : fs::directory_iterator(fs::path(TEST_APP_DIR) / "data")) {
-      if (entry.path().extension() == ".png") fs::copy_file(entry.path(), dir_ / "data" / entry.path().filename());
-    }
-    platform::set_working_dir(dir_);
-    opener_ = std::make_shared<platform::RecordingOpener>();
-    previous_opener_ = platform::set_opener(opener_);
-  }
-
-  void TearDown() override {
-    state_.reset();
-    interp_.reset();
-    platform::set_opener(previous_opener_);
-    platform::set_working_dir({});
-    fs::remove_all(dir_);
-  }
-
-  // Runs every start-up step before the event loop, with the update check pointed at a
-  // closed local port.
-  void start() {
-    interp_ = std::make_unique<tk::Interp>();
-    state_ = std::make_unique<State>(*interp_, dialogs_, console_);
-    state_->shared.web.site_url = "http://127.0.0.1:9/";
-    state_->shared.web.timeout_ms = 500;
-    imprinta::start_up(*state_);
-    interp_->update();
-  }
-
   void write_sibling(const std::string& content, fs::perms perms) {
     const fs::path file = dir_ / "cifron";
     std::ofstream(file) << content;
     fs::permissions(file, perms);
   }
-
-  tk::Interp& interp() { return *interp_; }
-  State& state() { return *state_; }
-
-  // The widget whose path ends in `suffix` ("page_size_frame.razdel_lb"), found by walking
-  // the widget tree; "" when there is none, a failure when there are several.
-  std::string find(const std::string& suffix) {
-    std::vector<std::string> paths;
-    collect(interp(), ".", paths);
-    std::vector<std::string> found;
-    for (const auto& path : paths) {
-      if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-          path[path.size() - suffix.size() - 1] == '.') {
-        found.push_back(path);
-      }
-    }
-    EXPECT_LE(found.size(), 1u) << suffix;
-    return found.empty() ? "" : found.front();
-  }
-
-  std::string hint_of(const std::string& path) {
-    interp().call({"event", "generate", path, "<Enter>"});
-    const std::string shown = state().tip_lb.cget("-text");
-    interp().call({"event", "generate", path, "<Leave>"});
-    EXPECT_EQ(state().tip_lb.cget("-text"), "") << path;
-    return shown;
-  }
-
-  void click(const std::string& path) {
-    interp().call({"event", "generate", path, "<Button-1>", "-x", "3", "-y", "3"});
-  }
-
-  fs::path dir_;
-  std::unique_ptr<tk::Interp> interp_;
-  tk::ScriptedDialogs dialogs_;
-  std::ostringstream console_;
-  std::unique_ptr<State> state_;
-  std::shared_ptr<platform::RecordingOpener> opener_;
-  std::shared_ptr<platform::Opener> previous_opener_;
 };
 
 // ---------------------------------------------------------------- geometry
