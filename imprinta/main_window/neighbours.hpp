@@ -8,27 +8,22 @@
 
 #include <string>
 
+#include "imprinta/production/production.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
 
 namespace imprinta {
 
-// ---- imprinta/production (list reading and PDF production)
-
-// Command of load_csv_button: the list dialog, then read_csv of the chosen list.
-void choose_csv_file(State& state);
-// Command of print_btn: mode "print", then the production run print_pdf("print").
-void print_it(State& state);
-// Reads the list file `filename_csv`: list label, list state, variable rows from section 5 of
-// settings_all and font_list, print button, longest values when the option is on, preview.
-void read_csv(State& state, const std::string& filename_csv);
-// The longest value of each list column into max_variable_1 … max_variable_5.
-void search_max_variable(State& state);
+// ---- imprinta/production (list reading and PDF production): production.hpp
 
 }  // namespace imprinta
 
 namespace imprinta::text_rows {
 
+// Fills the new variable_parametr_frame: section number, designations and the variable rows
+// 1 to min(total_variable_parametrs, 5) from section 5 of settings_all; the separator
+// line_variable at row r while variable_zone is "off"; then variable_zone "on".
+void create_variable_zone(State& state);
 // Puts the four column headers of a text-row section into `frame` at grid row `row`.
 void create_designations(State& state, const tk::Widget& frame, int row);
 // Moves a fixed text by 1 mm through list_fixed_position_tab[num] ("up", "down", "left",

@@ -14,12 +14,8 @@ void pending(State& state, const char* name) {
 }
 }  // namespace
 
-void choose_csv_file(State& state) { pending(state, "choose_csv_file"); }
-void print_it(State& state) { pending(state, "print_it"); }
-void read_csv(State& state, const std::string&) { pending(state, "read_csv"); }
-void search_max_variable(State& state) { pending(state, "search_max_variable"); }
-
 namespace text_rows {
+void create_variable_zone(State& state) { pending(state, "create_variable_zone"); }
 void create_designations(State& state, const tk::Widget&, int) { pending(state, "create_designations"); }
 void move_fixed_string(State& state, int, const std::string&) { pending(state, "move_fixed_string"); }
 void fixed_align_combobox_1_changed(State& state) { pending(state, "fixed_align_combobox_1_changed"); }
