@@ -8,23 +8,14 @@
 
 #include <string>
 
+#include "imprinta/production/production.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
 
 namespace imprinta {
 
-// ---- imprinta/production (list reading and PDF production)
-
-// Command of load_csv_button: the list dialog, then read_csv of the chosen list.
-void choose_csv_file(State& state);
-// Command of print_btn: mode "print", then the production run print_pdf("print").
-void print_it(State& state);
-// Reads the list file `filename_csv`: list label, list state, variable rows from section 5 of
-// settings_all and font_list, print button, longest values when the option is on, preview.
-void read_csv(State& state, const std::string& filename_csv);
-// The longest value of each list column into max_variable_1 … max_variable_5.
-void search_max_variable(State& state);
+// ---- imprinta/production (list reading and PDF production): production.hpp
 
 }  // namespace imprinta
 

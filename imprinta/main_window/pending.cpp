@@ -14,10 +14,6 @@ void pending(State& state, const char* name) {
 }
 }  // namespace
 
-void choose_csv_file(State& state) { pending(state, "choose_csv_file"); }
-void print_it(State& state) { pending(state, "print_it"); }
-void read_csv(State& state, const std::string&) { pending(state, "read_csv"); }
-void search_max_variable(State& state) { pending(state, "search_max_variable"); }
 
 namespace page_template {
 void page_size_changed(State& state) { pending(state, "page_size_changed"); }

@@ -2,11 +2,12 @@
 // record split, the longest values for the preview, the production run that lays the nine
 // text blocks onto one page per record, and the merge of those pages onto the template.
 //
-// The handlers (print_it, read_csv, the preview) read the widgets into a ProductionInput,
-// call these functions and write the widgets back. Every failure the user must see is a
-// tk::UserError carrying a Russian message and the box title "Ошибка"; nothing here touches
-// Tk. Files lie in the working folder (platform::working_dir(): data/, pdf/); stored paths
-// such as "data\arial.ttf" are found through platform::resolve.
+// The core works on plain values: the handlers (print_it, read_csv, the preview) read the
+// widgets into a ProductionInput, call these functions and write the widgets back. Every
+// failure the user must see is a tk::UserError carrying a Russian message and the box title
+// "Ошибка"; nothing of the core touches Tk. Files lie in the working folder
+// (platform::working_dir(): data/, pdf/); stored paths such as "data\arial.ttf" are found
+// through platform::resolve. The handlers over the window's State close this header.
 #pragma once
 
 #include <array>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace imprinta {
+
+struct State;
 
 // ---------------------------------------------------------------------------------------------
 // Messages of the print request (texts shown exactly as the program's own).
@@ -39,6 +42,10 @@ inline constexpr const char* kPrintDoneMessage =
 inline constexpr const char* kTooManyColumnsMessage =
     "В списке обнаружено более пяти групп переменных. Программа поддерживает не более 5 групп.\n\n"
     "Программа все равно загрузит список, но работать будет только с первыми пятью группами.";
+
+// Loading screens of the list choice and of a print.
+inline constexpr const char* kListLoadingText = "Подождите, пытаюсь прочитать список...";
+inline constexpr const char* kPrintLoadingText = "Подождите, идет печать в PDF...";
 
 // The number of list columns the program prints (variable texts 1 to 5).
 inline constexpr int kMaxVariableColumns = 5;
@@ -186,5 +193,35 @@ SheetPlacement template_placement(int width_mm, int height_mm, double template_r
 // the template or the text layer cannot be read or the result cannot be written.
 void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesystem::path& text_layer,
                  const std::filesystem::path& result, int width_mm, int height_mm);
+
+// ---------------------------------------------------------------------------------------------
+// The handlers over the window (they run on the GUI thread, inside Tk event handlers).
+
+// The widgets' values for a production run in `mode` ("sample" or "print"): page size, the
+// nine blocks' texts, alignments and positions, font_list, the list, the template and the
+// longest values. Reads the widgets; changes nothing.
+ProductionInput production_snapshot(State& state, const std::string& mode);
+
+// Command of load_csv_button: the list dialog behind the loading screen; a chosen list is read
+// first, and only a readable one becomes filename_csv (with the settings document saved to
+// "settings-i.isf" beforehand when a list was already in use) and is shown as read_csv shows
+// it. An unreadable list or a failed save is told in an "Ошибка" box and changes nothing.
+void choose_csv_file(State& state);
+// Reads the list file `filename_csv` into the list state and the window: csv_lb, list_csv,
+// modify_time_csv (and [4][7] of settings_all for a document of this version or newer),
+// total_people, a new variable_parametr_frame with its rows (text_rows::create_variable_zone)
+// and column titles, the warning for more than five columns, print_btn enabled, the longest
+// values when the option is on, mode "sample" and the preview. frame_loading is destroyed on
+// every way out. Throws tk::UserError naming the file when it cannot be read, decoded or has
+// no header line; nothing has changed then. A failed preview is told in a box; the list stays.
+void read_csv(State& state, const std::string& filename_csv);
+// The longest value of each list column into max_variable_1 … max_variable_5; first_line_csv
+// and total_variable_parametrs then describe the record split last.
+void search_max_variable(State& state);
+// Command of print_btn: mode "print", the template check, the loading screen, the result-file
+// check, the list read again when its file changed, the settings saved to file_settings, the
+// run into pdf/Imprinted.pdf, the "Инфо" box and the result opened. Every failure is told in
+// an "Ошибка" box, with the loading screen removed and no partial result.
+void print_it(State& state);
 
 }  // namespace imprinta

@@ -29,32 +29,16 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using imprinta::State;
 
-using imprinta_test::lines_of;
+using testing_support::lines_of;
 
-// The window fixture with a recording opener in place of the system's.
-class MainWindow : public imprinta_test::ImprintaWindow {
+class MainWindow : public testing_support::ImprintaWindowTest {
  protected:
-  void SetUp() override {
-    ImprintaWindow::SetUp();
-    opener_ = std::make_shared<platform::RecordingOpener>();
-    previous_opener_ = platform::set_opener(opener_);
-  }
-
-  void TearDown() override {
-    ImprintaWindow::TearDown();
-    platform::set_opener(previous_opener_);
-  }
-
   void write_sibling(const std::string& content, fs::perms perms) {
     const fs::path file = dir_ / "cifron";
     std::ofstream(file) << content;
     fs::permissions(file, perms);
   }
-
-  std::shared_ptr<platform::RecordingOpener> opener_;
-  std::shared_ptr<platform::Opener> previous_opener_;
 };
 
 // ---------------------------------------------------------------- geometry

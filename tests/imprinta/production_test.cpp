@@ -8,7 +8,6 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page-renderer.h>
@@ -33,6 +32,7 @@
 #include <vector>
 
 #include "imprinta/production/production.hpp"
+#include "support/test_files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/tk.hpp"
 
@@ -40,6 +40,13 @@ namespace fs = std::filesystem;
 
 namespace imprinta {
 namespace {
+
+using testing_support::cp1251;
+using testing_support::open_pdf;
+using testing_support::page_texts;
+using testing_support::read_bytes;
+using testing_support::utf8;
+using testing_support::write_bytes;
 
 constexpr double kPtPerMm = 72.0 / 25.4;
 
@@ -77,32 +84,6 @@ class WorkingFolder {
   fs::path root_;
 };
 
-// UTF-8 text as windows-1251 bytes, converted here independently of the program's own decoder.
-std::string cp1251(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP1251", "UTF-8");
-  std::string in = utf8;
-  std::string out(in.size() * 2 + 16, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t src_left = in.size();
-  std::size_t dst_left = out.size();
-  const std::size_t done = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  EXPECT_NE(done, static_cast<std::size_t>(-1)) << utf8;
-  out.resize(out.size() - dst_left);
-  return out;
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file << bytes;
-}
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The default snapshot: four fixed texts and five variable rows, all centred, one under another.
 ProductionInput base_input(const WorkingFolder& folder) {
   (void)folder;  // the working folder the run writes into
@@ -120,28 +101,6 @@ void set_list(ProductionInput& input, const std::vector<std::string>& lines) {
   input.list_csv.clear();
   for (const std::string& line : lines) input.list_csv.push_back(line + "\n");
   input.total_people = static_cast<int>(lines.size()) - 1;
-}
-
-std::unique_ptr<poppler::document> open_pdf(const fs::path& path) {
-  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
-  EXPECT_TRUE(document) << path;
-  return document;
-}
-
-std::string utf8(const poppler::ustring& text) {
-  const poppler::byte_array bytes = text.to_utf8();
-  return {bytes.begin(), bytes.end()};
-}
-
-std::vector<std::string> page_texts(const fs::path& path) {
-  std::vector<std::string> texts;
-  const auto document = open_pdf(path);
-  if (!document) return texts;
-  for (int p = 0; p < document->pages(); ++p) {
-    const std::unique_ptr<poppler::page> page(document->create_page(p));
-    texts.push_back(utf8(page->text()));
-  }
-  return texts;
 }
 
 struct Word {

@@ -46,10 +46,10 @@ struct RowView {
   bool operator==(const RowView&) const = default;
 };
 
-class TextRows : public imprinta_test::ImprintaWindow {
+class TextRows : public testing_support::ImprintaWindowTest {
  protected:
   int refreshes() {
-    const auto lines = imprinta_test::lines_of(console_.str());
+    const auto lines = testing_support::lines_of(console_.str());
     return static_cast<int>(std::count(lines.begin(), lines.end(), kRefreshLine));
   }
 
@@ -104,7 +104,7 @@ class TextRows : public imprinta_test::ImprintaWindow {
   int line_variable_count() {
     int count = 0;
     std::vector<std::string> paths;
-    imprinta_test::collect(interp(), state().frame_main.path(), paths);
+    testing_support::collect_widgets(interp(), state().frame_main.path(), paths);
     for (const auto& path : paths) count += tk::Widget(interp(), path).name() == "line_variable" ? 1 : 0;
     return count;
   }

@@ -1,12 +1,12 @@
-// A fixture for the GUI tests of Imprinta's main window: a working folder of its own with the
-// pictures of the runnable folder, a fresh interpreter, scripted dialogs, a captured console,
-// the start-up, and helpers that find widgets by the end of their path, read hints and click.
-// Header only: it needs imprinta_core, which not every test program links.
+// The Imprinta window of a GUI test: a working folder of its own, a fresh interpreter,
+// scripted dialogs, a recording opener and a captured console, and the start-up run over
+// them. Header only: the other test programs, which do not link Imprinta, never compile it.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -15,11 +15,12 @@
 
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/state.hpp"
+#include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 
-namespace imprinta_test {
+namespace testing_support {
 
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -29,33 +30,45 @@ inline std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // Every widget path under `root`, depth first.
-inline void collect(tk::Interp& interp, const std::string& root, std::vector<std::string>& paths) {
+inline void collect_widgets(tk::Interp& interp, const std::string& root, std::vector<std::string>& paths) {
   paths.push_back(root);
   const std::string children = interp.call({"winfo", "children", root});
   const std::string count = interp.call({"llength", children});
   for (int i = 0; i < tk::to_int(count); ++i)
-    collect(interp, interp.call({"lindex", children, std::to_string(i)}), paths);
+    collect_widgets(interp, interp.call({"lindex", children, std::to_string(i)}), paths);
 }
 
-class ImprintaWindow : public testing::Test {
+class ImprintaWindowTest : public testing::Test {
  protected:
+  // `folder_prefix` names the temporary working folder; the files of the runnable folder's
+  // data/ whose extension is in `data_extensions` are copied into it (".png" for the
+  // pictures, ".ttf" for the fonts a print needs).
+  explicit ImprintaWindowTest(std::string folder_prefix = "imprinta_window_",
+                              std::vector<std::string> data_extensions = {".png"})
+      : folder_prefix_(std::move(folder_prefix)), data_extensions_(std::move(data_extensions)) {}
+
   void SetUp() override {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("imprinta_window_" + std::to_string(getpid()) + "_" + test->test_suite_name() + "_" + test->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "data");
-    // The pictures of the runnable folder; a test that removes them sees the window without.
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TEST_APP_DIR) / "data")) {
-      if (entry.path().extension() == ".png")
-        std::filesystem::copy_file(entry.path(), dir_ / "data" / entry.path().filename());
+    namespace fs = std::filesystem;
+    dir_ = fs::temp_directory_path() / (folder_prefix_ + std::to_string(getpid()) + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    for (const auto& entry : fs::directory_iterator(fs::path(TEST_APP_DIR) / "data")) {
+      const std::string extension = entry.path().extension().string();
+      if (std::find(data_extensions_.begin(), data_extensions_.end(), extension) != data_extensions_.end()) {
+        fs::copy_file(entry.path(), dir_ / "data" / entry.path().filename());
+      }
     }
     platform::set_working_dir(dir_);
+    opener_ = std::make_shared<platform::RecordingOpener>();
+    previous_opener_ = platform::set_opener(opener_);
   }
 
   void TearDown() override {
     state_.reset();
     interp_.reset();
+    platform::set_opener(previous_opener_);
     platform::set_working_dir({});
     std::filesystem::remove_all(dir_);
   }
@@ -78,7 +91,7 @@ class ImprintaWindow : public testing::Test {
   // the widget tree; "" when there is none, a failure when there are several.
   std::string find(const std::string& suffix) {
     std::vector<std::string> paths;
-    collect(interp(), ".", paths);
+    collect_widgets(interp(), ".", paths);
     std::vector<std::string> found;
     for (const auto& path : paths) {
       if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
@@ -90,7 +103,6 @@ class ImprintaWindow : public testing::Test {
     return found.empty() ? "" : found.front();
   }
 
-  // The hint `path` shows on <Enter>; <Leave> must empty the hint label again.
   std::string hint_of(const std::string& path) {
     interp().call({"event", "generate", path, "<Enter>"});
     const std::string shown = state().tip_lb.cget("-text");
@@ -103,11 +115,15 @@ class ImprintaWindow : public testing::Test {
     interp().call({"event", "generate", path, "<Button-1>", "-x", "3", "-y", "3"});
   }
 
+  std::string folder_prefix_;
+  std::vector<std::string> data_extensions_;
   std::filesystem::path dir_;
   std::unique_ptr<tk::Interp> interp_;
   tk::ScriptedDialogs dialogs_;
   std::ostringstream console_;
   std::unique_ptr<imprinta::State> state_;
+  std::shared_ptr<platform::RecordingOpener> opener_;
+  std::shared_ptr<platform::Opener> previous_opener_;
 };
 
-}  // namespace imprinta_test
+}  // namespace testing_support

@@ -1,0 +1,77 @@
+// The print button: the checks, the list made fresh, the settings saved, the run into
+// pdf/Imprinted.pdf behind the loading screen, then the message and the result opened.
+#include <exception>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "imprinta/production/production.hpp"
+#include "imprinta/settings/settings.hpp"
+#include "imprinta/state.hpp"
+#include "toolkit/platform/opener.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/tk/tk.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace imprinta {
+namespace {
+
+// The result as the opener takes a stored path.
+constexpr const char* kResultFile = "pdf\\Imprinted.pdf";
+
+// Reads the list again when its file changed since it was read. The rows on screen are
+// saved first: the read rebuilds them from the settings document, which otherwise would
+// hold the rows as they were at the last save, not as the user has set them since.
+void refresh_list_if_changed(State& state) {
+  if (state.filename_csv == kNotChosen) return;
+  const std::string path = platform::resolve(state.filename_csv).string();
+  if (!list_file_changed(path, state.modify_time_csv)) {
+    state.console << "Дата соответствует" << std::endl;
+    return;
+  }
+  state.console << "Дата НЕ соответствует, файл CSV изменен" << std::endl;
+  // A list file that has gone cannot be timed for the save; the read names it instead.
+  if (file_modify_time(path)) settings::read_and_save_all_settings(state, state.file_settings);
+  read_csv(state, state.filename_csv);
+}
+
+void print(State& state) {
+  ProductionInput choice;
+  choice.mode = "print";
+  choice.maket_vopros = tk::to_int(state.maket_vopros.get()) != 0;
+  choice.filename_maket = state.filename_maket;
+  check_template_choice(choice);  // before the loading screen: nothing shown, nothing written
+
+  std::optional<toolkit::LoadingScreen> screen(std::in_place, state.shared, kPrintLoadingText);
+  state.interp.update_idletasks();  // the screen is painted before the work starts
+  check_result_file();
+  refresh_list_if_changed(state);
+  settings::read_and_save_all_settings(state, state.file_settings);
+
+  const ProductionResult result = print_pdf(production_snapshot(state, "print"), state.console);
+  state.console.flush();
+  if (result.last_split) {
+    state.first_line_csv = *result.last_split;
+    state.total_variable_parametrs = static_cast<int>(result.last_split->size());
+  }
+  screen.reset();
+  state.dialogs.info("Инфо", kPrintDoneMessage);
+  platform::opener().open(kResultFile);
+}
+
+}  // namespace
+
+void print_it(State& state) {
+  state.mode = "print";
+  // The guard has removed the loading screen by the time a box is shown.
+  try {
+    print(state);
+  } catch (const tk::UserError& error) {
+    state.dialogs.error(error.title, error.what());
+  } catch (const std::exception& error) {
+    state.console << error.what() << std::endl;
+    state.dialogs.error("Ошибка", std::string("Не удалось создать PDF: ") + error.what());
+  }
+}
+
+}  // namespace imprinta

@@ -1,0 +1,392 @@
+// The list choice and the print button on the Imprinta window, under a real Tk on Xvfb: the
+// list shown on the window, the result written, and bad input that changes nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "imprinta/production/production.hpp"
+#include "imprinta/settings/settings.hpp"
+#include "imprinta/state.hpp"
+#include "support/imprinta_window.hpp"
+#include "support/test_files.hpp"
+#include "toolkit/tk/tk.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::cp1251;
+using testing_support::lines_of;
+using testing_support::page_texts;
+using testing_support::read_bytes;
+using testing_support::write_bytes;
+
+constexpr const char* kSurnames = "Фамилия;Имя;Класс\n";
+
+// The window with the fonts a print needs, and a list folder samples/.
+class ListAndPrint : public testing_support::ImprintaWindowTest {
+ protected:
+  ListAndPrint() : ImprintaWindowTest("imprinta_production_", {".png", ".ttf"}) {}
+
+  void SetUp() override {
+    ImprintaWindowTest::SetUp();
+    fs::create_directories(dir_ / "samples");
+    fs::create_directories(dir_ / "pdf");
+    start();
+    dialogs_.shown.clear();
+  }
+
+  // A list file in samples/ holding `utf8` as windows-1251.
+  fs::path write_list(const std::string& name, const std::string& utf8) {
+    const fs::path path = dir_ / "samples" / name;
+    write_bytes(path, cp1251(utf8));
+    return path;
+  }
+
+  // "Выбрать список" clicked and `answer` picked in the file dialog ("" cancels).
+  void choose(const fs::path& answer) {
+    dialogs_.answer(answer.string());
+    interp().call({state().load_csv_button.path(), "invoke"});
+  }
+
+  void print() { interp().call({state().print_btn.path(), "invoke"}); }
+
+  std::string text_of(const std::string& suffix) {
+    const std::string path = find(suffix);
+    return path.empty() ? "<none>" : interp().call({path, "cget", "-text"});
+  }
+
+  int boxes(const std::string& kind) const { return dialogs_.count(kind); }
+  fs::path result() const { return dir_ / "pdf" / "Imprinted.pdf"; }
+  fs::path settings_file() const { return dir_ / "settings-i.isf"; }
+  bool loading_screen_up() { return state().frame_loading.exists() || !find("frame_loading").empty(); }
+
+  // The variable texts one under another, so that each page's words come apart in its text.
+  void spread_variable_rows() {
+    for (int k = 1; k <= 5; ++k) state().variable_row(k).tabY_mm.set(std::to_string(40 + 20 * k));
+  }
+};
+
+TEST_F(ListAndPrint, AChosenListIsShownOnTheWindow) {
+  const fs::path list =
+      write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nКонстантинопольский;Ян;2Б\nЛи;Ёж;3В\n");
+  choose(list);
+
+  ASSERT_EQ(dialogs_.file_requests.size(), 1u);
+  const tk::FileDialogRequest& request = dialogs_.file_requests.back();
+  EXPECT_EQ(request.title, "Открыть файл списка");
+  EXPECT_EQ(fs::path(request.initial_dir), dir_ / "samples");
+  ASSERT_EQ(request.file_types.size(), 1u);
+  EXPECT_EQ(request.file_types[0].label, "Списки");
+  EXPECT_EQ(request.file_types[0].patterns, "*.csv *.CSV");
+
+  EXPECT_EQ(boxes("error") + boxes("warning"), 0) << dialogs_.last().message;
+  EXPECT_EQ(state().filename_csv, list.string());
+  EXPECT_EQ(state().csv_lb.cget("-text"), "Список: class.csv");
+  EXPECT_EQ(state().list_csv.size(), 4u);
+  EXPECT_EQ(state().list_csv[1], "Иванов;Пётр;1А\n");
+  EXPECT_EQ(state().total_people, 3);
+  EXPECT_EQ(state().modify_time_csv, *imprinta::file_modify_time(list.string()));
+  // The document in use is of this version: it carries the same time.
+  EXPECT_EQ(state().settings_all[4][7].get<double>(), state().modify_time_csv);
+  EXPECT_EQ(state().print_btn.cget("-state"), "normal");
+
+  // The new section frame at row r2, and the column titles beside the rows.
+  const tk::Widget section = state().variable_parametr_frame;
+  EXPECT_TRUE(section.exists());
+  EXPECT_EQ(section.grid_info()["-row"], std::to_string(state().r2));
+  EXPECT_EQ(section.grid_info()["-sticky"], "ew");  // Tk writes "we" as "ew"
+  EXPECT_EQ(section.cget("-pady"), "5");
+  const std::vector<std::string> titles = {"Фамилия", "Имя", "Класс"};
+  for (std::size_t k = 1; k <= titles.size(); ++k) {
+    const std::string path = find("variable_parametr_frame.variable_title_lb_" + std::to_string(k));
+    ASSERT_NE(path, "") << k;
+    EXPECT_EQ(interp().call({path, "cget", "-text"}), titles[k - 1]);
+    const auto grid = tk::Widget(interp(), path).grid_info();
+    EXPECT_EQ(grid.at("-row"), std::to_string(k));
+    EXPECT_EQ(grid.at("-column"), "1");
+  }
+  EXPECT_EQ(find("variable_parametr_frame.variable_title_lb_4"), "");
+
+  // The longest-values option is on at start: the longest value of each column, the first of a tie.
+  EXPECT_EQ(state().max_variable_1, "Константинопольский");
+  EXPECT_EQ(state().max_variable_2, "Пётр");
+  EXPECT_EQ(state().max_variable_3, "1А");
+  EXPECT_EQ(state().max_variable_4, "");
+  EXPECT_EQ(state().mode, "sample");
+  EXPECT_FALSE(loading_screen_up());
+  EXPECT_NE(console_.str().find("Общее кол-во записей: 3"), std::string::npos);
+}
+
+TEST_F(ListAndPrint, ColumnCountDecidesTitlesAndWarning) {
+  struct Case {
+    std::string header;
+    int titles;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"А;Б;В;Г;Д", 5, false},
+      {"А;Б;В;Г;Д;Е;Ж", 5, true},
+      {"", 1, false},  // a blank header is one group with an empty name
+      // Names are data: Tcl syntax stays text.
+      {"[exec touch hacked];{;$env(HOME);\\", 4, false},
+  };
+  for (const Case& c : cases) {
+    dialogs_.shown.clear();
+    // Header only: no records, and the print button is enabled all the same.
+    choose(write_list("header.csv", c.header + "\n"));
+    EXPECT_EQ(boxes("error"), 0) << c.header << ": " << dialogs_.last().message;
+    EXPECT_EQ(boxes("warning"), c.warned ? 1 : 0) << c.header;
+    if (c.warned) {
+      EXPECT_EQ(dialogs_.last().title, "Внимание");
+      EXPECT_EQ(dialogs_.last().message, imprinta::kTooManyColumnsMessage);
+    }
+    EXPECT_EQ(state().total_people, 0) << c.header;
+    EXPECT_EQ(state().total_variable_parametrs, static_cast<int>(imprinta::load_variable(c.header).size()));
+    EXPECT_EQ(state().print_btn.cget("-state"), "normal");
+    for (int k = 1; k <= 5; ++k) {
+      const std::string path = find("variable_parametr_frame.variable_title_lb_" + std::to_string(k));
+      EXPECT_EQ(!path.empty(), k <= c.titles) << c.header << " title " << k;
+      if (!path.empty()) {
+        EXPECT_EQ(interp().call({path, "cget", "-text"}), imprinta::load_variable(c.header)[k - 1]);
+      }
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "hacked"));
+  EXPECT_FALSE(fs::exists(dir_ / "samples" / "hacked"));
+}
+
+TEST_F(ListAndPrint, PrintWritesOnePagePerRecordAndOpensIt) {
+  choose(write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nПетрова;Анна;2Б\nСидоров;Лев;3В\n"));
+  ASSERT_EQ(state().print_btn.cget("-state"), "normal");
+  spread_variable_rows();
+  dialogs_.shown.clear();
+  print();
+
+  ASSERT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  ASSERT_EQ(boxes("info"), 1);
+  EXPECT_EQ(dialogs_.last().title, "Инфо");
+  EXPECT_EQ(dialogs_.last().message, imprinta::kPrintDoneMessage);
+  EXPECT_EQ(state().mode, "print");
+  EXPECT_FALSE(loading_screen_up());
+  const std::vector<std::string> pages = page_texts(result());
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_NE(pages[0].find("Иванов"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[1].find("Петрова"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[2].find("Сидоров"), std::string::npos) << pages[2];
+  EXPECT_EQ(pages[2].find("Иванов"), std::string::npos) << pages[2];
+  ASSERT_EQ(opener_->opened.size(), 1u);
+  EXPECT_EQ(opener_->opened[0], "pdf\\Imprinted.pdf");
+  // The list was fresh; the settings document was saved, naming the list.
+  EXPECT_NE(console_.str().find("Дата соответствует"), std::string::npos);
+  const auto saved = nlohmann::json::parse(read_bytes(settings_file()));
+  EXPECT_EQ(saved[4][1], state().filename_csv);
+  // The record split last is the last record.
+  EXPECT_EQ(state().first_line_csv, (std::vector<std::string>{"Сидоров", "Лев", "3В"}));
+}
+
+TEST_F(ListAndPrint, ListEditedAfterItWasReadIsReadAgainBeforeThePrint) {
+  const fs::path list = write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\n");
+  choose(list);
+  write_bytes(list, cp1251(std::string(kSurnames) + "Иванов;Пётр;1А\nПетрова;Анна;2Б\n"));
+  fs::last_write_time(list, fs::last_write_time(list) + std::chrono::seconds(5));
+  dialogs_.shown.clear();
+  print();
+
+  ASSERT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  EXPECT_NE(console_.str().find("Дата НЕ соответствует, файл CSV изменен"), std::string::npos);
+  EXPECT_EQ(state().total_people, 2);
+  EXPECT_EQ(page_texts(result()).size(), 2u);
+  EXPECT_EQ(state().modify_time_csv, *imprinta::file_modify_time(list.string()));
+  EXPECT_FALSE(loading_screen_up());
+}
+
+TEST_F(ListAndPrint, SecondListSavesTheSettingsFirst) {
+  const fs::path first = write_list("first.csv", std::string(kSurnames) + "Иванов;Пётр;1А\n");
+  choose(first);
+  const fs::path second = write_list("second.csv", "Город;Улица\nТверь;Ленина\nОмск;Мира\n");
+  choose(second);
+  EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  // The working file was rewritten while the second list was being taken: it names it.
+  const auto saved = nlohmann::json::parse(read_bytes(settings_file()));
+  EXPECT_EQ(saved[4][1], second.string());
+  EXPECT_EQ(state().filename_csv, second.string());
+  EXPECT_EQ(state().total_people, 2);
+  EXPECT_EQ(text_of("variable_title_lb_2"), "Улица");
+  EXPECT_EQ(find("variable_title_lb_3"), "");
+}
+
+// The settings document cannot be saved before the second list is taken: the box, and the
+// first list stays in force, also in memory.
+TEST_F(ListAndPrint, FailedSaveBeforeASecondListKeepsTheFirst) {
+  const fs::path first = write_list("first.csv", std::string(kSurnames) + "Иванов;Пётр;1А\n");
+  choose(first);
+  const nlohmann::json settings_all = state().settings_all;
+  fs::remove(settings_file());
+  fs::create_directories(settings_file() / "blocks_the_rename");
+  dialogs_.shown.clear();
+  choose(write_list("second.csv", "Город;Улица\nТверь;Ленина\n"));
+  ASSERT_EQ(boxes("error"), 1);
+  EXPECT_EQ(dialogs_.last().title, "Ошибка");
+  EXPECT_NE(dialogs_.last().message.find("settings-i.isf"), std::string::npos) << dialogs_.last().message;
+  EXPECT_EQ(state().filename_csv, first.string());
+  EXPECT_EQ(state().settings_all, settings_all);
+  EXPECT_EQ(state().total_people, 1);
+  EXPECT_EQ(text_of("variable_title_lb_3"), "Класс");
+  EXPECT_FALSE(loading_screen_up());
+}
+
+// A list recorded in the settings document is read at the next start, and its read removes
+// the start-up's loading screen.
+TEST_F(ListAndPrint, RecordedListIsReadAtStart) {
+  const fs::path list = write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nПетрова;Анна;2Б\n");
+  choose(list);
+  imprinta::settings::read_and_save_all_settings(state(), "settings-i.isf");
+  state_.reset();
+  interp_.reset();
+  dialogs_.shown.clear();
+  start();
+  EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  EXPECT_EQ(state().filename_csv, list.string());
+  EXPECT_EQ(state().csv_lb.cget("-text"), "Список: class.csv");
+  EXPECT_EQ(state().total_people, 2);
+  EXPECT_EQ(text_of("variable_title_lb_2"), "Имя");
+  EXPECT_EQ(state().print_btn.cget("-state"), "normal");
+  EXPECT_FALSE(loading_screen_up());
+}
+
+// Bad lists and a cancelled dialog, after a good list: nothing of the good list changes, and
+// it still prints.
+TEST_F(ListAndPrint, BadListChangesNothing) {
+  const fs::path good = write_list("good.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nПетрова;Анна;2Б\n");
+  choose(good);
+  ASSERT_EQ(boxes("error"), 0) << dialogs_.last().message;
+
+  struct Case {
+    const char* name;
+    std::string bytes;   // written as they stand
+    bool create = true;  // false: the chosen file does not exist
+    const char* reason;  // in the box beside the file's name; nullptr: no box (cancelled)
+  };
+  const Case cases[] = {
+      {"undefined_byte.csv", cp1251("Фамилия;Имя\nИванов;") + "\x98" + "\n", true, "0x98"},
+      {"empty.csv", "", true, "пуст"},
+      {"missing.csv", "", false, "не найден"},
+      {"", "", false, nullptr},
+  };
+  const nlohmann::json settings_all = state().settings_all;
+  const std::string settings_bytes = read_bytes(settings_file());
+  const std::vector<std::string> list_csv = state().list_csv;
+  const double modify_time_csv = state().modify_time_csv;
+  for (const Case& c : cases) {
+    dialogs_.shown.clear();
+    const fs::path path = *c.name == '\0' ? fs::path() : dir_ / "samples" / c.name;
+    if (c.create) write_bytes(path, c.bytes);
+    choose(path);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
+    } else {
+      ASSERT_EQ(boxes("error"), 1) << c.name;
+      EXPECT_EQ(dialogs_.last().title, "Ошибка");
+      EXPECT_NE(dialogs_.last().message.find(path.string()), std::string::npos) << dialogs_.last().message;
+      EXPECT_NE(dialogs_.last().message.find(c.reason), std::string::npos) << dialogs_.last().message;
+    }
+    EXPECT_FALSE(loading_screen_up()) << c.name;
+    EXPECT_EQ(state().filename_csv, good.string()) << c.name;
+    EXPECT_EQ(state().csv_lb.cget("-text"), "Список: good.csv") << c.name;
+    EXPECT_EQ(state().list_csv, list_csv) << c.name;
+    EXPECT_EQ(state().total_people, 2) << c.name;
+    EXPECT_EQ(state().modify_time_csv, modify_time_csv) << c.name;
+    EXPECT_EQ(state().settings_all, settings_all) << c.name;
+    EXPECT_EQ(read_bytes(settings_file()), settings_bytes) << c.name;
+    EXPECT_EQ(text_of("variable_title_lb_1"), "Фамилия") << c.name;
+    EXPECT_EQ(text_of("variable_title_lb_3"), "Класс") << c.name;
+    EXPECT_EQ(state().print_btn.cget("-state"), "normal") << c.name;
+  }
+  dialogs_.shown.clear();
+  print();
+  EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  EXPECT_EQ(page_texts(result()).size(), 2u);
+}
+
+// read_csv, as the settings load and the print call it, reports an unreadable file to its
+// caller and changes nothing; the loading screen goes all the same.
+TEST_F(ListAndPrint, ReadCsvOfAnUnreadableFileThrowsAndKeepsTheList) {
+  const fs::path good = write_list("good.csv", std::string(kSurnames) + "Иванов;Пётр;1А\n");
+  choose(good);
+  const fs::path bad = dir_ / "samples" / "bad.csv";
+  write_bytes(bad, "\x98\n");
+  toolkit::view_loading_window(state().shared, "…");
+  EXPECT_THROW(imprinta::read_csv(state(), bad.string()), tk::UserError);
+  EXPECT_FALSE(loading_screen_up());
+  EXPECT_EQ(state().total_people, 1);
+  EXPECT_EQ(state().csv_lb.cget("-text"), "Список: good.csv");
+  EXPECT_EQ(text_of("variable_title_lb_1"), "Фамилия");
+}
+
+// Prints that cannot run: the box, the loading screen gone, no result and no settings written.
+TEST_F(ListAndPrint, PrintThatCannotRunWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string message;  // exact text, or a part of it after "~"
+  };
+  const Case cases[] = {
+      {"result is a folder", [this] { fs::create_directories(result()); }, imprinta::kResultOpenMessage},
+      {"template option without a template", [this] { state().maket_vopros.set("1"); }, imprinta::kNoTemplateMessage},
+      {"list file gone", [this] { fs::remove(dir_ / "samples" / "class.csv"); }, "~class.csv"},
+      {"empty sheet width",
+       [this] {
+         state().page_sizeX_tf.configure({{"-state", "normal"}});
+         state().page_sizeX_tf.call("delete", {"0", "end"});
+       },
+       "~Ширина листа"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "pdf");
+    fs::create_directories(dir_ / "pdf");
+    choose(write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\n"));
+    state().maket_vopros.set("0");
+    state().page_sizeX_tf.configure({{"-state", "normal"}});
+    state().page_sizeX_tf.call("delete", {"0", "end"});
+    state().page_sizeX_tf.call("insert", {"0", "210"});
+    const std::string settings_bytes = read_bytes(settings_file());
+    c.arrange();
+    dialogs_.shown.clear();
+    opener_->opened.clear();
+    print();
+
+    ASSERT_EQ(boxes("error"), 1) << c.what;
+    EXPECT_EQ(dialogs_.last().title, "Ошибка") << c.what;
+    if (c.message.rfind("~", 0) == 0) {
+      EXPECT_NE(dialogs_.last().message.find(c.message.substr(1)), std::string::npos) << dialogs_.last().message;
+    } else {
+      EXPECT_EQ(dialogs_.last().message, c.message) << c.what;
+    }
+    EXPECT_EQ(boxes("info"), 0) << c.what;
+    EXPECT_FALSE(loading_screen_up()) << c.what;
+    EXPECT_FALSE(fs::is_regular_file(result())) << c.what;
+    EXPECT_TRUE(opener_->opened.empty()) << c.what;
+    // The empty width is found after the save, which a print makes before it builds any page.
+    if (c.message != "~Ширина листа") {
+      EXPECT_EQ(read_bytes(settings_file()), settings_bytes) << c.what;
+    }
+    // The window still works: the print button is there for the next try.
+    EXPECT_EQ(state().print_btn.cget("-state"), "normal") << c.what;
+    fs::remove_all(result());
+  }
+  // After the failures a print works.
+  state().page_sizeX_tf.call("delete", {"0", "end"});
+  state().page_sizeX_tf.call("insert", {"0", "210"});
+  dialogs_.shown.clear();
+  print();
+  EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  EXPECT_EQ(page_texts(result()).size(), 1u);
+}
+
+}  // namespace
