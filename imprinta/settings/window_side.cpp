@@ -159,13 +159,15 @@ class StateHost : public LoadHost {
       x_var = row.tabX_mm;
       y_var = row.tabY_mm;
     }
-    if (view.align_index) {
-      align_combobox.call("current", {std::to_string(*view.align_index)});
-      state_.align_code(n) = *view.align_code;
-    }
     if (view.x_text) {
       x_entry.configure({{"-state", "normal"}});
       x_var.set(*view.x_text);
+    }
+    // A centred row always shows X "0", disabled, whatever X was stored or typed before: a
+    // greyed non-zero X would move the centred text.
+    if (view.align_index) {
+      text_rows::set_row_alignment(state_, n, *view.align_index == 1 ? text_rows::kAlignCentredWord
+                                                                      : text_rows::kAlignFreeWord);
     }
     y_var.set(view.y_text);
     if (view.font_checked) state_.font_status = view.missing_font ? "Шрифт не существует" : "Шрифт существует";

@@ -267,6 +267,22 @@ TEST_F(SettingsWindow, UserLoadCopiesIntoTheWorkingFile) {
   }
 }
 
+TEST_F(SettingsWindow, LoadingACentredRowOverAFreeOneLocksItsXAtZero) {
+  write_bytes(dir / "settings-i.isf", fixture("settings-i-1.7-nolist.isf"));
+  start();
+  ASSERT_EQ(state().fixed_tabX_tf_2.cget("-state"), "normal");
+  json document = json::parse(fixture("settings-i-1.7-nolist.isf"));
+  document[3][2][1] = "По центру";  // X stays "12.5" in the file
+  const fs::path user = dir / "samples" / "centred.isf";
+  write_bytes(user, settings::settings_text(document));
+  dialogs.answer(user.string());
+  settings::load_settings_from_user_file(state());
+  EXPECT_EQ(get(state().fixed_align_combobox_2), "По центру");
+  EXPECT_EQ(get(state().fixed_tabX_tf_2), "0");
+  EXPECT_EQ(state().fixed_tabX_tf_2.cget("-state"), "disabled");
+  EXPECT_EQ(state().fixed_align_2, "C");
+}
+
 TEST_F(SettingsWindow, UnreadableUserFileChangesNothing) {
   write_bytes(dir / "settings-i.isf", fixture("settings-i-1.7-nolist.isf"));
   start();
