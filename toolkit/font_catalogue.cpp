@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "toolkit/doc/truetype.hpp"
+#include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
@@ -129,35 +130,6 @@ bool ends_with_ttf(const std::string& path) {
   return path.size() >= 4 && lower(path.substr(path.size() - 4)) == ".ttf";
 }
 
-std::string python_repr(const std::string& text) {
-  const bool has_single = text.find('\'') != std::string::npos;
-  const bool has_double = text.find('"') != std::string::npos;
-  const char quote = has_single && !has_double ? '"' : '\'';
-  std::string out(1, quote);
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (ch == quote || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (ch == '\n') {
-      out += "\\n";
-    } else if (ch == '\r') {
-      out += "\\r";
-    } else if (ch == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c == 0x7F) {
-      static constexpr char hex[] = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 0xF];
-    } else {
-      out += ch;
-    }
-  }
-  out += quote;
-  return out;
-}
-
 }  // namespace
 
 std::string clean_font_name(std::string_view name) {
@@ -224,7 +196,7 @@ std::string blocklist_text(const BlockList& BLOCKLIST_NAMES) {
   std::string out = "{";
   for (std::size_t i = 0; i < BLOCKLIST_NAMES.size(); ++i) {
     if (i > 0) out += ", ";
-    out += python_repr(BLOCKLIST_NAMES[i]) + ": ''";
+    out += text::repr(BLOCKLIST_NAMES[i]) + ": ''";
   }
   return out + "}";
 }

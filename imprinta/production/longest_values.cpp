@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "imprinta/production/console_text.hpp"
 #include "imprinta/production/production.hpp"
 #include "toolkit/text/pytext.hpp"
 
@@ -36,7 +35,7 @@ LongestValues search_max_variable(const std::vector<std::string>& list_csv, int 
     max_variable_list.push_back(longest);
     console << "Самый длинная переменная в списке: " << longest << '\n';
   }
-  console << "Список самых длинных переменных: " << console_text::list_form(max_variable_list) << '\n';
+  console << "Список самых длинных переменных: " << text::list_repr(max_variable_list) << '\n';
   return found;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "imprinta/production/console_text.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
@@ -21,15 +20,14 @@ constexpr double kTopOffsetMm = 2.2;
 std::string quoted(const std::string& text) { return "«" + text + "»"; }
 
 std::string font_record_line(const BlockFont& font) {
-  using console_text::quoted_item;
   std::string line(1, '[');
   for (const std::string* item : {&font.name, &font.height, &font.color_rgb, &font.color_hex, &font.file}) {
-    line += quoted_item(*item);
+    line += text::repr(*item);
     line += ", ";
   }
   line += std::to_string(font.number);
   line += ", ";
-  line += quoted_item(font.line_height);
+  line += text::repr(font.line_height);
   line += ']';
   return line;
 }

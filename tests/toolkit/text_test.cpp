@@ -295,4 +295,18 @@ TEST(JsonText, ParseRefusesBadDocuments) {
   }
 }
 
+TEST(Repr, QuotesAndEscapesAsTheConsoleLinesPrintThem) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Arial", "'Arial'"},
+      {"data\\arial.ttf", "'data\\\\arial.ttf'"},
+      {"it's", "\"it's\""},
+      {"a'b\"c", "'a\\'b\"c'"},
+      {"a\nb\tc", "'a\\nb\\tc'"},
+      {"\x01", "'\\x01'"},
+      {"Ёж\u00a0", "'Ёж\\xa0'"},
+  };
+  for (const auto& [input, expected] : cases) EXPECT_EQ(text::repr(input), expected) << input;
+  EXPECT_EQ(text::list_repr({"", "abc"}), "['', 'abc']");
+}
+
 }  // namespace

@@ -50,4 +50,10 @@ std::pair<std::string, std::string> split_path(std::string_view path);
 // The number of Unicode characters of UTF-8 text.
 std::size_t utf8_length(std::string_view text);
 
+// A text in the quoted form the console lines print it in: 'Arial', 'data\\arial.ttf',
+// "it's" (control characters escaped).
+std::string repr(std::string_view text);
+// A list of texts in that form: ['', 'abc'].
+std::string list_repr(const std::vector<std::string>& items);
+
 }  // namespace text
