@@ -14,6 +14,7 @@
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
+#include "support/test_files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
@@ -26,15 +27,8 @@ namespace settings = imprinta::settings;
 using imprinta::State;
 using nlohmann::json;
 
-std::string read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+using testing_support::read_bytes;
+using testing_support::write_bytes;
 
 std::string fixture(const std::string& name) { return read_bytes(fs::path(TEST_FIXTURES_DIR) / name); }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/json_text.hpp"
 #include "toolkit/tk/tk.hpp"
@@ -25,15 +26,8 @@ namespace fs = std::filesystem;
 namespace settings = imprinta::settings;
 using nlohmann::json;
 
-std::string read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+using testing_support::read_bytes;
+using testing_support::write_bytes;
 
 std::string fixture(const std::string& name) { return read_bytes(fs::path(TEST_FIXTURES_DIR) / name); }
 

@@ -25,6 +25,7 @@ std::string cp1251(const std::string& utf8) {
 }
 
 void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream file(path, std::ios::binary);
   file << bytes;
 }

@@ -14,6 +14,7 @@ namespace testing_support {
 // UTF-8 text as windows-1251 bytes, converted by iconv independently of the program's own decoder.
 std::string cp1251(const std::string& utf8);
 
+// Writes the bytes, making the folders on the way.
 void write_bytes(const std::filesystem::path& path, const std::string& bytes);
 // The file's bytes; "" when it cannot be read.
 std::string read_bytes(const std::filesystem::path& path);
