@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "imprinta/page_template/page_template.hpp"
 #include "imprinta/state.hpp"
 
 namespace imprinta {
@@ -36,24 +37,6 @@ void fixed_align_combobox_4_changed(State& state);
 
 }  // namespace imprinta::text_rows
 
-namespace imprinta::page_template {
-
-// Selection handler of page_size_combobox: preview title, size entries, preview.
-void page_size_changed(State& state);
-// Selection handler of page_orientation_combobox: picture, width/height swap, preview.
-void page_orientation_vopros_changed(State& state);
-// Command of checkbutton_maket: refreshes the preview when a template is chosen.
-void checkbutton_maket_changed(State& state);
-// Command of maket_btn: the template dialog, raster, settings section 2, cancel icon, preview.
-void choose_maket_file(State& state);
-// Redraws the sheet preview from the window's state; both arguments are accepted, not used.
-void refresh_sample(State& state, const std::string& font_name, const std::string& font_path);
-// Opens the modal font and colour dialog of text block `number` (1 to 9).
-void font_window(State& state, int number);
-// Command of checkbutton_max_variable: longest values, then the preview.
-void checkbutton_max_variable_changed(State& state);
-
-}  // namespace imprinta::page_template
 
 namespace imprinta::settings {
 

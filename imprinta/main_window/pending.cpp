@@ -26,16 +26,6 @@ void fixed_align_combobox_3_changed(State& state) { pending(state, "fixed_align_
 void fixed_align_combobox_4_changed(State& state) { pending(state, "fixed_align_combobox_4_changed"); }
 }  // namespace text_rows
 
-namespace page_template {
-void page_size_changed(State& state) { pending(state, "page_size_changed"); }
-void page_orientation_vopros_changed(State& state) { pending(state, "page_orientation_vopros_changed"); }
-void checkbutton_maket_changed(State& state) { pending(state, "checkbutton_maket_changed"); }
-void choose_maket_file(State& state) { pending(state, "choose_maket_file"); }
-void refresh_sample(State& state, const std::string&, const std::string&) { pending(state, "refresh_sample"); }
-void font_window(State& state, int) { pending(state, "font_window"); }
-void checkbutton_max_variable_changed(State& state) { pending(state, "checkbutton_max_variable_changed"); }
-}  // namespace page_template
-
 namespace settings {
 void create_settings_file(State& state) { pending(state, "create_settings_file"); }
 void read_and_load_all_settings(State& state, const std::string&) { pending(state, "read_and_load_all_settings"); }

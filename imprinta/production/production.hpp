@@ -20,6 +20,8 @@
 
 namespace imprinta {
 
+struct State;
+
 // ---------------------------------------------------------------------------------------------
 // Messages of the print request (texts shown exactly as the program's own).
 
@@ -145,6 +147,12 @@ struct ProductionResult {
   // first_line_csv after the run: the fields of the record split last; nullopt without records.
   std::optional<std::vector<std::string>> last_split;
 };
+
+// The run's input as the window holds it now: the sheet entries, the fixed text boxes, every
+// row's alignment code and X/Y entries, font_list, the list lines, the template state and the
+// longest-values option, for `mode` ("sample" or "print"). A row whose widgets do not exist
+// (a variable row the list does not fill) counts as empty. Reads the widgets; changes nothing.
+ProductionInput production_snapshot(State& state, const std::string& mode);
 
 // Throws tk::UserError(kNoTemplateMessage) when the template option is on without a chosen
 // template in a print; does nothing in a preview.
