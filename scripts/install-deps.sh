@@ -9,7 +9,7 @@ packages=(
   # GUI toolkit
   tcl8.6-dev tk8.6-dev
   # document services
-  libcairo2-dev libfreetype-dev libfontconfig-dev libqpdf-dev libpoppler-cpp-dev libpng-dev
+  libcairo2-dev libfreetype-dev libfontconfig-dev libqpdf-dev libpoppler-cpp-dev libpoppler-glib-dev libpng-dev
   # update check, settings documents
   libcurl4-openssl-dev nlohmann-json3-dev
   # X11: keyboard layout and hot keys

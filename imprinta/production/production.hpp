@@ -153,6 +153,12 @@ struct ProductionResult {
   std::optional<std::vector<std::string>> last_split;
 };
 
+// The run's input as the window holds it now: the sheet entries, the fixed text boxes, every
+// row's alignment code and X/Y entries, font_list, the list lines, the template state and the
+// longest-values option, for `mode` ("sample" or "print"). A row whose widgets do not exist
+// (a variable row the list does not fill) counts as empty. Reads the widgets; changes nothing.
+ProductionInput production_snapshot(State& state, const std::string& mode);
+
 // Throws tk::UserError(kNoTemplateMessage) when the template option is on without a chosen
 // template in a print; does nothing in a preview.
 void check_template_choice(const ProductionInput& input);
@@ -196,11 +202,6 @@ void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesyste
 
 // ---------------------------------------------------------------------------------------------
 // The handlers over the window (they run on the GUI thread, inside Tk event handlers).
-
-// The widgets' values for a production run in `mode` ("sample" or "print"): page size, the
-// nine blocks' texts, alignments and positions, font_list, the list, the template and the
-// longest values. Reads the widgets; changes nothing.
-ProductionInput production_snapshot(State& state, const std::string& mode);
 
 // Command of load_csv_button: the list dialog behind the loading screen; a chosen list is read
 // first, and only a readable one becomes filename_csv (with the settings document saved to

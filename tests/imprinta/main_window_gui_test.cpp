@@ -18,7 +18,7 @@
 
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/state.hpp"
-#include "support/imprinta_window.hpp"
+#include "support/imprinta_window_test.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
@@ -517,9 +517,8 @@ TEST_F(MainWindowTree, ListSectionPrintButtonAndPreview) {
       {"img_blank_frame.title_sample_lb",
        {{"-row", "0"}, {"-column", "0"}, {"-pady", "10"}, {"-sticky", "s"}},
        {{"-text", "Превью листа (А4)"}, {"-font", "Candara 20"}}},
-      {"img_blank_frame.img_paper",
-       {{"-row", "1"}, {"-column", "0"}, {"-sticky", "nw"}},
-       {{"-width", "588"}, {"-height", "831"}}},
+      // The settings load at the end of start-up has replaced the blank sheet by the preview.
+      {"img_blank_frame.img_paper", {{"-row", "1"}, {"-column", "0"}, {"-sticky", "new"}}, {}},
       {"img_blank_frame.checkbutton_max_variable",
        {{"-row", "3"}, {"-column", "0"}, {"-pady", "15"}},
        {{"-text", "Отображать самые длинные переменные из списка"}, {"-variable", "checkbutton_max_variable_enabled"}}},
@@ -529,6 +528,9 @@ TEST_F(MainWindowTree, ListSectionPrintButtonAndPreview) {
        "Внесите все параметры в программу и обновите превью этой кнопкой. \n\nТакже превью автоматически "
        "обновится если после ввода некоторых параметров нажать кнопку \"Enter\" на клавиатуре."},
   });
+  const std::string preview_picture = state().img_paper.cget("-image");
+  EXPECT_EQ(interp().call({"image", "width", preview_picture}), "565");
+  EXPECT_EQ(interp().call({"image", "height", preview_picture}), "800");
   const std::string section4 = hint_of(find("csv_frame.razdel_lb"));
   EXPECT_EQ(section4.rfind("Раздел 4 \nВЫБОР СПИСКА \n\nВ этом разделе вы можете выбрать файл списка", 0), 0u);
   EXPECT_NE(section4.find("больше - нет, программа проигнорирует лишнее."), std::string::npos);

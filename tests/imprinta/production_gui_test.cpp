@@ -12,7 +12,7 @@
 #include "imprinta/production/production.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
-#include "support/imprinta_window.hpp"
+#include "support/imprinta_window_test.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"

@@ -10,7 +10,7 @@
 
 #include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
-#include "support/imprinta_window.hpp"
+#include "support/imprinta_window_test.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace {
@@ -18,9 +18,9 @@ namespace {
 using nlohmann::json;
 namespace tr = imprinta::text_rows;
 
-// The preview refresh is another subsystem's; until it lands its stand-in writes this line,
-// once per call.
-constexpr const char* kRefreshLine = "[временно] refresh_sample: обработчик ещё не подключён";
+// Every preview refresh runs the production in sample mode, which writes this line once when
+// it succeeds; one that fails (an emptied position) shows an "Ошибка" box instead.
+constexpr const char* kRefreshLine = "Создан превью";
 
 json font_record(const std::string& name = "Arial", const json& size = "16", const std::string& colour = "#000000",
                  const json& item4 = "data\\arial.ttf", const json& item5 = 0) {
@@ -50,7 +50,7 @@ class TextRows : public testing_support::ImprintaWindowTest {
  protected:
   int refreshes() {
     const auto lines = testing_support::lines_of(console_.str());
-    return static_cast<int>(std::count(lines.begin(), lines.end(), kRefreshLine));
+    return static_cast<int>(std::count(lines.begin(), lines.end(), kRefreshLine)) + dialogs_.count("error");
   }
 
   // What read_csv does around the zone: a new empty section frame, the header split, the

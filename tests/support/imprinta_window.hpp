@@ -1,12 +1,12 @@
-// The Imprinta window of a GUI test: a working folder of its own, a fresh interpreter,
-// scripted dialogs, a recording opener and a captured console, and the start-up run over
-// them. Header only: the other test programs, which do not link Imprinta, never compile it.
+// The Imprinta main window built by start_up into a State of its own, for GUI tests and
+// benchmarks: a temporary working folder with the runnable folder's data/ (pictures and
+// fonts), a fresh interpreter with Tk, scripted dialogs and a captured console. The update
+// check is pointed at a closed local port. Header-only: the support sources are linked into
+// the toolkit's tests too, which do not link Imprinta.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -15,7 +15,6 @@
 
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/state.hpp"
-#include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
@@ -38,48 +37,45 @@ inline void collect_widgets(tk::Interp& interp, const std::string& root, std::ve
     collect_widgets(interp, interp.call({"lindex", children, std::to_string(i)}), paths);
 }
 
-class ImprintaWindowTest : public testing::Test {
- protected:
-  // `folder_prefix` names the temporary working folder; the files of the runnable folder's
-  // data/ whose extension is in `data_extensions` are copied into it (".png" for the
-  // pictures, ".ttf" for the fonts a print needs).
-  explicit ImprintaWindowTest(std::string folder_prefix = "imprinta_window_",
-                              std::vector<std::string> data_extensions = {".png"})
-      : folder_prefix_(std::move(folder_prefix)), data_extensions_(std::move(data_extensions)) {}
-
-  void SetUp() override {
+class ImprintaWindow {
+ public:
+  // Makes the working folder "<temp>/imprinta_<tag>_<pid>" with data/ copied from
+  // `app_dir`/data and samples/ linked from `app_dir`/samples, and makes it the working folder.
+  ImprintaWindow(const std::string& tag, const std::filesystem::path& app_dir) {
     namespace fs = std::filesystem;
-    dir_ = fs::temp_directory_path() / (folder_prefix_ + std::to_string(getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-    for (const auto& entry : fs::directory_iterator(fs::path(TEST_APP_DIR) / "data")) {
-      const std::string extension = entry.path().extension().string();
-      if (std::find(data_extensions_.begin(), data_extensions_.end(), extension) != data_extensions_.end()) {
-        fs::copy_file(entry.path(), dir_ / "data" / entry.path().filename());
+    dir = fs::temp_directory_path() / ("imprinta_" + tag + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    fs::create_directories(dir / "pdf");
+    for (const auto& entry : fs::directory_iterator(app_dir / "data")) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
+    }
+    fs::create_directories(dir / "samples");
+    if (fs::exists(app_dir / "samples")) {
+      for (const auto& entry : fs::directory_iterator(app_dir / "samples")) {
+        fs::copy_file(entry.path(), dir / "samples" / entry.path().filename());
       }
     }
-    platform::set_working_dir(dir_);
-    opener_ = std::make_shared<platform::RecordingOpener>();
-    previous_opener_ = platform::set_opener(opener_);
+    platform::set_working_dir(dir);
   }
 
-  void TearDown() override {
+  ~ImprintaWindow() {
     state_.reset();
     interp_.reset();
-    platform::set_opener(previous_opener_);
     platform::set_working_dir({});
-    std::filesystem::remove_all(dir_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
   }
 
-  // Runs every start-up step before the event loop, with the update check pointed at a
-  // closed local port.
+  ImprintaWindow(const ImprintaWindow&) = delete;
+  ImprintaWindow& operator=(const ImprintaWindow&) = delete;
+
+  // Runs every start-up step before the event loop and lets the window draw.
   void start() {
     interp_ = std::make_unique<tk::Interp>();
-    state_ = std::make_unique<imprinta::State>(*interp_, dialogs_, console_);
+    state_ = std::make_unique<imprinta::State>(*interp_, dialogs, console);
     state_->shared.web.site_url = "http://127.0.0.1:9/";
-    state_->shared.web.timeout_ms = 500;
+    state_->shared.web.timeout_ms = 300;
     imprinta::start_up(*state_);
     interp_->update();
   }
@@ -87,43 +83,27 @@ class ImprintaWindowTest : public testing::Test {
   tk::Interp& interp() { return *interp_; }
   imprinta::State& state() { return *state_; }
 
-  // The widget whose path ends in `suffix` ("page_size_frame.razdel_lb"), found by walking
-  // the widget tree; "" when there is none, a failure when there are several.
+  // The widget whose path ends in ".<suffix>"; "" when none.
   std::string find(const std::string& suffix) {
     std::vector<std::string> paths;
-    collect_widgets(interp(), ".", paths);
-    std::vector<std::string> found;
+    collect_widgets(*interp_, ".", paths);
     for (const auto& path : paths) {
       if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
           path[path.size() - suffix.size() - 1] == '.') {
-        found.push_back(path);
+        return path;
       }
     }
-    EXPECT_LE(found.size(), 1u) << suffix;
-    return found.empty() ? "" : found.front();
+    return "";
   }
 
-  std::string hint_of(const std::string& path) {
-    interp().call({"event", "generate", path, "<Enter>"});
-    const std::string shown = state().tip_lb.cget("-text");
-    interp().call({"event", "generate", path, "<Leave>"});
-    EXPECT_EQ(state().tip_lb.cget("-text"), "") << path;
-    return shown;
-  }
+  std::filesystem::path dir;
+  tk::ScriptedDialogs dialogs;
+  std::ostringstream console;
 
-  void click(const std::string& path) {
-    interp().call({"event", "generate", path, "<Button-1>", "-x", "3", "-y", "3"});
-  }
+ private:
 
-  std::string folder_prefix_;
-  std::vector<std::string> data_extensions_;
-  std::filesystem::path dir_;
   std::unique_ptr<tk::Interp> interp_;
-  tk::ScriptedDialogs dialogs_;
-  std::ostringstream console_;
   std::unique_ptr<imprinta::State> state_;
-  std::shared_ptr<platform::RecordingOpener> opener_;
-  std::shared_ptr<platform::Opener> previous_opener_;
 };
 
 }  // namespace testing_support

@@ -55,9 +55,15 @@ void png_error_handler(png_structp png, png_const_charp) {
 }
 void png_warning_handler(png_structp, png_const_charp) {}
 
-// Writes RGB rows; false on any failure. Kept free of C++ objects with destructors
-// between setjmp and the libpng calls.
-bool write_png_rows(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rows) {
+// Writes the surface's rows as 8-bit RGB, converted one row at a time; false on any failure.
+// Kept free of C++ objects with destructors between setjmp and the libpng calls. The pictures
+// are working files rewritten at every preview, so speed comes before size: fast deflate, no
+// row filters (a white sheet with some text and a template compresses well without them).
+bool write_png_rows(std::FILE* file, cairo_surface_t* surface, std::uint8_t* row) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const std::size_t stride = std::size_t(cairo_image_surface_get_stride(surface));
   PngWriteState state;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, png_error_handler, png_warning_handler);
   if (png == nullptr) return false;
@@ -69,10 +75,20 @@ bool write_png_rows(std::FILE* file, int width, int height, const std::vector<st
   png_init_io(png, file);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 3);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    png_write_row(png, rows.data() + std::size_t(y) * std::size_t(width) * 3);
+    const auto* from = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+    std::uint8_t* to = row;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t v = from[x];
+      to[0] = std::uint8_t(v >> 16);
+      to[1] = std::uint8_t(v >> 8);
+      to[2] = std::uint8_t(v);
+      to += 3;
+    }
+    png_write_row(png, row);
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
@@ -157,11 +173,12 @@ Image Image::load_png(const std::string& path) {
 
 void Image::save_png(const std::string& path) const {
   if (empty()) throw PdfError("Пустой рисунок нельзя записать.");
-  const std::vector<std::uint8_t> rows = rgb();
+  cairo_surface_flush(surface_.get());
+  std::vector<std::uint8_t> row(std::size_t(width()) * 3);
   detail::replace_file(path, [&](const std::string& temp) {
     std::FILE* file = std::fopen(temp.c_str(), "wb");
     if (file == nullptr) throw PdfError("файл не открывается для записи");
-    const bool written = write_png_rows(file, width(), height(), rows);
+    const bool written = write_png_rows(file, surface_.get(), row.data());
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) throw PdfError("не хватает места или нет доступа");
   });

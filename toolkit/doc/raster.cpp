@@ -84,7 +84,7 @@ Loaded with_media_box_as_crop_box(const std::string& pdf, int index) {
 
 int pdf_page_count(const std::string& pdf) { return load(pdf).document->pages(); }
 
-RasterSize rasterize_page(const std::string& pdf, double dpi, const std::string& png, int page_index) {
+Image render_page(const std::string& pdf, double dpi, int page_index) {
   if (!(dpi > 0) || !std::isfinite(dpi) || dpi > 2400) throw PdfError("Неверное разрешение рисунка.");
   Loaded loaded = load(pdf);
   const int pages = loaded.document->pages();
@@ -140,8 +140,13 @@ RasterSize rasterize_page(const std::string& pdf, double dpi, const std::string&
                 rendered.const_data() + std::size_t(y) * std::size_t(rendered.bytes_per_row()), row_bytes);
   }
   cairo_surface_mark_dirty(surface);
+  return picture;
+}
+
+RasterSize rasterize_page(const std::string& pdf, double dpi, const std::string& png, int page_index) {
+  const Image picture = render_page(pdf, dpi, page_index);
   picture.save_png(png);
-  return {width, height};
+  return {picture.width(), picture.height()};
 }
 
 }  // namespace doc

@@ -1,0 +1,226 @@
+// The handlers of option section 2: the template raster, the template choice and removal, and
+// the print-template check box. Choice and removal write settings section 2 to file_settings
+// at once, so the template survives without a print or a save.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "imprinta/page_template/page_template.hpp"
+#include "toolkit/doc/raster.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/text/json_text.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace imprinta::page_template {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTemplateLoadingText = "Подождите, создаю превью макета...";
+
+// The print button is enabled exactly while a list file is chosen.
+void apply_list_rule(State& state) {
+  if (!state.print_btn.exists()) return;
+  state.print_btn.configure({{"-state", state.filename_csv != kNotChosen ? "normal" : "disabled"}});
+}
+
+// Applies the list rule on every way out of a scope, so no failure leaves printing disabled.
+class ListRuleOnExit {
+ public:
+  explicit ListRuleOnExit(State& state) : state_(state) {}
+  ~ListRuleOnExit() {
+    try {
+      apply_list_rule(state_);
+    } catch (const tk::TclError&) {
+      // The window is gone.
+    }
+  }
+  ListRuleOnExit(const ListRuleOnExit&) = delete;
+  ListRuleOnExit& operator=(const ListRuleOnExit&) = delete;
+
+ private:
+  State& state_;
+};
+
+TemplateState current_template(const State& state) {
+  return {state.filename_maket, state.filename_maket_path, state.filename_maket_cut, state.maketXmm, state.maketYmm};
+}
+
+void set_template(State& state, const TemplateState& chosen) {
+  state.filename_maket = chosen.filename_maket;
+  state.filename_maket_path = chosen.filename_maket_path;
+  state.filename_maket_cut = chosen.filename_maket_cut;
+  state.maketXmm = chosen.maketXmm;
+  state.maketYmm = chosen.maketYmm;
+}
+
+tk::FileDialogRequest template_dialog_request() {
+  // Tk's X11 dialog matches each space-separated pattern; "*.pdf;" would match nothing.
+  return {"Открыть файл макета", platform::resolve("samples").string(), {{"Файлы макетов", "*.pdf *.PDF"}}, "", ""};
+}
+
+// Writes `text` to a temporary file beside `path` and renames it into place: a failed write
+// leaves the old file as it was. Throws tk::UserError naming the file.
+void replace_text_file(const fs::path& path, const std::string& text) {
+  const std::string failed = "Не удалось записать файл настроек «" + path.string() + "»: ";
+  std::string name = path.filename().string();
+  name.insert(0, 1, '.');
+  name.append(".XXXXXX");
+  std::string temp = (path.parent_path() / name).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw tk::UserError(failed + std::strerror(errno) + ".");
+  std::size_t written = 0;
+  int error = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) {
+    // mkstemp makes the file readable by its owner only; a settings file is an ordinary one.
+    ::chmod(temp.c_str(), 0644);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  }
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    throw tk::UserError(failed + std::strerror(error) + ".");
+  }
+}
+
+// Puts a new section 2 into settings_all and writes the whole document to file_settings.
+// Returns the message of a failed write ("" when written); settings_all holds the new section
+// either way. A document without a template section is left alone (nothing to patch).
+std::string store_section_2(State& state, const nlohmann::json& settings_all, const char* done_line) {
+  state.settings_all = settings_all;
+  try {
+    replace_text_file(platform::resolve(state.file_settings), text::to_json_text(settings_with_font_list(state)));
+  } catch (const tk::UserError& error) {
+    return error.what();
+  }
+  state.console << done_line << std::endl;
+  return {};
+}
+
+bool has_section_2(const State& state) {
+  return state.settings_all.is_array() && state.settings_all.size() > 2 && state.settings_all[2].is_array();
+}
+
+void remove_cancel_icon(State& state) {
+  if (state.icon_delete.canvas.exists()) state.icon_delete.canvas.destroy();
+  if (state.icon_delete.picture.valid()) state.icon_delete.picture.release();
+  state.icon_delete = {};
+  state.icon_delete_status = "off";
+}
+
+// Refreshes the preview, then shows a failure of the settings write that came before it.
+void refresh_then_report(State& state, const std::string& write_failure) {
+  try {
+    refresh_sample(state, state.font_name, state.font_path);
+  } catch (const tk::UserError&) {
+    if (!write_failure.empty()) state.dialogs.error("Ошибка", write_failure);
+    throw;
+  }
+  if (!write_failure.empty()) throw tk::UserError(write_failure);
+}
+
+}  // namespace
+
+void refresh_maket_img(State& state, int dpi) {
+  const fs::path source = platform::resolve(state.filename_maket);
+  try {
+    platform::ensure_dirs();
+  } catch (const std::runtime_error& error) {
+    throw tk::UserError(error.what());
+  }
+  const fs::path picture = platform::resolve(std::string(kMaketPicture));
+  doc::RasterSize size;
+  try {
+    // Page 1 is the page the print lays under the texts.
+    size = doc::rasterize_page(source.string(), dpi, picture.string(), 0);
+  } catch (const doc::PdfError& error) {
+    throw tk::UserError(std::string("Не удалось открыть макет: ") + error.what() +
+                        "\n\nВыберите файл PDF, который открывается без пароля.");
+  }
+  state.preview_cache.reset();  // the preview reads the new picture
+  state.maketXmm = raster_mm(size.width, dpi);
+  state.maketYmm = raster_mm(size.height, dpi);
+  apply_list_rule(state);
+}
+
+void choose_maket_file(State& state) {
+  std::string write_failure;
+  {
+    const ListRuleOnExit list_rule(state);
+    if (state.print_btn.exists()) state.print_btn.configure({{"-state", "disabled"}});
+    const toolkit::LoadingScreen loading(state.shared, kTemplateLoadingText);
+    const std::string path = state.dialogs.open_file(template_dialog_request());
+    // A cancelled dialog keeps the template held before, as it is.
+    if (!path.empty()) {
+      const TemplateState before = current_template(state);
+      const std::string label_before = state.maket_lb.cget("-text");
+      const TemplateState picked = chosen_template(path, 0, 0);
+      set_template(state, {picked.filename_maket, picked.filename_maket_path, picked.filename_maket_cut,
+                           before.maketXmm, before.maketYmm});
+      state.maket_lb.configure({{"-text", template_label(picked)}});
+      state.console << state.filename_maket << std::endl;
+      try {
+        refresh_maket_img(state, kRasterDpi);
+      } catch (const tk::UserError&) {
+        set_template(state, before);
+        state.maket_lb.configure({{"-text", label_before}});
+        throw;
+      }
+      const TemplateState chosen = chosen_template(path, state.maketXmm, state.maketYmm);
+      if (has_section_2(state)) {
+        write_failure =
+            store_section_2(state, with_template_chosen(state.settings_all, chosen),
+                            "Перезапись настроек по-умолчанию, из-за выбранного нового файла макета, прошла успешно!");
+      } else {
+        state.console << "В настройках нет раздела макета: выбор макета не записан в файл настроек" << std::endl;
+      }
+      toolkit::create_icon_delete(state.shared, state.maket_frame,
+                                  [&state](const tk::Event&) { delete_selected_maket(state); });
+      // The settings load removes the icon by this flag when a document without a template comes.
+      state.icon_delete_status = "on";
+    }
+  }
+  state.mode = "sample";
+  refresh_then_report(state, write_failure);
+}
+
+void delete_selected_maket(State& state) {
+  state.console << "Отменяю выбранный макет" << std::endl;
+  set_template(state, no_template());
+  state.maket_lb.configure({{"-text", template_label(no_template())}});
+  state.maket_vopros.set("0");
+  std::string write_failure;
+  if (has_section_2(state)) {
+    write_failure =
+        store_section_2(state, with_template_removed(state.settings_all),
+                        "Перезапись настроек по-умолчанию, из-за отмены выбранного файла макета, прошла успешно!");
+  }
+  remove_cancel_icon(state);
+  refresh_then_report(state, write_failure);
+}
+
+void checkbutton_maket_changed(State& state) {
+  if (state.filename_maket == kNotChosen) return;
+  state.mode = "sample";
+  refresh_sample(state, state.font_name, state.font_path);
+}
+
+}  // namespace imprinta::page_template

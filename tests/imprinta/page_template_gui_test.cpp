@@ -1,0 +1,735 @@
+// Option sections 1 and 2, the preview and the font dialog on the real window, under Xvfb:
+// the sheet size and orientation picks, the template choice, removal and refusal, the preview
+// picture on disk and on screen, and the font dialog's Return, OK, close and colour paths.
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <string>
+#include <vector>
+
+#include "imprinta/page_template/page_template.hpp"
+#include "support/imprinta_window.hpp"
+#include "support/private_x_server.hpp"
+#include "toolkit/doc/image.hpp"
+#include "toolkit/text/json_text.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = imprinta::page_template;
+using nlohmann::json;
+
+constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A one-page PDF of w x h points filled with one colour.
+void write_filled_pdf(const fs::path& path, double w, double h, double r, double g, double b) {
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), w, h);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+// The settings document as far as the template handlers read it: eight titled sections, the
+// template section at its defaults.
+json settings_document() {
+  json document = json::array();
+  document.push_back({"Настройки 1-го раздела", "1.7"});
+  document.push_back({"Настройки 1-го раздела", "А4", "Портретная", 210, 297});
+  document.push_back({"Настройки 2-го раздела", 0, kNotChosen, kNotChosen, kNotChosen, 0, 0});
+  for (int section = 3; section <= 7; ++section) document.push_back({"Раздел " + std::to_string(section)});
+  return document;
+}
+
+class PageTemplateWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = std::make_unique<testing_support::ImprintaWindow>(
+        std::string("page_") + testing::UnitTest::GetInstance()->current_test_info()->name(), TEST_APP_DIR);
+    window_->start();
+    state().settings_all = settings_document();
+  }
+  void TearDown() override { window_.reset(); }
+
+  imprinta::State& state() { return window_->state(); }
+  tk::Interp& interp() { return window_->interp(); }
+  tk::ScriptedDialogs& dialogs() { return window_->dialogs; }
+  const fs::path& dir() { return window_->dir; }
+  std::string console() { return window_->console.str(); }
+  std::string find(const std::string& suffix) { return window_->find(suffix); }
+
+  fs::path sample_template() { return dir() / "samples" / "Макет.pdf"; }
+  fs::path sample_png() { return dir() / "data" / "sample_p.png"; }
+  fs::path maket_png() { return dir() / "data" / "maket_p.png"; }
+
+  // The template dialog answered with `path` ("" cancels), through the button's command.
+  void choose(const std::string& path) {
+    dialogs().answer(path);
+    state().maket_btn.call("invoke");
+    interp().update();
+  }
+
+  // The widgets of variable rows 1..rows, as the list reader builds them, at X 10 and Y 60, 70, ….
+  void make_variable_rows(int rows) {
+    const tk::Widget frame = tk::make("frame", state().frame_main, "test_variable_rows");
+    for (int k = 1; k <= rows; ++k) {
+      auto row = state().variable_row(k);
+      row.tabX_tf = tk::make("entry", frame, "variable_tabX_tf_" + std::to_string(k));
+      row.tabX_tf.call("insert", {"0", "10"});
+      row.tabY_tf = tk::make("entry", frame, "variable_tabY_tf_" + std::to_string(k));
+      row.tabY_tf.call("insert", {"0", std::to_string(50 + 10 * k)});
+    }
+  }
+
+  json settings_on_disk() {
+    const fs::path file = dir() / "settings-i.isf";
+    return fs::exists(file) ? text::parse_json(read_file(file)) : settings_document();
+  }
+
+  std::vector<std::string> section_2_template_items() {
+    const json section = settings_on_disk()[2];
+    return {section[2].get<std::string>(), section[3].get<std::string>(), section[4].get<std::string>(),
+            std::to_string(section[5].get<int>()), std::to_string(section[6].get<int>())};
+  }
+
+  pt::TemplateState template_state() {
+    return {state().filename_maket, state().filename_maket_path, state().filename_maket_cut, state().maketXmm,
+            state().maketYmm};
+  }
+
+  int cancel_icons() {
+    const std::string children = interp().call({"winfo", "children", state().maket_frame.path()});
+    int count = 0;
+    for (int i = 0; i < tk::to_int(interp().call({"llength", children})); ++i) {
+      const std::string child = interp().call({"lindex", children, std::to_string(i)});
+      if (child.size() >= 11 && child.compare(child.size() - 11, 11, "icon_delete") == 0) ++count;
+    }
+    return count;
+  }
+
+  bool loading_screen_shown() { return state().frame_loading.exists(); }
+
+  void set_entry(const tk::Widget& entry, const std::string& text) {
+    const std::string before = entry.cget("-state");
+    entry.configure({{"-state", "normal"}});
+    entry.call("delete", {"0", "end"});
+    entry.call("insert", {"0", text});
+    entry.configure({{"-state", before}});
+  }
+
+  void pick(const tk::Widget& combobox, const std::string& value) {
+    combobox.call("set", {value});
+    interp().call({"event", "generate", combobox.path(), "<<ComboboxSelected>>"});
+    interp().update();
+  }
+
+  void set_fixed_text(int n, const std::string& text) {
+    const tk::Widget& box = state().fixed_row(n).text_box.text;
+    box.call("delete", {"1.0", "end"});
+    box.call("insert", {"1.0", text});
+  }
+
+  // A key event as the user's key gives it: to the widget that has the focus.
+  void key(const tk::Widget& widget, const std::string& sequence) {
+    interp().call({"focus", "-force", widget.path()});
+    interp().update();
+    interp().call({"event", "generate", widget.path(), sequence});
+    interp().update();
+  }
+
+  void refresh() {
+    // As the refresh button does it: through a callback, whose failures become boxes.
+    interp().call({"event", "generate", state().refresh_sample_blank_btn.path(), "<Button-1>"});
+    interp().update();
+  }
+
+  std::unique_ptr<testing_support::ImprintaWindow> window_;
+};
+
+// Tests that send key presses run on an X server of their own: the focus they give is not
+// taken away by a test running beside them.
+class KeyedPageTemplateWindow : public PageTemplateWindow {
+ protected:
+  testing_support::PrivateXServer server_;  // made before SetUp starts the window
+};
+
+// ---------------------------------------------------------------- sheet size and orientation
+
+TEST_F(PageTemplateWindow, SizeAndOrientationPicksSetTheEntries) {
+  struct Case {
+    const char* name;
+    const char* size_before;   // "" keeps "А4"
+    const char* width_before;  // "" keeps the entries
+    const char* height_before;
+    const char* pick_size;         // "" picks nothing
+    const char* pick_orientation;  // "" picks nothing
+    const char* width;
+    const char* height;
+    const char* entries_state;
+    const char* orientation;  // after the refresh that follows
+    const char* title;
+  };
+  const std::vector<Case> cases = {
+      {"A4 turned landscape", "", "", "", "", "Альбомная", "297", "210", "disabled", "Альбомная", "Превью листа (А4)"},
+      {"A3 while landscape", "", "", "", "А3", "", "420", "297", "disabled", "Альбомная", "Превью листа (А3)"},
+      {"A3 back to portrait", "", "", "", "", "Портретная", "297", "420", "disabled", "Портретная",
+       "Превью листа (А3)"},
+      {"custom keeps the numbers", "", "", "", "Свой размер", "", "297", "420", "normal", "Портретная",
+       "Превью листа (Свой размер)"},
+      {"custom 300 x 200 made portrait", "", "300", "200", "", "Портретная", "200", "300", "normal", "Портретная",
+       "Превью листа (Свой размер)"},
+      {"custom square is never swapped", "", "250", "250", "", "Альбомная", "250", "250", "normal", "Портретная",
+       "Превью листа (Свой размер)"},
+      {"A4 after custom numbers", "", "123", "456", "А4", "", "210", "297", "disabled", "Портретная",
+       "Превью листа (А4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.width_before) {
+      set_entry(state().page_sizeX_tf, c.width_before);
+      set_entry(state().page_sizeY_tf, c.height_before);
+    }
+    if (*c.pick_size) pick(state().page_size_combobox, c.pick_size);
+    if (*c.pick_orientation) pick(state().page_orientation_combobox, c.pick_orientation);
+    EXPECT_EQ(state().page_sizeX_tf.call("get"), c.width);
+    EXPECT_EQ(state().page_sizeY_tf.call("get"), c.height);
+    EXPECT_EQ(state().page_sizeX_tf.cget("-state"), c.entries_state);
+    EXPECT_EQ(state().page_sizeY_tf.cget("-state"), c.entries_state);
+    EXPECT_EQ(state().page_sizeX_lb.cget("-state"), c.entries_state);
+    EXPECT_EQ(state().page_orientation_combobox.call("get"), c.orientation);
+    EXPECT_EQ(state().title_sample_lb.cget("-text"), c.title);
+    // The orientation picture follows the choice the refresh leaves.
+    const bool portrait = std::string(c.orientation) == "Портретная";
+    EXPECT_EQ(state().icon_page_size.canvas.cget("-width"), portrait ? "45" : "57");
+    EXPECT_EQ(dialogs().count("error"), 0);
+  }
+}
+
+TEST_F(KeyedPageTemplateWindow, CustomSheetOrientationFollowsTheNumbersAtEachRefresh) {
+  pick(state().page_size_combobox, "Свой размер");
+  struct Case {
+    const char* width;
+    const char* height;
+    const char* orientation;
+    const char* line;
+  };
+  const std::vector<Case> cases = {{"1000", "297", "Альбомная", "Ширина бумаги больше высоты"},
+                                   {"99", "100", "Портретная", "Высота бумаги больше ширины"},
+                                   {"250", "250", "Портретная", "Высота бумаги больше ширины"}};
+  for (const Case& c : cases) {
+    window_->console.str("");
+    set_entry(state().page_sizeX_tf, c.width);
+    set_entry(state().page_sizeY_tf, c.height);
+    key(state().page_sizeX_tf, "<Return>");
+    EXPECT_EQ(state().page_orientation_combobox.call("get"), c.orientation) << c.width << " x " << c.height;
+    EXPECT_NE(console().find(c.line), std::string::npos) << console();
+    EXPECT_NE(console().find("Поменял ориентацию листа"), std::string::npos);
+  }
+  // A very wide sheet is shown 750 px wide.
+  set_entry(state().page_sizeX_tf, "1000");
+  set_entry(state().page_sizeY_tf, "100");
+  refresh();
+  EXPECT_EQ(state().sample_picture.width(), 750);
+  EXPECT_EQ(state().sample_picture.height(), 75);
+}
+
+TEST_F(PageTemplateWindow, PresetSheetRefreshLeavesOrientationAndWritesNoCheckLines) {
+  window_->console.str("");
+  refresh();
+  EXPECT_EQ(console().find("бумаги больше"), std::string::npos);
+  EXPECT_EQ(console().find("Поменял ориентацию листа"), std::string::npos);
+  EXPECT_EQ(state().sample_picture.width(), 565);
+  EXPECT_EQ(state().sample_picture.height(), 800);
+  pick(state().page_orientation_combobox, "Альбомная");
+  EXPECT_EQ(state().sample_picture.width(), 750);
+  EXPECT_EQ(state().sample_picture.height(), 530);
+  const doc::Image page = doc::Image::load_png(sample_png().string());
+  EXPECT_EQ(page.width(), 3508);
+  EXPECT_EQ(page.height(), 2481);
+}
+
+TEST_F(KeyedPageTemplateWindow, EmptyOrZeroSheetEntriesChangeNothingAndRaiseNothing) {
+  pick(state().page_size_combobox, "Свой размер");
+  refresh();
+  const std::string shown = state().sample_picture.name();
+  const auto written = fs::last_write_time(sample_png());
+  for (const char* width : {"", "0", "000"}) {
+    SCOPED_TRACE(std::string("width '") + width + "'");
+    set_entry(state().page_sizeX_tf, width);
+    set_entry(state().page_sizeY_tf, "297");
+    pick(state().page_orientation_combobox, "Альбомная");  // the swap cannot compare them
+    EXPECT_EQ(state().page_sizeX_tf.call("get"), width);
+    EXPECT_EQ(state().page_sizeY_tf.call("get"), "297");
+    key(state().page_sizeY_tf, "<Return>");
+    refresh();
+    EXPECT_EQ(dialogs().count("error"), 0);
+    EXPECT_EQ(state().sample_picture.name(), shown);
+    EXPECT_EQ(fs::last_write_time(sample_png()), written);
+    EXPECT_EQ(state().title_sample_lb.cget("-text"), "Превью листа (Свой размер)");
+  }
+}
+
+// ---------------------------------------------------------------- preview
+
+TEST_F(PageTemplateWindow, PreviewShowsTemplateUnderTheTexts) {
+  const fs::path red = dir() / "red.pdf";
+  write_filled_pdf(red, 595.28, 841.89, 1, 0, 0);
+  // Fixed text 1: a row of heavy letters, centred, at 50 mm.
+  set_fixed_text(1, "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ");
+  set_entry(state().fixed_tabY_tf_1, "50");
+  choose(red.string());
+  ASSERT_EQ(dialogs().count("error"), 0) << dialogs().last().message;
+
+  const doc::Image page = doc::Image::load_png(sample_png().string());
+  ASSERT_EQ(page.width(), 2481);
+  ASSERT_EQ(page.height(), 3508);
+  // The template covers the sheet: its red is under every corner and at the middle.
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{5, 5}, {2475, 5}, {5, 3500}, {2475, 3500}, {1240, 2500}}) {
+    const doc::Rgb8 p = page.pixel(x, y);
+    EXPECT_GT(p.r, 240) << x << "," << y;
+    EXPECT_LT(p.g, 15) << x << "," << y;
+  }
+  // The text lies on top: black pixels in its line (50 mm is 590 px), none red-free elsewhere.
+  int black = 0;
+  for (int y = 480; y < 620; ++y) {
+    for (int x = 0; x < page.width(); x += 2) {
+      const doc::Rgb8 p = page.pixel(x, y);
+      if (p.r < 40 && p.g < 40 && p.b < 40) ++black;
+    }
+  }
+  EXPECT_GT(black, 500);
+  // The shown picture is the page at 565 x 800, with the same template under it.
+  EXPECT_EQ(state().sample_picture.width(), 565);
+  EXPECT_EQ(state().sample_picture.height(), 800);
+  EXPECT_EQ(interp().call({state().img_paper.path(), "cget", "-image"}), state().sample_picture.name());
+  EXPECT_EQ(interp().call({"winfo", "class", state().img_paper.path()}), "Label");
+  EXPECT_EQ(state().img_paper.grid_info().at("-row"), "1");
+  EXPECT_EQ(state().img_paper.grid_info().at("-sticky"), "new");
+  const std::string corner = interp().call({state().sample_picture.name(), "get", "3", "3"});
+  EXPECT_EQ(corner, "255 0 0");
+  EXPECT_EQ(state().mode, "sample");
+}
+
+TEST_F(PageTemplateWindow, FailedPreviewKeepsPictureAndTitleAndShowsTheBox) {
+  pick(state().page_size_combobox, "Свой размер");
+  const std::string shown = state().sample_picture.name();
+  ASSERT_FALSE(shown.empty());
+  const std::string title_after_pick = state().title_sample_lb.cget("-text");
+  // A size choice changes the title at once; the failed refresh must not put its own.
+  state().page_size_combobox.call("set", {"А3"});
+  set_fixed_text(1, "Текст");
+  (*state().font_list[1])[4] = "data\\нет_такого.ttf";
+  const int boxes = dialogs().count("error");
+  refresh();
+  EXPECT_EQ(dialogs().count("error"), boxes + 1);
+  EXPECT_EQ(dialogs().last().title, "Ошибка");
+  EXPECT_NE(dialogs().last().message.find("нет_такого.ttf"), std::string::npos) << dialogs().last().message;
+  EXPECT_EQ(state().sample_picture.name(), shown);
+  EXPECT_EQ(state().title_sample_lb.cget("-text"), title_after_pick);
+  EXPECT_TRUE(state().img_paper.exists());
+}
+
+TEST_F(PageTemplateWindow, LongestValuesOptionRecomputesAndRefreshes) {
+  state().list_csv = {"Фамилия;Имя\n", "Ли;Анна\n", "Константинопольский;Ян\n", "Пак;Мария-Луиза\n"};
+  state().total_people = 3;
+  state().total_variable_parametrs = 2;
+  make_variable_rows(2);
+  state().checkbutton_max_variable.call("invoke");  // off
+  EXPECT_EQ(state().max_variable_1, "Константинопольский");
+  EXPECT_EQ(state().max_variable_2, "Мария-Луиза");
+  EXPECT_EQ(state().max_variable_3, "");
+  EXPECT_TRUE(fs::exists(sample_png()));
+  EXPECT_EQ(dialogs().count("error"), 0);
+}
+
+// ---------------------------------------------------------------- template choice and removal
+
+TEST_F(PageTemplateWindow, ChoosingTemplateWritesSection2AndShowsIt) {
+  state().maket_vopros.set("1");  // a choice leaves the stored print flag alone
+  const std::string path = sample_template().string();
+  choose(path);
+  ASSERT_EQ(dialogs().count("error"), 0) << dialogs().last().message;
+
+  const pt::TemplateState expected{path, (dir() / "samples").string(), "Макет.pdf", 210, 297};
+  EXPECT_EQ(template_state(), expected);
+  EXPECT_EQ(state().maket_lb.cget("-text"), "Выбран макет: Макет.pdf");
+  EXPECT_EQ(section_2_template_items(),
+            (std::vector<std::string>{path, (dir() / "samples").string(), "Макет.pdf", "210", "297"}));
+  EXPECT_EQ(settings_on_disk()[2][1], 0);
+  EXPECT_EQ(state().maket_vopros.get(), "1");
+  EXPECT_NE(console().find("Перезапись настроек по-умолчанию, из-за выбранного нового файла макета, прошла успешно!"),
+            std::string::npos);
+
+  // The dialog as asked: its title, the samples folder, patterns that match on X11.
+  ASSERT_EQ(dialogs().file_requests.size(), 1u);
+  const tk::FileDialogRequest& request = dialogs().file_requests[0];
+  EXPECT_EQ(request.title, "Открыть файл макета");
+  EXPECT_EQ(fs::path(request.initial_dir).filename(), "samples");
+  ASSERT_EQ(request.file_types.size(), 1u);
+  EXPECT_EQ(request.file_types[0].label, "Файлы макетов");
+  EXPECT_EQ(request.file_types[0].patterns, "*.pdf *.PDF");
+
+  // The raster, the cancel icon, the loading screen gone, printing by the list rule.
+  const doc::Image raster = doc::Image::load_png(maket_png().string());
+  EXPECT_EQ(raster.width(), 2481);
+  EXPECT_EQ(raster.height(), 3508);
+  EXPECT_EQ(cancel_icons(), 1);
+  EXPECT_EQ(state().icon_delete.canvas.grid_info().at("-column"), "3");
+  EXPECT_EQ(state().icon_delete_status, "on");
+  EXPECT_FALSE(loading_screen_shown());
+  EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
+
+  // A second choice replaces the icon instead of stacking another one.
+  choose(path);
+  EXPECT_EQ(cancel_icons(), 1);
+}
+
+TEST_F(PageTemplateWindow, PrintButtonFollowsTheListRuleAfterAChoiceOrACancel) {
+  struct Case {
+    const char* name;
+    const char* filename_csv;
+    bool cancel;
+    const char* print_state;
+  };
+  const std::vector<Case> cases = {{"chosen without a list", kNotChosen, false, "disabled"},
+                                   {"chosen with a list", "/tmp/список.csv", false, "normal"},
+                                   {"cancelled without a list", kNotChosen, true, "disabled"},
+                                   {"cancelled with a list", "/tmp/список.csv", true, "normal"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state().filename_csv = c.filename_csv;
+    state().print_btn.configure({{"-state", std::string(c.print_state) == "normal" ? "disabled" : "normal"}});
+    choose(c.cancel ? "" : sample_template().string());
+    EXPECT_EQ(state().print_btn.cget("-state"), c.print_state);
+    EXPECT_FALSE(loading_screen_shown());
+  }
+}
+
+TEST_F(PageTemplateWindow, CancelledDialogKeepsTheTemplateChosenBefore) {
+  // No template yet: everything stays "НЕ ВЫБРАН", the preview is refreshed.
+  choose("");
+  EXPECT_EQ(state().filename_maket, kNotChosen);
+  EXPECT_EQ(state().maket_lb.cget("-text"), "Макет: НЕ ВЫБРАН");
+  EXPECT_TRUE(fs::exists(sample_png()));
+  EXPECT_EQ(cancel_icons(), 0);
+
+  // Template A, then B, then a cancelled dialog: B stays, with its raster.
+  const fs::path a = dir() / "a.pdf";
+  const fs::path b = dir() / "b.pdf";
+  write_filled_pdf(a, 595.28, 841.89, 0, 1, 0);
+  write_filled_pdf(b, 283.46, 283.46, 0, 0, 1);  // 100 x 100 mm
+  choose(a.string());
+  choose(b.string());
+  const pt::TemplateState chosen_b = template_state();
+  EXPECT_EQ(chosen_b.filename_maket_cut, "b.pdf");
+  EXPECT_EQ(chosen_b.maketXmm, 100);
+  EXPECT_EQ(chosen_b.maketYmm, 100);
+  const std::string raster_b = read_file(maket_png());
+  const std::string file_b = read_file(dir() / "settings-i.isf");
+  choose("");
+  EXPECT_EQ(template_state(), chosen_b);
+  EXPECT_EQ(state().maket_lb.cget("-text"), "Выбран макет: b.pdf");
+  EXPECT_EQ(read_file(maket_png()), raster_b);
+  EXPECT_EQ(read_file(dir() / "settings-i.isf"), file_b);
+  EXPECT_EQ(cancel_icons(), 1);
+  EXPECT_EQ(dialogs().count("error"), 0);
+}
+
+TEST_F(PageTemplateWindow, RemovingTheTemplateClearsSection2AndTheIcon) {
+  choose(sample_template().string());
+  ASSERT_EQ(cancel_icons(), 1);
+  state().maket_vopros.set("1");
+  window_->console.str("");
+  interp().call({"event", "generate", state().icon_delete.canvas.path(), "<Button-1>", "-x", "3", "-y", "3"});
+  interp().update();
+
+  EXPECT_EQ(template_state(), pt::no_template());
+  EXPECT_EQ(state().maket_lb.cget("-text"), "Макет: НЕ ВЫБРАН");
+  EXPECT_EQ(state().maket_vopros.get(), "0");
+  const json section = settings_on_disk()[2];
+  EXPECT_EQ(section, json({"Настройки 2-го раздела", 0, kNotChosen, kNotChosen, kNotChosen, 0, 0}));
+  EXPECT_EQ(cancel_icons(), 0);
+  EXPECT_EQ(state().icon_delete_status, "off");
+  EXPECT_TRUE(fs::exists(maket_png()));  // kept for the next choice to overwrite
+  EXPECT_NE(console().find("Отменяю выбранный макет"), std::string::npos);
+  EXPECT_NE(console().find("из-за отмены выбранного файла макета, прошла успешно!"), std::string::npos);
+  // The preview is the bare sheet again.
+  const doc::Image page = doc::Image::load_png(sample_png().string());
+  EXPECT_EQ(page.pixel(150, 1754), (doc::Rgb8{255, 255, 255}));
+  EXPECT_EQ(dialogs().count("error"), 0);
+}
+
+TEST_F(PageTemplateWindow, UnreadableTemplateShowsTheBoxAndPutsBackTheTemplateBefore) {
+  // Not a PDF, a damaged one, an encrypted one, one without pages.
+  const fs::path text = dir() / "text.pdf";
+  std::ofstream(text) << "это не PDF";
+  const fs::path damaged = dir() / "damaged.pdf";
+  std::ofstream(damaged, std::ios::binary) << read_file(sample_template()).substr(0, 300);
+  const fs::path locked = dir() / "locked.pdf";
+  {
+    QPDF source;
+    source.processFile(sample_template().c_str());
+    QPDFWriter writer(source, locked.c_str());
+    writer.setR6EncryptionParameters("секрет", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+    writer.write();
+  }
+  const fs::path empty = dir() / "empty.pdf";
+  {
+    QPDF none;
+    none.emptyPDF();
+    QPDFWriter writer(none, empty.c_str());
+    writer.write();
+  }
+
+  for (const bool template_before : {false, true}) {
+    if (template_before) choose(sample_template().string());
+    const pt::TemplateState before = template_state();
+    const std::string label = state().maket_lb.cget("-text");
+    const std::string section = settings_on_disk()[2].dump();
+    const std::string raster = fs::exists(maket_png()) ? read_file(maket_png()) : "";
+    const int icons = cancel_icons();
+    for (const fs::path& bad : {text, damaged, locked, empty}) {
+      SCOPED_TRACE(bad.filename().string() + (template_before ? " after a template" : " without a template"));
+      const int boxes = dialogs().count("error");
+      choose(bad.string());
+      EXPECT_EQ(dialogs().count("error"), boxes + 1);
+      EXPECT_EQ(dialogs().last().title, "Ошибка");
+      EXPECT_NE(dialogs().last().message.find(bad.filename().string()), std::string::npos) << dialogs().last().message;
+      EXPECT_EQ(template_state(), before);
+      EXPECT_EQ(state().maket_lb.cget("-text"), label);
+      EXPECT_EQ(settings_on_disk()[2].dump(), section);
+      EXPECT_EQ(fs::exists(maket_png()) ? read_file(maket_png()) : "", raster);
+      EXPECT_EQ(cancel_icons(), icons);
+      EXPECT_FALSE(loading_screen_shown());
+      EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
+    }
+  }
+  // The window is still usable: the template can be chosen again.
+  state().filename_csv = "/tmp/список.csv";
+  choose(sample_template().string());
+  EXPECT_EQ(state().maket_lb.cget("-text"), "Выбран макет: Макет.pdf");
+  EXPECT_EQ(state().print_btn.cget("-state"), "normal");
+}
+
+TEST_F(PageTemplateWindow, PrintTemplateOptionRefreshesOnlyWithATemplate) {
+  fs::remove(sample_png());
+  state().checkbutton_maket.call("invoke");
+  EXPECT_EQ(state().maket_vopros.get(), "1");
+  EXPECT_FALSE(fs::exists(sample_png()));
+  choose(sample_template().string());
+  fs::remove(sample_png());
+  for (const char* value : {"0", "1"}) {
+    state().checkbutton_maket.call("invoke");
+    EXPECT_EQ(state().maket_vopros.get(), value);
+    EXPECT_TRUE(fs::exists(sample_png()));
+    fs::remove(sample_png());
+  }
+}
+
+// ---------------------------------------------------------------- font dialog
+
+class FontDialog : public KeyedPageTemplateWindow {
+ protected:
+  void open(int number) {
+    state().font_button(number).call("invoke");
+    interp().update();
+  }
+  tk::Widget field(const std::string& name) { return tk::Widget(interp(), ".window_font.font_frame." + name); }
+  bool dialog_open() { return tk::Widget(interp(), ".window_font").exists(); }
+  json record(int number) { return *state().font_list[number]; }
+
+  void type(const std::string& name, const std::string& text) {
+    const tk::Widget entry = field(name);
+    entry.call("delete", {"0", "end"});
+    entry.call("insert", {"0", text});
+  }
+  void key(const std::string& name, const std::string& sequence) { PageTemplateWindow::key(field(name), sequence); }
+  void ok() {
+    field("close_button").call("invoke");
+    interp().update();
+  }
+  void close_from_title_bar() {
+    interp().call({interp().call({"wm", "protocol", ".window_font", "WM_DELETE_WINDOW"})});
+    interp().update();
+  }
+};
+
+TEST_F(FontDialog, OpensOverTheBlocksRecordAsAModalWindow) {
+  (*state().font_list[2])[3] = "#336699";
+  open(2);
+  ASSERT_TRUE(dialog_open());
+  EXPECT_EQ(interp().call({"wm", "title", ".window_font"}), "Шрифт");
+  EXPECT_EQ(interp().call({"winfo", "width", ".window_font"}), "400");
+  EXPECT_EQ(interp().call({"winfo", "height", ".window_font"}), "170");
+  EXPECT_EQ(interp().call({"grab", "current"}), ".window_font");
+  EXPECT_EQ(field("font_name_cmb").call("get"), "Arial");
+  EXPECT_EQ(field("font_size_tf").call("get"), "16");
+  EXPECT_EQ(field("font_interlignage_tf").call("get"), "6");
+  EXPECT_EQ(field("font_color_canvas").cget("-background"), "#336699");
+  EXPECT_EQ(field("close_button").cget("-text"), "ОК");
+  EXPECT_EQ(state().old_font_list, record(2));
+  EXPECT_NE(console().find("Старый список настроек текста № 2: ['Arial', '16', '(0, 0, 0)', '#336699', "
+                           "'data\\\\arial.ttf', 0, '6']"),
+            std::string::npos)
+      << console();
+  // One dialog at a time.
+  pt::font_window(state(), 3);
+  EXPECT_EQ(state().old_font_list, record(2));
+  EXPECT_EQ(field("font_size_tf").call("get"), "16");
+  close_from_title_bar();
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(interp().call({"grab", "current"}), "");
+}
+
+TEST_F(FontDialog, LineHeightFollowsTheTypedHeight) {
+  open(1);
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"16", "7"}, {"22", "10"}, {"1", "0"}, {"33", "14"}, {"110", "49"}};
+  for (const auto& [height, line_height] : cases) {
+    type("font_size_tf", height);
+    key("font_size_tf", "<KeyRelease>");
+    EXPECT_EQ(field("font_interlignage_tf").call("get"), line_height) << height;
+  }
+  // An empty height leaves the line height as it is.
+  type("font_size_tf", "");
+  key("font_size_tf", "<KeyRelease>");
+  EXPECT_EQ(field("font_interlignage_tf").call("get"), "49");
+  // Letters are refused by the digit check.
+  type("font_size_tf", "1a");
+  EXPECT_EQ(field("font_size_tf").call("get"), "");
+  EXPECT_EQ(record(1), pt::default_font_record());  // typing stores nothing
+}
+
+TEST_F(FontDialog, ReturnStoresBothFieldsAndRefreshesWithoutTouchingTheButton) {
+  set_fixed_text(3, "Текст");
+  open(3);
+  fs::remove(sample_png());
+  type("font_size_tf", "022");
+  type("font_interlignage_tf", "9");
+  key("font_interlignage_tf", "<Return>");
+  EXPECT_EQ(record(3)[1], "022");
+  EXPECT_EQ(record(3)[6], "9");
+  EXPECT_TRUE(fs::exists(sample_png()));
+  EXPECT_EQ(state().font_button_3.cget("-text"), "16, Arial");
+  EXPECT_TRUE(dialog_open());
+  // An empty field is not stored.
+  type("font_size_tf", "");
+  type("font_interlignage_tf", "12");
+  key("font_size_tf", "<Return>");
+  EXPECT_EQ(record(3)[1], "022");
+  EXPECT_EQ(record(3)[6], "12");
+  EXPECT_EQ(dialogs().count("error"), 0);
+}
+
+TEST_F(FontDialog, OkConfirmsTheFieldsIntoTheRecordButtonAndMark) {
+  dialogs().answer("#ff0000");
+  open(1);
+  interp().call({"event", "generate", field("font_color_canvas").path(), "<Button-1>", "-x", "3", "-y", "3"});
+  interp().update();
+  type("font_size_tf", "18");  // typed without Return
+  type("font_interlignage_tf", "8");
+  window_->console.str("");
+  ok();
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(interp().call({"grab", "current"}), "");
+  EXPECT_EQ(record(1), json({"Arial", "18", "(255, 0, 0)", "#ff0000", "data\\arial.ttf", 0, "8"}));
+  EXPECT_EQ(state().font_button_1.cget("-text"), "18, Arial");
+  EXPECT_EQ(state().color_label_1.cget("-foreground"), "#ff0000");
+  EXPECT_EQ(state().color_label_1.grid_info().at("-sticky"), "e");
+  EXPECT_EQ(state().color_label_2.cget("-foreground"), state().color_label_3.cget("-foreground"));
+  EXPECT_NE(state().color_label_2.cget("-foreground"), "#ff0000");
+  EXPECT_NE(console().find("normal"), std::string::npos);  // block 1 writes its weight word
+  const std::string button_font = state().font_button_1.cget("-font");
+  EXPECT_EQ(interp().call({"lindex", button_font, "0"}), "Arial");
+  EXPECT_EQ(interp().call({"lindex", button_font, "1"}), "9");
+}
+
+TEST_F(FontDialog, OkWithAnEmptyFieldShowsTheBoxAndKeepsTheDialog) {
+  struct Case {
+    const char* height;
+    const char* line_height;
+  };
+  open(4);
+  for (const Case& c : std::vector<Case>{{"", "6"}, {"16", ""}, {"", ""}}) {
+    const int boxes = dialogs().count("error");
+    type("font_size_tf", c.height);
+    type("font_interlignage_tf", c.line_height);
+    ok();
+    EXPECT_EQ(dialogs().count("error"), boxes + 1);
+    EXPECT_EQ(dialogs().last().title, "Ошибка");
+    EXPECT_TRUE(dialog_open());
+    EXPECT_EQ(record(4)[1], "16");
+    EXPECT_EQ(record(4)[6], "6");
+    EXPECT_EQ(state().font_button_4.cget("-text"), "16, Arial");
+  }
+  type("font_size_tf", "20");
+  type("font_interlignage_tf", "9");
+  ok();
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(state().font_button_4.cget("-text"), "20, Arial");
+}
+
+TEST_F(FontDialog, CloseButtonPutsBackTheRecordHeldAtOpening) {
+  // A font picked and a colour chosen: both reach the record at once and leave with the close.
+  const auto other = std::find_if(state().font_names.begin(), state().font_names.end(),
+                                  [](const std::string& name) { return name != "Arial"; });
+  ASSERT_NE(other, state().font_names.end());
+  const json before = record(2);
+  open(2);
+  field("font_name_cmb").call("set", {*other});
+  interp().call({"event", "generate", field("font_name_cmb").path(), "<<ComboboxSelected>>"});
+  interp().update();
+  EXPECT_EQ(record(2)[0], *other);
+  EXPECT_EQ(record(2)[4], state().fonts_map.at(*other));
+  EXPECT_EQ(state().font_name, *other);
+
+  dialogs().answer("#00ff00");
+  interp().call({"event", "generate", field("font_color_canvas").path(), "<Button-1>", "-x", "3", "-y", "3"});
+  interp().update();
+  EXPECT_EQ(record(2)[2], "(0, 255, 0)");
+  EXPECT_EQ(field("font_color_canvas").cget("-background"), "#00ff00");
+  EXPECT_EQ(state().color_label_2.cget("-foreground"), state().color_label_1.cget("-foreground"));
+
+  // A cancelled colour chooser changes nothing.
+  dialogs().answer("");
+  interp().call({"event", "generate", field("font_color_canvas").path(), "<Button-1>", "-x", "3", "-y", "3"});
+  interp().update();
+  EXPECT_EQ(record(2)[3], "#00ff00");
+
+  type("font_size_tf", "40");  // typed, never stored
+  fs::remove(sample_png());
+  close_from_title_bar();
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(record(2), before);
+  EXPECT_TRUE(fs::exists(sample_png()));  // refreshed with the old record
+  EXPECT_EQ(state().font_name, *other);   // the working font is not put back
+  EXPECT_EQ(state().font_button_2.cget("-text"), "16, Arial");
+  EXPECT_EQ(dialogs().count("error"), 0);
+}
+
+TEST_F(FontDialog, UnknownFontNameChangesNothing) {
+  open(1);
+  const json before = record(1);
+  field("font_name_cmb").call("set", {"Нет такого шрифта"});
+  pt::on_font_selected(state(), 1);
+  EXPECT_EQ(record(1), before);
+  EXPECT_NE(console().find("ОШИБКА: не найден путь для имени: 'Нет такого шрифта'"), std::string::npos);
+  close_from_title_bar();
+}
+
+}  // namespace

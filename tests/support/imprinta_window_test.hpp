@@ -1,0 +1,115 @@
+// The gtest fixture of the Imprinta window tests: a working folder of its own, a fresh
+// interpreter, scripted dialogs, a recording opener and a captured console, and the start-up
+// run over them. Header only: the other test programs, which do not link Imprinta, never
+// compile it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "imprinta/main_window/app.hpp"
+#include "support/imprinta_window.hpp"
+#include "imprinta/state.hpp"
+#include "toolkit/platform/opener.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/tk.hpp"
+
+namespace testing_support {
+
+class ImprintaWindowTest : public testing::Test {
+ protected:
+  // `folder_prefix` names the temporary working folder; the files of the runnable folder's
+  // data/ whose extension is in `data_extensions` are copied into it (".png" for the
+  // pictures, ".ttf" for the fonts a print needs).
+  explicit ImprintaWindowTest(std::string folder_prefix = "imprinta_window_",
+                              std::vector<std::string> data_extensions = {".png", ".ttf"})
+      : folder_prefix_(std::move(folder_prefix)), data_extensions_(std::move(data_extensions)) {}
+
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    dir_ = fs::temp_directory_path() / (folder_prefix_ + std::to_string(getpid()) + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    for (const auto& entry : fs::directory_iterator(fs::path(TEST_APP_DIR) / "data")) {
+      const std::string extension = entry.path().extension().string();
+      if (std::find(data_extensions_.begin(), data_extensions_.end(), extension) != data_extensions_.end()) {
+        fs::copy_file(entry.path(), dir_ / "data" / entry.path().filename());
+      }
+    }
+    platform::set_working_dir(dir_);
+    opener_ = std::make_shared<platform::RecordingOpener>();
+    previous_opener_ = platform::set_opener(opener_);
+  }
+
+  void TearDown() override {
+    state_.reset();
+    interp_.reset();
+    platform::set_opener(previous_opener_);
+    platform::set_working_dir({});
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Runs every start-up step before the event loop, with the update check pointed at a
+  // closed local port.
+  void start() {
+    interp_ = std::make_unique<tk::Interp>();
+    state_ = std::make_unique<imprinta::State>(*interp_, dialogs_, console_);
+    state_->shared.web.site_url = "http://127.0.0.1:9/";
+    state_->shared.web.timeout_ms = 500;
+    imprinta::start_up(*state_);
+    interp_->update();
+  }
+
+  tk::Interp& interp() { return *interp_; }
+  imprinta::State& state() { return *state_; }
+
+  // The widget whose path ends in `suffix` ("page_size_frame.razdel_lb"), found by walking
+  // the widget tree; "" when there is none, a failure when there are several.
+  std::string find(const std::string& suffix) {
+    std::vector<std::string> paths;
+    collect_widgets(interp(), ".", paths);
+    std::vector<std::string> found;
+    for (const auto& path : paths) {
+      if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+          path[path.size() - suffix.size() - 1] == '.') {
+        found.push_back(path);
+      }
+    }
+    EXPECT_LE(found.size(), 1u) << suffix;
+    return found.empty() ? "" : found.front();
+  }
+
+  std::string hint_of(const std::string& path) {
+    interp().call({"event", "generate", path, "<Enter>"});
+    const std::string shown = state().tip_lb.cget("-text");
+    interp().call({"event", "generate", path, "<Leave>"});
+    EXPECT_EQ(state().tip_lb.cget("-text"), "") << path;
+    return shown;
+  }
+
+  void click(const std::string& path) {
+    interp().call({"event", "generate", path, "<Button-1>", "-x", "3", "-y", "3"});
+  }
+
+  std::string folder_prefix_;
+  std::vector<std::string> data_extensions_;
+  std::filesystem::path dir_;
+  std::unique_ptr<tk::Interp> interp_;
+  tk::ScriptedDialogs dialogs_;
+  std::ostringstream console_;
+  std::unique_ptr<imprinta::State> state_;
+  std::shared_ptr<platform::RecordingOpener> opener_;
+  std::shared_ptr<platform::Opener> previous_opener_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,107 @@
+// Drawing PDF pages onto pictures with poppler's cairo output (poppler-glib): the page's
+// content is drawn onto a cairo surface that already holds what lies under it.
+#include <cairo.h>
+#include <poppler.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "toolkit/doc/raster.hpp"
+#include "toolkit/doc/replace_file.hpp"
+
+namespace doc {
+
+struct PdfCanvas::Document {
+  PopplerDocument* handle = nullptr;
+  ~Document() {
+    if (handle != nullptr) g_object_unref(handle);
+  }
+};
+
+namespace {
+
+struct PageRef {
+  PopplerPage* page = nullptr;
+  ~PageRef() {
+    if (page != nullptr) g_object_unref(page);
+  }
+};
+
+std::string read_whole(const std::string& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) throw PdfError("Файл PDF " + detail::quoted(pdf) + " не читается.");
+  return bytes;
+}
+
+}  // namespace
+
+PdfCanvas::PdfCanvas(const std::string& pdf) : document_(std::make_unique<Document>()), path_(pdf) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(pdf, error)) throw PdfError("Файл PDF " + detail::quoted(pdf) + " не найден.");
+  const std::string bytes = read_whole(pdf);
+  GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+  GError* failure = nullptr;
+  document_->handle = poppler_document_new_from_bytes(data, nullptr, &failure);
+  g_bytes_unref(data);
+  if (document_->handle == nullptr) {
+    const bool locked =
+        failure != nullptr && failure->domain == POPPLER_ERROR && failure->code == POPPLER_ERROR_ENCRYPTED;
+    if (failure != nullptr) g_error_free(failure);
+    if (locked) throw PdfError("Файл PDF " + detail::quoted(pdf) + " защищён паролем, открыть его нельзя.");
+    throw PdfError("Файл " + detail::quoted(pdf) + " не читается как PDF: он повреждён или это не PDF.");
+  }
+}
+
+PdfCanvas::~PdfCanvas() = default;
+
+int PdfCanvas::pages() const { return poppler_document_get_n_pages(document_->handle); }
+
+RasterSize PdfCanvas::raster_size(double dpi, int page_index) const {
+  if (page_index < 0 || page_index >= pages()) {
+    throw PdfError("В файле " + detail::quoted(path_) + " нет страницы " + std::to_string(page_index + 1) + ".");
+  }
+  const PageRef page{poppler_document_get_page(document_->handle, page_index)};
+  if (page.page == nullptr) throw PdfError("Страница файла " + detail::quoted(path_) + " не читается.");
+  double w_pt = 0, h_pt = 0;
+  poppler_page_get_size(page.page, &w_pt, &h_pt);
+  return {int(std::ceil(w_pt * (dpi / 72.0))), int(std::ceil(h_pt * (dpi / 72.0)))};
+}
+
+Image PdfCanvas::render(int width, int height, const Image* under, const PicturePlacement& placement,
+                        int page_index) const {
+  if (page_index < 0 || page_index >= pages()) {
+    throw PdfError("В файле " + detail::quoted(path_) + " нет страницы " + std::to_string(page_index + 1) + ".");
+  }
+  const PageRef page{poppler_document_get_page(document_->handle, page_index)};
+  if (page.page == nullptr) throw PdfError("Страница файла " + detail::quoted(path_) + " не читается.");
+  double w_pt = 0, h_pt = 0;
+  poppler_page_get_size(page.page, &w_pt, &h_pt);
+  if (!(w_pt > 0) || !(h_pt > 0)) throw PdfError("Страница файла " + detail::quoted(path_) + " не имеет размера.");
+
+  Image picture = Image::filled(width, height, {255, 255, 255});
+  cairo_t* cr = cairo_create(picture.surface());
+  cairo_scale(cr, width / w_pt, height / h_pt);
+  if (under != nullptr && !under->empty() && placement.width_pt > 0 && placement.height_pt > 0) {
+    cairo_save(cr);
+    cairo_translate(cr, placement.x_pt, placement.y_pt);
+    cairo_scale(cr, placement.width_pt / under->width(), placement.height_pt / under->height());
+    cairo_set_source_surface(cr, under->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, under->width(), under->height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  poppler_page_render(page.page, cr);
+  const cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(picture.surface());
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw PdfError("Страницу файла " + detail::quoted(path_) + " не удалось отрисовать.");
+  }
+  return picture;
+}
+
+}  // namespace doc
