@@ -17,7 +17,7 @@
 
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/production/production.hpp"
-#include "support/imprinta_window.hpp"
+#include "support/imprinta_window_host.hpp"
 #include "support/private_x_server.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/text/json_text.hpp"
@@ -59,7 +59,7 @@ json settings_document() {
 class PageTemplateWindow : public testing::Test {
  protected:
   void SetUp() override {
-    window_ = std::make_unique<testing_support::ImprintaWindow>(
+    window_ = std::make_unique<testing_support::ImprintaWindowHost>(
         std::string("page_") + testing::UnitTest::GetInstance()->current_test_info()->name(), TEST_APP_DIR);
     window_->start();
     state().settings_all = settings_document();
@@ -158,7 +158,7 @@ class PageTemplateWindow : public testing::Test {
     interp().update();
   }
 
-  std::unique_ptr<testing_support::ImprintaWindow> window_;
+  std::unique_ptr<testing_support::ImprintaWindowHost> window_;
 };
 
 // Tests that send key presses run on an X server of their own: the focus they give is not
