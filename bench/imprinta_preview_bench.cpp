@@ -10,17 +10,17 @@
 #include <string>
 
 #include "imprinta/page_template/page_template.hpp"
-#include "support/imprinta_window.hpp"
+#include "support/imprinta_window_host.hpp"
 
 namespace {
 
 namespace pt = imprinta::page_template;
 
 // One window for every repetition: building it is not what is measured.
-testing_support::ImprintaWindow& window() {
+testing_support::ImprintaWindowHost& window() {
   // Destroyed at exit, which removes its working folder.
-  static const std::unique_ptr<testing_support::ImprintaWindow> built = [] {
-    auto made = std::make_unique<testing_support::ImprintaWindow>("preview_bench", BENCH_APP_DIR);
+  static const std::unique_ptr<testing_support::ImprintaWindowHost> built = [] {
+    auto made = std::make_unique<testing_support::ImprintaWindowHost>("preview_bench", BENCH_APP_DIR);
     made->start();
     imprinta::State& state = made->state();
     const char* texts[] = {"ГРАМОТА", "награждается", "за отличную работу\nв 2024 году", "Директор ______"};

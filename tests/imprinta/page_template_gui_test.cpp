@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "imprinta/page_template/page_template.hpp"
-#include "support/imprinta_window.hpp"
+#include "imprinta/production/production.hpp"
+#include "support/imprinta_window_host.hpp"
 #include "support/private_x_server.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/text/json_text.hpp"
@@ -58,7 +59,7 @@ json settings_document() {
 class PageTemplateWindow : public testing::Test {
  protected:
   void SetUp() override {
-    window_ = std::make_unique<testing_support::ImprintaWindow>(
+    window_ = std::make_unique<testing_support::ImprintaWindowHost>(
         std::string("page_") + testing::UnitTest::GetInstance()->current_test_info()->name(), TEST_APP_DIR);
     window_->start();
     state().settings_all = settings_document();
@@ -157,7 +158,7 @@ class PageTemplateWindow : public testing::Test {
     interp().update();
   }
 
-  std::unique_ptr<testing_support::ImprintaWindow> window_;
+  std::unique_ptr<testing_support::ImprintaWindowHost> window_;
 };
 
 // Tests that send key presses run on an X server of their own: the focus they give is not
@@ -355,6 +356,57 @@ TEST_F(PageTemplateWindow, LongestValuesOptionRecomputesAndRefreshes) {
   EXPECT_EQ(state().max_variable_3, "");
   EXPECT_TRUE(fs::exists(sample_png()));
   EXPECT_EQ(dialogs().count("error"), 0);
+}
+
+TEST_F(PageTemplateWindow, ProductionSnapshotReadsTheWindow) {
+  pick(state().page_size_combobox, "Свой размер");
+  set_entry(state().page_sizeX_tf, "300");
+  set_entry(state().page_sizeY_tf, "200");
+  set_fixed_text(2, "Второй\nтекст");
+  set_entry(state().fixed_tabY_tf_2, "25.5");
+  set_entry(state().fixed_tabX_tf_2, "12");
+  state().fixed_align_2 = "L";
+  make_variable_rows(2);
+  state().var_align_1 = "C";
+  state().list_csv = {"А;Б\n", "один;два\n"};
+  state().total_people = 1;
+  state().filename_maket = "/tmp/макет.pdf";
+  state().maketXmm = 100;
+  state().maketYmm = 50;
+  state().maket_vopros.set("1");
+  state().checkbutton_max_variable_enabled.set("0");
+  state().max_variable_2 = "самое длинное";
+  (*state().font_list[7])[1] = "40";
+
+  const imprinta::ProductionInput input = imprinta::production_snapshot(state(), "print");
+  EXPECT_EQ(input.mode, "print");
+  EXPECT_EQ(input.page_sizeX, "300");
+  EXPECT_EQ(input.page_sizeY, "200");
+  EXPECT_EQ(input.blocks[0].text, "\n");  // an empty box, as the text widget returns it
+  EXPECT_EQ(input.blocks[1].text, "Второй\nтекст\n");
+  EXPECT_EQ(input.blocks[1].align, "L");
+  EXPECT_EQ(input.blocks[1].x_mm, "12");
+  EXPECT_EQ(input.blocks[1].y_mm, "25.5");
+  EXPECT_EQ(input.blocks[3].y_mm, "40");
+  EXPECT_EQ(input.blocks[4].align, "C");
+  EXPECT_EQ(input.blocks[4].x_mm, "10");
+  EXPECT_EQ(input.blocks[5].y_mm, "70");
+  // Rows the list does not fill have no widgets: they count as empty.
+  for (std::size_t block = 6; block < 9; ++block) {
+    EXPECT_EQ(input.blocks[block].x_mm, "") << block + 1;
+    EXPECT_EQ(input.blocks[block].y_mm, "") << block + 1;
+  }
+  EXPECT_EQ(input.font_list[6].height, "40");
+  EXPECT_EQ(input.font_list[0], imprinta::BlockFont());
+  EXPECT_EQ(input.list_csv, state().list_csv);
+  EXPECT_EQ(input.total_people, 1);
+  EXPECT_EQ(input.filename_maket, "/tmp/макет.pdf");
+  EXPECT_TRUE(input.maket_vopros);
+  EXPECT_EQ(input.maketXmm, 100);
+  EXPECT_EQ(input.maketYmm, 50);
+  EXPECT_FALSE(input.max_variable_enabled);
+  EXPECT_EQ(input.max_variable[1], "самое длинное");
+  EXPECT_EQ(input.version, "1.7");
 }
 
 // ---------------------------------------------------------------- template choice and removal

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "imprinta/main_window/app.hpp"
-#include "support/imprinta_window.hpp"
+#include "support/imprinta_window_host.hpp"
 #include "imprinta/state.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"

@@ -37,11 +37,11 @@ inline void collect_widgets(tk::Interp& interp, const std::string& root, std::ve
     collect_widgets(interp, interp.call({"lindex", children, std::to_string(i)}), paths);
 }
 
-class ImprintaWindow {
+class ImprintaWindowHost {
  public:
   // Makes the working folder "<temp>/imprinta_<tag>_<pid>" with data/ copied from
   // `app_dir`/data and samples/ linked from `app_dir`/samples, and makes it the working folder.
-  ImprintaWindow(const std::string& tag, const std::filesystem::path& app_dir) {
+  ImprintaWindowHost(const std::string& tag, const std::filesystem::path& app_dir) {
     namespace fs = std::filesystem;
     dir = fs::temp_directory_path() / ("imprinta_" + tag + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -59,7 +59,7 @@ class ImprintaWindow {
     platform::set_working_dir(dir);
   }
 
-  ~ImprintaWindow() {
+  ~ImprintaWindowHost() {
     state_.reset();
     interp_.reset();
     platform::set_working_dir({});
@@ -67,8 +67,8 @@ class ImprintaWindow {
     std::filesystem::remove_all(dir, ignored);
   }
 
-  ImprintaWindow(const ImprintaWindow&) = delete;
-  ImprintaWindow& operator=(const ImprintaWindow&) = delete;
+  ImprintaWindowHost(const ImprintaWindowHost&) = delete;
+  ImprintaWindowHost& operator=(const ImprintaWindowHost&) = delete;
 
   // Runs every start-up step before the event loop and lets the window draw.
   void start() {
