@@ -15,7 +15,7 @@
 #include "imprinta/page_template/page_template.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/text/json_text.hpp"
+#include "imprinta/settings/settings.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::page_template {
@@ -62,44 +62,6 @@ void set_template(State& state, const TemplateState& chosen) {
   state.maketYmm = chosen.maketYmm;
 }
 
-tk::FileDialogRequest template_dialog_request() {
-  // Tk's X11 dialog matches each space-separated pattern; "*.pdf;" would match nothing.
-  return {"Открыть файл макета", platform::resolve("samples").string(), {{"Файлы макетов", "*.pdf *.PDF"}}, "", ""};
-}
-
-// Writes `text` to a temporary file beside `path` and renames it into place: a failed write
-// leaves the old file as it was. Throws tk::UserError naming the file.
-void replace_text_file(const fs::path& path, const std::string& text) {
-  const std::string failed = "Не удалось записать файл настроек «" + path.string() + "»: ";
-  std::string name = path.filename().string();
-  name.insert(0, 1, '.');
-  name.append(".XXXXXX");
-  std::string temp = (path.parent_path() / name).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw tk::UserError(failed + std::strerror(errno) + ".");
-  std::size_t written = 0;
-  int error = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) {
-    // mkstemp makes the file readable by its owner only; a settings file is an ordinary one.
-    ::chmod(temp.c_str(), 0644);
-    if (std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  }
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    throw tk::UserError(failed + std::strerror(error) + ".");
-  }
-}
 
 // Puts a new section 2 into settings_all and writes the whole document to file_settings.
 // Returns the message of a failed write ("" when written); settings_all holds the new section
@@ -107,7 +69,7 @@ void replace_text_file(const fs::path& path, const std::string& text) {
 std::string store_section_2(State& state, const nlohmann::json& settings_all, const char* done_line) {
   state.settings_all = settings_all;
   try {
-    replace_text_file(platform::resolve(state.file_settings), text::to_json_text(settings_with_font_list(state)));
+    settings::write_settings_file(state.file_settings, settings_with_font_list(state));
   } catch (const tk::UserError& error) {
     return error.what();
   }
@@ -167,7 +129,7 @@ void choose_maket_file(State& state) {
     const ListRuleOnExit list_rule(state);
     if (state.print_btn.exists()) state.print_btn.configure({{"-state", "disabled"}});
     const toolkit::LoadingScreen loading(state.shared, kTemplateLoadingText);
-    const std::string path = state.dialogs.open_file(template_dialog_request());
+    const std::string path = state.dialogs.open_file(settings::template_dialog_request());
     // A cancelled dialog keeps the template held before, as it is.
     if (!path.empty()) {
       const TemplateState before = current_template(state);

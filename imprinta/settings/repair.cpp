@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "imprinta/settings/settings.hpp"
+#include "toolkit/platform/paths.hpp"
 
 namespace imprinta::settings {
 
@@ -12,7 +13,7 @@ using nlohmann::json;
 
 tk::FileDialogRequest template_dialog_request() {
   // Tk's X11 dialog matches each space-separated pattern; "*.pdf;" would match nothing.
-  return {"Открыть файл макета", "samples", {{"Файлы макетов", "*.pdf *.PDF"}}, "", ""};
+  return {"Открыть файл макета", platform::resolve("samples").string(), {{"Файлы макетов", "*.pdf *.PDF"}}, "", ""};
 }
 
 TemplateRepair::TemplateRepair(int stored_flag, std::string stored_path, bool file_exists)

@@ -1,5 +1,6 @@
 // User settings files and the reset: dialogs, the name rule, the version notice, the texts.
 #include "imprinta/settings/settings.hpp"
+#include "toolkit/platform/paths.hpp"
 
 namespace imprinta::settings {
 
@@ -7,7 +8,7 @@ namespace {
 
 tk::FileDialogRequest user_file_request(const std::string& title) {
   // Tk's X11 dialog matches each pattern as written: both letter cases are listed.
-  return {title, "samples", {{"Файл настроек", "*.isf *.ISF"}}, "", ""};
+  return {title, platform::resolve("samples").string(), {{"Файл настроек", "*.isf *.ISF"}}, "", ""};
 }
 
 }  // namespace

@@ -890,7 +890,8 @@ TEST(SettingsUserFiles, VersionNoticeComparesTexts) {
 TEST(SettingsUserFiles, DialogsAndReset) {
   const tk::FileDialogRequest save = settings::user_save_request();
   EXPECT_EQ(save.title, "Сохранить файл");
-  EXPECT_EQ(save.initial_dir, "samples");
+  // The samples folder beside the program, wherever the program was started from.
+  EXPECT_EQ(save.initial_dir, platform::resolve("samples").string());
   EXPECT_EQ(save.file_types.at(0).label, "Файл настроек");
   EXPECT_EQ(save.default_extension, "");
   EXPECT_EQ(settings::user_open_request().title, "Открыть файл настроек");
