@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/doc/replace_file.hpp"
@@ -24,10 +25,28 @@ namespace {
 
 struct PageRef {
   PopplerPage* page = nullptr;
+  double width_pt = 0, height_pt = 0;
+  explicit PageRef(PopplerPage* opened) : page(opened) {
+    if (page != nullptr) poppler_page_get_size(page, &width_pt, &height_pt);
+  }
+  PageRef(PageRef&& other) noexcept
+      : page(std::exchange(other.page, nullptr)), width_pt(other.width_pt), height_pt(other.height_pt) {}
+  PageRef(const PageRef&) = delete;
+  PageRef& operator=(const PageRef&) = delete;
   ~PageRef() {
     if (page != nullptr) g_object_unref(page);
   }
 };
+
+// Page `index` of the document with its size in points; throws when there is none.
+PageRef open_page(PopplerDocument* document, const std::string& path, int index) {
+  if (index < 0 || index >= poppler_document_get_n_pages(document)) {
+    throw PdfError("В файле " + detail::quoted(path) + " нет страницы " + std::to_string(index + 1) + ".");
+  }
+  PageRef page(poppler_document_get_page(document, index));
+  if (page.page == nullptr) throw PdfError("Страница файла " + detail::quoted(path) + " не читается.");
+  return page;
+}
 
 std::string read_whole(const std::string& pdf) {
   std::ifstream in(pdf, std::ios::binary);
@@ -60,25 +79,15 @@ PdfCanvas::~PdfCanvas() = default;
 int PdfCanvas::pages() const { return poppler_document_get_n_pages(document_->handle); }
 
 RasterSize PdfCanvas::raster_size(double dpi, int page_index) const {
-  if (page_index < 0 || page_index >= pages()) {
-    throw PdfError("В файле " + detail::quoted(path_) + " нет страницы " + std::to_string(page_index + 1) + ".");
-  }
-  const PageRef page{poppler_document_get_page(document_->handle, page_index)};
-  if (page.page == nullptr) throw PdfError("Страница файла " + detail::quoted(path_) + " не читается.");
-  double w_pt = 0, h_pt = 0;
-  poppler_page_get_size(page.page, &w_pt, &h_pt);
+  const PageRef page = open_page(document_->handle, path_, page_index);
+  const double w_pt = page.width_pt, h_pt = page.height_pt;
   return {int(std::ceil(w_pt * (dpi / 72.0))), int(std::ceil(h_pt * (dpi / 72.0)))};
 }
 
 Image PdfCanvas::render(int width, int height, const Image* under, const PicturePlacement& placement,
                         int page_index) const {
-  if (page_index < 0 || page_index >= pages()) {
-    throw PdfError("В файле " + detail::quoted(path_) + " нет страницы " + std::to_string(page_index + 1) + ".");
-  }
-  const PageRef page{poppler_document_get_page(document_->handle, page_index)};
-  if (page.page == nullptr) throw PdfError("Страница файла " + detail::quoted(path_) + " не читается.");
-  double w_pt = 0, h_pt = 0;
-  poppler_page_get_size(page.page, &w_pt, &h_pt);
+  const PageRef page = open_page(document_->handle, path_, page_index);
+  const double w_pt = page.width_pt, h_pt = page.height_pt;
   if (!(w_pt > 0) || !(h_pt > 0)) throw PdfError("Страница файла " + detail::quoted(path_) + " не имеет размера.");
 
   Image picture = Image::filled(width, height, {255, 255, 255});
