@@ -37,6 +37,32 @@ inline void collect_widgets(tk::Interp& interp, const std::string& root, std::ve
     collect_widgets(interp, interp.call({"lindex", children, std::to_string(i)}), paths);
 }
 
+// The widgets whose path ends in ".<suffix>", in tree order.
+inline std::vector<std::string> widgets_ending_in(tk::Interp& interp, const std::string& suffix) {
+  std::vector<std::string> paths, found;
+  collect_widgets(interp, ".", paths);
+  for (const auto& path : paths) {
+    if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+        path[path.size() - suffix.size() - 1] == '.') {
+      found.push_back(path);
+    }
+  }
+  return found;
+}
+
+// A fresh interpreter and State over `dialogs` and `console`, with every start-up step run
+// before the event loop (the update check pointed at a closed local port), drawn once.
+inline void start_imprinta(std::unique_ptr<tk::Interp>& interp, std::unique_ptr<imprinta::State>& state,
+                           tk::Dialogs& dialogs, std::ostream& console) {
+  state.reset();
+  interp = std::make_unique<tk::Interp>();
+  state = std::make_unique<imprinta::State>(*interp, dialogs, console);
+  state->shared.web.site_url = "http://127.0.0.1:9/";
+  state->shared.web.timeout_ms = 300;
+  imprinta::start_up(*state);
+  interp->update();
+}
+
 class ImprintaWindowHost {
  public:
   // Makes the working folder "<temp>/imprinta_<tag>_<pid>" with data/ copied from
@@ -71,29 +97,15 @@ class ImprintaWindowHost {
   ImprintaWindowHost& operator=(const ImprintaWindowHost&) = delete;
 
   // Runs every start-up step before the event loop and lets the window draw.
-  void start() {
-    interp_ = std::make_unique<tk::Interp>();
-    state_ = std::make_unique<imprinta::State>(*interp_, dialogs, console);
-    state_->shared.web.site_url = "http://127.0.0.1:9/";
-    state_->shared.web.timeout_ms = 300;
-    imprinta::start_up(*state_);
-    interp_->update();
-  }
+  void start() { start_imprinta(interp_, state_, dialogs, console); }
 
   tk::Interp& interp() { return *interp_; }
   imprinta::State& state() { return *state_; }
 
   // The widget whose path ends in ".<suffix>"; "" when none.
   std::string find(const std::string& suffix) {
-    std::vector<std::string> paths;
-    collect_widgets(*interp_, ".", paths);
-    for (const auto& path : paths) {
-      if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-          path[path.size() - suffix.size() - 1] == '.') {
-        return path;
-      }
-    }
-    return "";
+    const auto found = widgets_ending_in(*interp_, suffix);
+    return found.empty() ? "" : found.front();
   }
 
   std::filesystem::path dir;

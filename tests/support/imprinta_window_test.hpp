@@ -61,14 +61,7 @@ class ImprintaWindowTest : public testing::Test {
 
   // Runs every start-up step before the event loop, with the update check pointed at a
   // closed local port.
-  void start() {
-    interp_ = std::make_unique<tk::Interp>();
-    state_ = std::make_unique<imprinta::State>(*interp_, dialogs_, console_);
-    state_->shared.web.site_url = "http://127.0.0.1:9/";
-    state_->shared.web.timeout_ms = 500;
-    imprinta::start_up(*state_);
-    interp_->update();
-  }
+  void start() { testing_support::start_imprinta(interp_, state_, dialogs_, console_); }
 
   tk::Interp& interp() { return *interp_; }
   imprinta::State& state() { return *state_; }
@@ -76,15 +69,7 @@ class ImprintaWindowTest : public testing::Test {
   // The widget whose path ends in `suffix` ("page_size_frame.razdel_lb"), found by walking
   // the widget tree; "" when there is none, a failure when there are several.
   std::string find(const std::string& suffix) {
-    std::vector<std::string> paths;
-    collect_widgets(interp(), ".", paths);
-    std::vector<std::string> found;
-    for (const auto& path : paths) {
-      if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-          path[path.size() - suffix.size() - 1] == '.') {
-        found.push_back(path);
-      }
-    }
+    const auto found = widgets_ending_in(interp(), suffix);
     EXPECT_LE(found.size(), 1u) << suffix;
     return found.empty() ? "" : found.front();
   }
