@@ -97,7 +97,7 @@ tk::Widget make_position_entry(const tk::Widget& parent, const std::string& name
 }
 
 void build_fixed_row(State& state, int n) {
-  const auto& spec = fixed_row_specs()[static_cast<std::size_t>(n - 1)];
+  const auto& row_layout = fixed_row_specs()[static_cast<std::size_t>(n - 1)];
   const auto& frame = state.fixed_parametr_frame;
   auto row = state.fixed_row(n);
   const std::string suffix = std::to_string(n);
@@ -106,12 +106,13 @@ void build_fixed_row(State& state, int n) {
   const int y_item = 2 * n - 1;
   const int x_item = 2 * n;
 
-  row.caption = tk::make("ttk::label", frame, "fixed_caption_lb_" + suffix, {{"-text", spec.caption}});
+  row.caption = tk::make("ttk::label", frame, "fixed_caption_lb_" + suffix, {{"-text", row_layout.caption}});
   row.caption.grid({{"-row", text_line}, {"-column", "1"}, {"-padx", "10"}, {"-pady", "5"}});
 
-  row.text_box = make_scrolled_text(state, frame, "fixed_parametr_frame_" + suffix, spec.text_width, spec.text_height);
+  row.text_box =
+      make_scrolled_text(state, frame, "fixed_parametr_frame_" + suffix, row_layout.text_width, row_layout.text_height);
   tk::Options text_grid{{"-row", text_line}, {"-column", "2"}};
-  text_grid.insert(text_grid.end(), spec.text_grid.begin(), spec.text_grid.end());
+  text_grid.insert(text_grid.end(), row_layout.text_grid.begin(), row_layout.text_grid.end());
   row.text_box.box.grid(text_grid);
   toolkit::bind_text_box_aids(state.shared, row.text_box.text);
 
@@ -125,14 +126,14 @@ void build_fixed_row(State& state, int n) {
   row.align_combobox.call("current", {"1"});
   row.align = std::string(1, 'C');  // (a plain "C" trips a false -Wrestrict of GCC 12)
   row.align_combobox.grid({{"-row", control_line}, {"-column", "2"}, {"-padx", "5"}});
-  auto* align_changed = spec.align_changed;
+  auto* align_changed = row_layout.align_changed;
   row.align_combobox.bind("<<ComboboxSelected>>", [&state, align_changed](const tk::Event&) { align_changed(state); });
 
   *row.side_move_lb[0] = make_arrow(state, frame, arrow_name(n, 1), "↑", 3,
                                     {{"-row", control_line}, {"-column", "3"}, {"-padx", "5 0"}, {"-sticky", "w"}},
                                     y_item, "up", texts::kArrowUpHint);
   row.tabY_tf = make_position_entry(frame, "fixed_tabY_tf_" + suffix, row.tabY_mm,
-                                    {{"-row", control_line}, {"-column", "3"}, {"-pady", "5"}}, spec.y_default);
+                                    {{"-row", control_line}, {"-column", "3"}, {"-pady", "5"}}, row_layout.y_default);
   toolkit::bind_check_float(state.dialogs, row.tabY_tf);
   *row.side_move_lb[1] = make_arrow(state, frame, arrow_name(n, 2), "↓", 1,
                                     {{"-row", control_line}, {"-column", "3"}, {"-padx", "1 17"}, {"-sticky", "e"}},

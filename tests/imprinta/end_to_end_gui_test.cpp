@@ -73,8 +73,7 @@ TEST(EndToEnd, ListTemplateTextsAndFontBecomeOnePagePerRecordOnTheTemplate) {
   EXPECT_EQ(platform::open_argument(opener->opened[0]), fs::absolute(result).string());
   EXPECT_FALSE(state.frame_loading.exists());
 
-  const std::vector<std::string> records =
-      text::split_lines(text::decode_cp1251(testing_support::read_bytes(list)));
+  const std::vector<std::string> records = text::split_lines(text::decode_cp1251(testing_support::read_bytes(list)));
   const std::vector<std::string> pages = testing_support::page_texts(result);
   ASSERT_EQ(pages.size(), 10u);
   for (std::size_t p = 0; p < pages.size(); ++p) {

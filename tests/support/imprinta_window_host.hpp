@@ -15,18 +15,12 @@
 
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/state.hpp"
+#include "support/test_files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace testing_support {
-
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
 
 // Every widget path under `root`, depth first.
 inline void collect_widgets(tk::Interp& interp, const std::string& root, std::vector<std::string>& paths) {
@@ -113,7 +107,6 @@ class ImprintaWindowHost {
   std::ostringstream console;
 
  private:
-
   std::unique_ptr<tk::Interp> interp_;
   std::unique_ptr<imprinta::State> state_;
 };

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "imprinta/main_window/app.hpp"
-#include "support/imprinta_window_host.hpp"
 #include "imprinta/state.hpp"
+#include "support/imprinta_window_host.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"

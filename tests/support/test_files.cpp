@@ -6,8 +6,16 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace testing_support {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
 
 std::string cp1251(const std::string& utf8) {
   iconv_t cd = iconv_open("CP1251", "UTF-8");

@@ -11,6 +11,9 @@
 
 namespace testing_support {
 
+// The lines of a captured console text.
+std::vector<std::string> lines_of(const std::string& text);
+
 // UTF-8 text as windows-1251 bytes, converted by iconv independently of the program's own decoder.
 std::string cp1251(const std::string& utf8);
 

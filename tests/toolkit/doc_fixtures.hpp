@@ -147,19 +147,19 @@ inline void make_pdf(const std::string& path, const std::vector<PageSpec>& pages
   pdf.emptyPDF();
   auto font = pdf.makeIndirectObject(
       QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
-  for (const auto& spec : pages) {
+  for (const auto& wanted : pages) {
     auto page = QPDFObjectHandle::newDictionary();
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/MediaBox", box_of(spec.media));
-    if (!spec.crop.empty()) page.replaceKey("/CropBox", box_of(spec.crop));
-    if (!spec.trim.empty()) page.replaceKey("/TrimBox", box_of(spec.trim));
-    if (spec.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotate));
+    page.replaceKey("/MediaBox", box_of(wanted.media));
+    if (!wanted.crop.empty()) page.replaceKey("/CropBox", box_of(wanted.crop));
+    if (!wanted.trim.empty()) page.replaceKey("/TrimBox", box_of(wanted.trim));
+    if (wanted.rotate != 0) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(wanted.rotate));
     auto fonts = QPDFObjectHandle::newDictionary();
     fonts.replaceKey("/F1", font);
     auto resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/Font", fonts);
     page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, spec.content));
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, wanted.content));
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
   }
   QPDFWriter writer(pdf, path.c_str());

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "support/private_x_server.hpp"
+#include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
 #include "support/x_keyboard.hpp"
 #include "toolkit/platform/keyboard.hpp"
@@ -21,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
+using testing_support::lines_of;
 
 // Lets Tk handle what is pending, several times, so that configure and key events from
 // the X server arrive.

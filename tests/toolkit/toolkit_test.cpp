@@ -10,18 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
+using testing_support::lines_of;
 
 // A fresh empty folder under the system's temporary folder, removed at the end.
 struct TempFolder {
