@@ -14,6 +14,7 @@
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
+#include "support/imprinta_window_test.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -32,43 +33,16 @@ using testing_support::write_bytes;
 
 std::string fixture(const std::string& name) { return read_bytes(fs::path(TEST_FIXTURES_DIR) / name); }
 
-class SettingsWindow : public testing::Test {
+// The shared window fixture with the whole of data/ and a samples/ folder beside the program.
+class SettingsWindow : public testing_support::ImprintaWindowTest {
  protected:
+  SettingsWindow() : ImprintaWindowTest("imprinta_settings_", {".png", ".ttf"}) {}
+
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("imprinta_settings_" + std::to_string(getpid()) + "_" +
-                                       testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
+    ImprintaWindowTest::SetUp();
     fs::create_directories(dir / "samples");
-    for (const auto& entry : fs::directory_iterator(fs::path(TEST_APP_DIR) / "data")) {
-      fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
-    }
-    platform::set_working_dir(dir);
-    opener = std::make_shared<platform::RecordingOpener>();
-    previous_opener = platform::set_opener(opener);
   }
 
-  void TearDown() override {
-    state_.reset();
-    interp_.reset();
-    platform::set_opener(previous_opener);
-    platform::set_working_dir({});
-    fs::remove_all(dir);
-  }
-
-  // Start-up of the whole window, which ends by loading "settings-i.isf".
-  void start() {
-    state_.reset();
-    interp_.reset();
-    interp_ = std::make_unique<tk::Interp>();
-    state_ = std::make_unique<State>(*interp_, dialogs, console);
-    state_->shared.web.site_url = "http://127.0.0.1:9/";
-    state_->shared.web.timeout_ms = 500;
-    imprinta::start_up(*state_);
-    interp_->update();
-  }
-
-  State& state() { return *state_; }
   std::string get(const tk::Widget& widget) { return widget.call("get"); }
   std::string working_file() { return read_bytes(dir / "settings-i.isf"); }
   // A list file beside the program, taken as the chosen list (the list reader lives elsewhere).
@@ -77,15 +51,10 @@ class SettingsWindow : public testing::Test {
     state().filename_csv = (dir / "samples" / "list.csv").string();
   }
 
-  fs::path dir;
-  tk::ScriptedDialogs dialogs;
-  std::ostringstream console;
-  std::shared_ptr<platform::RecordingOpener> opener;
-  std::shared_ptr<platform::Opener> previous_opener;
-
- private:
-  std::unique_ptr<tk::Interp> interp_;
-  std::unique_ptr<State> state_;
+  const fs::path& dir = dir_;
+  tk::ScriptedDialogs& dialogs = dialogs_;
+  std::ostringstream& console = console_;
+  std::shared_ptr<platform::RecordingOpener>& opener = opener_;
 };
 
 TEST_F(SettingsWindow, FirstStartWritesTheDefaultDocumentAndShowsIt) {
