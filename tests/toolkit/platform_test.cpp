@@ -1,6 +1,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "toolkit/platform/files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 
@@ -156,6 +158,51 @@ TEST(Opener, ProgramWideOpenerCanBeReplaced) {
   platform::set_opener(nullptr);
   EXPECT_NE(dynamic_cast<platform::XdgOpener*>(&platform::opener()), nullptr);
   platform::set_opener(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkingFolder, ReadsOnlyRegularFilesAndSaysWhyInRussian) {
+  const fs::path file = fs::path(platform::working_dir()) / "list.csv";
+  std::ofstream(file) << "Фамилия\nИванов\n";
+  EXPECT_EQ(platform::read_regular_file(file), "Фамилия\nИванов\n");
+
+  const fs::path folder = fs::path(platform::working_dir()) / "folder.csv";
+  fs::create_directory(folder);
+  const fs::path fifo = fs::path(platform::working_dir()) / "fifo.isf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    fs::path path;
+    int code;
+    const char* cause;
+  };
+  // The FIFO has no writer: a blocking open would hang this test.
+  for (const Case& c : {Case{folder, EISDIR, "на этом месте папка с таким же именем"},
+                        Case{fifo, EINVAL, "это не обычный файл"},
+                        Case{"/dev/null", EINVAL, "это не обычный файл"},
+                        Case{fs::path(platform::working_dir()) / "missing.csv", ENOENT,
+                             "файл или папка не найдены"}}) {
+    SCOPED_TRACE(c.path.string());
+    EXPECT_EQ(platform::regular_file_problem(c.path), c.code);
+    try {
+      platform::read_regular_file(c.path);
+      ADD_FAILURE() << "read";
+    } catch (const platform::FileError& error) {
+      EXPECT_EQ(error.code, c.code);
+      EXPECT_STREQ(error.what(), c.cause);
+    }
+  }
+  EXPECT_THROW(platform::read_regular_file(file, 4), platform::FileError);
+}
+
+TEST(SystemCause, NamesTheCommonCausesInRussian) {
+  EXPECT_EQ(platform::system_cause(ENOSPC), "на диске не осталось места");
+  EXPECT_EQ(platform::system_cause(EROFS), "диск или папка доступны только для чтения");
+  EXPECT_EQ(platform::system_cause(EACCES), "нет доступа");
+  // Anything else keeps the system's text, after a Russian sentence.
+  EXPECT_EQ(platform::system_cause(EXDEV).rfind("системная ошибка (", 0), 0u);
 }
 
 }  // namespace

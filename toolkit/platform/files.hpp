@@ -1,0 +1,34 @@
+// Reading files the user chose, and saying in Russian why a file could not be read or written.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// A file that could not be read; `code` is the errno value behind it (EISDIR for a folder,
+// EINVAL for a pipe, a device or a socket), `what()` the Russian cause.
+class FileError : public std::runtime_error {
+ public:
+  FileError(int code, const std::string& cause) : std::runtime_error(cause), code(code) {}
+  int code;
+};
+
+// The cause behind an errno value, as a short Russian phrase without a final full stop:
+// no space left, read-only, no access, a folder of that name, not found, not a regular file;
+// any other value gives a Russian sentence followed by the system's own text.
+std::string system_cause(int code);
+
+// 0 when `path` names a regular file (after following links), else the errno value that
+// says why not: ENOENT and the like from stat, EISDIR for a folder, EINVAL for anything
+// else (a FIFO, a device, a socket). Opens nothing, so a FIFO cannot block.
+int regular_file_problem(const std::filesystem::path& path);
+
+// The whole content of the regular file `path`. The kind of file is tested before it is
+// opened, and it is opened without blocking, so a FIFO or a device is refused at once.
+// Throws FileError with the cause; a file over `max_size` bytes is refused with EFBIG.
+std::string read_regular_file(const std::filesystem::path& path,
+                              std::uintmax_t max_size = std::uintmax_t(-1));
+
+}  // namespace platform
