@@ -113,6 +113,11 @@ struct RepairCase {
   bool chosen;                       // a new template was chosen
 };
 
+void PrintTo(const RepairCase& c, std::ostream* out) {
+  *out << "answers";
+  for (const std::string& answer : c.answers) *out << " '" << answer << "'";
+}
+
 class TemplateRepair : public SettingsWindow, public testing::WithParamInterface<RepairCase> {};
 
 TEST_P(TemplateRepair, AtStartUp) {

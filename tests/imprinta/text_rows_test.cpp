@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct StepCase {
   tr::MoveSide side;
   std::optional<std::string> expected;  // nullopt: nothing written, no refresh
 };
+
+// Test names show the case, not a dump of its bytes.
+void PrintTo(const StepCase& c, std::ostream* out) {
+  *out << "'" << c.text << "' " << tr::move_side_word(c.side) << " -> " << c.expected.value_or("nothing");
+}
 
 class ArrowStep : public testing::TestWithParam<StepCase> {};
 
@@ -83,6 +89,10 @@ struct AlignCase {
   std::string x_state;
   std::string x_after;
 };
+
+void PrintTo(const AlignCase& c, std::ostream* out) {
+  *out << "'" << c.word << "' over X '" << c.x_before << "' -> " << c.code << " X '" << c.x_after << "' " << c.x_state;
+}
 
 class Alignment : public testing::TestWithParam<AlignCase> {};
 
@@ -201,6 +211,11 @@ struct ZoneCase {
   std::vector<int> dropped;
   int tab_size;
 };
+
+void PrintTo(const ZoneCase& c, std::ostream* out) {
+  *out << c.columns << " columns after " << c.previous_rows << " rows" << (c.separator_exists ? " with separator" : "")
+       << " -> " << c.rows << " rows";
+}
 
 class VariableZone : public testing::TestWithParam<ZoneCase> {};
 
