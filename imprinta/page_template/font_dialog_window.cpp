@@ -139,7 +139,7 @@ void dismiss(State& state, int number) {
   if (!confirmed.record) throw tk::UserError(confirmed.error);  // the dialog stays for the missing value
   record = *confirmed.record;
   state.mode = "sample";
-  // A preview that fails keeps the dialog open, so the value it refused can be put right.
+  // A preview that fails says why on the console; the dialog closes all the same.
   refresh_sample(state, state.font_name, state.font_path);
 
   const tk::Widget& button = state.font_button(number);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "imprinta/state.hpp"
+#include "toolkit/doc/raster.hpp"
 
 namespace imprinta::page_template {
 
@@ -110,6 +111,10 @@ struct TemplateState {
 TemplateState chosen_template(std::string_view path, int maketXmm, int maketYmm);
 // The state without a template: "НЕ ВЫБРАН" three times, 0, 0.
 TemplateState no_template();
+// The box text of a template that could not be rasterised: the cause (which names the file)
+// and the advice that suits it; a picture that could not be written gives no advice about the
+// template.
+std::string template_failure_message(doc::RasterFailure failure, std::string_view cause);
 // "Выбран макет: " + file name after a choice, "Макет: НЕ ВЫБРАН" without a template.
 std::string template_label(const TemplateState& state);
 
@@ -197,8 +202,9 @@ void checkbutton_maket_changed(State& state);
 // rasterised puts back the template, label and sizes held before and throws tk::UserError.
 void choose_maket_file(State& state);
 // Rasterises page 1 of filename_maket at `dpi` into data\maket_p.png (temporary file and rename):
-// maketXmm and maketYmm from its pixels, then the print button by the list rule. Throws
-// tk::UserError when the template cannot be rasterised; nothing is changed then.
+// maketXmm and maketYmm from the page's size at `dpi` (the picture itself is made smaller for a
+// page too large for it), then the print button by the list rule. Throws tk::UserError
+// (template_failure_message) when the template cannot be rasterised; nothing is changed then.
 void refresh_maket_img(State& state, int dpi);
 // Left click of the template cancel icon: no template ("НЕ ВЫБРАН" three times, 0, 0), the
 // print-template option off, section 2 cleared in memory and in file_settings, icon gone, preview.
@@ -206,9 +212,10 @@ void delete_selected_maket(State& state);
 
 // Redraws the sheet preview from the window's state (mode "sample", the orientation check, the
 // production run into data\sample_p.pdf, its 300-dpi raster into data\sample_p.png, the title and
-// the scaled picture as a new img_paper label). Both arguments are accepted, not used. A failed
-// refresh keeps the previous picture and title and throws tk::UserError; sheet entries without a
-// positive whole number leave the preview as it is, without a box.
+// the shown picture as a new img_paper label). Both arguments are accepted, not used. A failed
+// refresh keeps the previous picture and title and writes the reason on the console, without a
+// box; so do sheet entries without a positive whole number. No picture is made larger than
+// doc::bounded_size allows or than the preview shows.
 void refresh_sample(State& state, const std::string& font_name, const std::string& font_path);
 // Command of checkbutton_max_variable: longest values of the list, then the preview.
 void checkbutton_max_variable_changed(State& state);

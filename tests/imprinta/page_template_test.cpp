@@ -208,7 +208,40 @@ TEST(TemplateState, ShortOrMissingSectionTwo) {
   EXPECT_THROW(pt::with_template_chosen(json::object(), pt::no_template()), std::invalid_argument);
 }
 
+// The advice of a refused template follows its cause; only a locked file asks for one without
+// a password, and a picture that could not be written says nothing about the template.
+TEST(TemplateState, FailureAdviceMatchesTheCause) {
+  using F = doc::RasterFailure;
+  const std::string password = "Выберите файл PDF, который открывается без пароля.";
+  struct Case {
+    F failure;
+    std::string advice;  // "" for none
+  };
+  const Case cases[] = {
+      {F::file, "Выберите другой файл макета."},
+      {F::not_pdf, "Выберите исправный файл PDF."},
+      {F::locked, password},
+      {F::no_page, "Выберите файл PDF, в котором есть хотя бы одна страница."},
+      {F::page_size, "Выберите макет другого размера."},
+      {F::picture, ""},
+      {F::write, ""},
+  };
+  const std::string cause = "Файл «/srv/макет.pdf»: причина.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.failure));
+    const std::string message = pt::template_failure_message(c.failure, cause);
+    EXPECT_NE(message.find(cause), std::string::npos) << message;
+    if (c.advice.empty()) {
+      EXPECT_EQ(message.find("Выберите"), std::string::npos) << message;
+    } else {
+      EXPECT_EQ(message.substr(message.size() - c.advice.size()), c.advice) << message;
+    }
+    EXPECT_EQ(message.find(password) != std::string::npos, c.failure == F::locked) << message;
+  }
+}
+
 // ---------------------------------------------------------------- font dialog
+
 
 TEST(FontDialog, AutomaticLineHeight) {
   struct Case {
