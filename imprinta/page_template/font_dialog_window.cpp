@@ -172,9 +172,13 @@ void on_font_selected(State& state, int number) {
     state.console << "ОШИБКА: не найден путь для имени: '" << picked << "'" << std::endl;
     return;
   }
+  nlohmann::json& record = record_of(state, number);
+  if (const std::string problem = font_file_problem(picked, found->second); !problem.empty()) {
+    dialog.font_name_cmb.call("set", {item_text(record, 0)});
+    throw tk::UserError(problem);
+  }
   state.font_name = picked;
   state.font_path = found->second;
-  nlohmann::json& record = record_of(state, number);
   record = record_with_font(record, state.font_name, state.font_path);
   refresh_sample(state, state.font_name, state.font_path);
 }

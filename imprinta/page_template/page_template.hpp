@@ -152,6 +152,9 @@ std::string hex_text(const RgbColor& color);
 // number (the line-height field keeps its text).
 std::optional<std::string> auto_line_height(std::string_view height_text);
 
+// Why a picked font's file (a stored path, "data\arial.ttf" or absolute) cannot be used: "" when
+// it is a regular file, else the box text naming the font, the file and the cause.
+std::string font_file_problem(const std::string& name, const std::string& path);
 // A font picked in the dialog: items 0 and 4 become the name and its TrueType file.
 nlohmann::json record_with_font(const nlohmann::json& record, const std::string& name, const std::string& path);
 // A colour chosen in the dialog: items 2 and 3 become "(r, g, b)" and "#rrggbb".
@@ -226,7 +229,8 @@ void checkbutton_max_variable_changed(State& state);
 // colour mark, its close button puts the copy back. While one dialog is open no other opens.
 void font_window(State& state, int number);
 // The dialog's font pick: items 0 and 4 of block `number`'s record, font_name and font_path
-// from fonts_map, then the preview; an empty or unknown name changes nothing.
+// from fonts_map, then the preview; an empty or unknown name changes nothing. A font whose file
+// is no longer a regular file is refused (tk::UserError), the combo box showing the record's font.
 void on_font_selected(State& state, int number);
 
 }  // namespace imprinta::page_template

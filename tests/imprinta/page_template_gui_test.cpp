@@ -891,6 +891,50 @@ TEST_F(FontDialog, APreviewThatCannotBeDrawnAtEachReturnShowsNoBox) {
   EXPECT_EQ(dialogs().count("error"), 0);
 }
 
+TEST_F(FontDialog, TheProgramsOwnFontsArePickedBackUnderTheirSettingsNames) {
+  for (const char* name : {"Arial", "Arial Bold", "Arial Italic", "Arial Bold Italic", "Times New Roman",
+                           "Times New Roman Bold", "Times New Roman Italic", "Times New Roman Bold Italic"}) {
+    EXPECT_NE(std::find(state().font_names.begin(), state().font_names.end(), name), state().font_names.end()) << name;
+  }
+  const auto pick_font = [&](const std::string& name) {
+    field("font_name_cmb").call("set", {name});
+    interp().call({"event", "generate", field("font_name_cmb").path(), "<<ComboboxSelected>>"});
+    interp().update();
+  };
+  open(1);
+  pick_font("Liberation Serif");
+  ok();
+  EXPECT_EQ(state().font_button_1.cget("-text"), "16, Liberation Serif");
+  // Back to the default font, and on to another of the program's own.
+  open(1);
+  pick_font("Arial");
+  ok();
+  EXPECT_EQ(record(1), pt::default_font_record());
+  EXPECT_EQ(state().font_button_1.cget("-text"), "16, Arial");
+  open(1);
+  pick_font("Times New Roman Bold");
+  ok();
+  EXPECT_EQ(record(1)[4], "data\\timesbd.ttf");
+  EXPECT_EQ(dialogs().count("error"), 0) << dialogs().last().message;
+}
+
+TEST_F(FontDialog, AFontWhoseFileIsNoLongerARegularFileIsRefusedWithTheCause) {
+  fs::create_directory(dir() / "gone.ttf");
+  state().fonts_map["Пропавший"] = (dir() / "gone.ttf").string();
+  open(1);
+  const json before = record(1);
+  field("font_name_cmb").call("set", {"Пропавший"});
+  interp().call({"event", "generate", field("font_name_cmb").path(), "<<ComboboxSelected>>"});
+  interp().update();
+  ASSERT_EQ(dialogs().count("error"), 1);
+  EXPECT_NE(dialogs().last().message.find("gone.ttf"), std::string::npos) << dialogs().last().message;
+  EXPECT_NE(dialogs().last().message.find("папка"), std::string::npos) << dialogs().last().message;
+  EXPECT_EQ(record(1), before);
+  EXPECT_EQ(field("font_name_cmb").call("get"), "Arial");
+  EXPECT_EQ(state().font_name, "Arial");
+  close_from_title_bar();
+}
+
 TEST_F(FontDialog, UnknownFontNameChangesNothing) {
   open(1);
   const json before = record(1);

@@ -3,7 +3,10 @@
 #include "imprinta/page_template/page_template.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -242,6 +245,19 @@ TEST(TemplateState, FailureAdviceMatchesTheCause) {
 
 // ---------------------------------------------------------------- font dialog
 
+TEST(FontDialog, OnlyARegularFileIsAFontFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("font_file_problem_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "folder.ttf");
+  std::ofstream(folder / "font.ttf") << "a font";
+  EXPECT_EQ(pt::font_file_problem("Шрифт", (folder / "font.ttf").string()), "");
+  const std::string in_folder = pt::font_file_problem("Шрифт", (folder / "folder.ttf").string());
+  EXPECT_NE(in_folder.find("Шрифт"), std::string::npos) << in_folder;
+  EXPECT_NE(in_folder.find("folder.ttf"), std::string::npos) << in_folder;
+  EXPECT_NE(in_folder.find("папка"), std::string::npos) << in_folder;
+  EXPECT_NE(pt::font_file_problem("Шрифт", (folder / "missing.ttf").string()).find("не найден"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
 
 TEST(FontDialog, AutomaticLineHeight) {
   struct Case {
