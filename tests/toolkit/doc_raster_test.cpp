@@ -170,6 +170,17 @@ TEST(Raster, LargePagesAreMeasuredWholeAndDrawnSmaller) {
   EXPECT_TRUE(is_black(raster.picture.pixel(w / 2 - 3, h / 2 + 3)));
   EXPECT_TRUE(is_white(raster.picture.pixel(w / 2 + 3, h / 2 - 3)));
 
+  // A turned page of 5080 x 2540 mm, black all over: the picture is turned and filled to its edges.
+  doc_test::make_pdf(dir.file("turned.pdf"), {{{0, 0, 14400, 7200}, {}, {}, 90, "0 g 0 0 14400 7200 re f\n"}});
+  const doc::PageRaster turned = doc::render_page(dir.file("turned.pdf"), 300);
+  EXPECT_EQ(turned.size, (doc::RasterSize{30001, 60001}));
+  const int tw = turned.picture.width(), th = turned.picture.height();
+  EXPECT_EQ(tw, doc::bounded_size(turned.size).width);
+  EXPECT_EQ(th, doc::bounded_size(turned.size).height);
+  for (const auto& [x, y] : {std::pair{0, 0}, {tw - 1, 0}, {0, th - 1}, {tw - 1, th - 1}, {tw / 2, th / 2}}) {
+    EXPECT_TRUE(is_black(turned.picture.pixel(x, y))) << x << "," << y;
+  }
+
   // Written, the PNG is the bounded picture; the size returned is the page's at 300 dpi.
   const doc::RasterSize written = doc::rasterize_page(dir.file("largest.pdf"), 300, dir.file("largest.png"));
   EXPECT_EQ(written, raster.size);
