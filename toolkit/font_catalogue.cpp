@@ -1,5 +1,5 @@
-// The TrueType font catalogue behind the font choosers: installed fonts that the PDF
-// writer can embed, under their display names.
+// The TrueType font catalogue behind the font choosers: the programs' own fonts in data/ and
+// the installed fonts that the PDF writer can embed, under their display names.
 #include <locale.h>
 #include <wctype.h>
 
@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "toolkit/doc/truetype.hpp"
+#include "toolkit/platform/files.hpp"
+#include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -130,6 +132,23 @@ bool ends_with_ttf(const std::string& path) {
   return path.size() >= 4 && lower(path.substr(path.size() - 4)) == ".ttf";
 }
 
+struct OwnFont {
+  const char* name;
+  const char* path;  // as the settings documents store it
+};
+
+// The names and paths the settings documents give the programs' own fonts.
+constexpr OwnFont kOwnFonts[] = {
+    {"Arial", "data\\arial.ttf"},
+    {"Arial Bold", "data\\arialbd.ttf"},
+    {"Arial Italic", "data\\arialni.ttf"},
+    {"Arial Bold Italic", "data\\arialnbi.ttf"},
+    {"Times New Roman", "data\\times.ttf"},
+    {"Times New Roman Bold", "data\\timesbd.ttf"},
+    {"Times New Roman Italic", "data\\timesi.ttf"},
+    {"Times New Roman Bold Italic", "data\\timesbi.ttf"},
+};
+
 }  // namespace
 
 std::string clean_font_name(std::string_view name) {
@@ -171,8 +190,8 @@ FontsMap get_truetype_fonts_map(const std::vector<platform::InstalledFont>& font
     const std::filesystem::path entry(font.file);
     const std::string file_path = entry.is_absolute() ? font.file : (fonts_path / entry).string();
     if (!ends_with_ttf(file_path)) continue;
-    std::error_code error;
-    if (!std::filesystem::exists(file_path, error)) continue;
+    // Only a regular file is opened: a folder, a FIFO or a device is passed over like a missing file.
+    if (platform::regular_file_problem(file_path) != 0) continue;
     if (!is_safe_font(font.name, file_path, BLOCKLIST_NAMES, console)) continue;
     const std::string clean_name = clean_font_name(font.name);
     if (!clean_name.empty()) result[clean_name] = file_path;
@@ -180,8 +199,25 @@ FontsMap get_truetype_fonts_map(const std::vector<platform::InstalledFont>& font
   return result;
 }
 
+FontsMap own_fonts_map(BlockList& BLOCKLIST_NAMES, std::ostream& console) {
+  FontsMap result;
+  for (const OwnFont& font : kOwnFonts) {
+    const std::string file = platform::resolve(font.path).string();
+    if (platform::regular_file_problem(file) != 0) continue;
+    // Tested under the form the installed fonts' names have, so the block list reads alike.
+    if (!is_safe_font(std::string(font.name) + " (TrueType)", file, BLOCKLIST_NAMES, console)) continue;
+    result[font.name] = font.path;
+  }
+  return result;
+}
+
 FontsMap get_truetype_fonts_map(BlockList& BLOCKLIST_NAMES, std::ostream& console) {
-  return get_truetype_fonts_map(platform::installed_fonts(), {}, BLOCKLIST_NAMES, console);
+  FontsMap result = own_fonts_map(BLOCKLIST_NAMES, console);
+  // insert keeps what is there: an installed "Arial" does not take the place of data\arial.ttf,
+  // the file that the settings documents name for it.
+  const FontsMap installed = get_truetype_fonts_map(platform::installed_fonts(), {}, BLOCKLIST_NAMES, console);
+  result.insert(installed.begin(), installed.end());
+  return result;
 }
 
 void read_font_catalogue(Shared& shared) {

@@ -200,12 +200,17 @@ std::string clean_font_name(std::string_view name);
 bool is_safe_font(const std::string& name, const std::string& file_path, BlockList& BLOCKLIST_NAMES,
                   std::ostream& console);
 // The catalogue of `fonts`, in their order: a relative file is taken in `fonts_path`; only
-// ".ttf" files (any case) that exist and pass is_safe_font, under clean_font_name (a later
+// ".ttf" files (any case) that are regular files and pass is_safe_font, under clean_font_name (a later
 // equal name wins, an empty one is left out).
 FontsMap get_truetype_fonts_map(const std::vector<platform::InstalledFont>& fonts,
                                 const std::filesystem::path& fonts_path, BlockList& BLOCKLIST_NAMES,
                                 std::ostream& console);
-// The catalogue of the fonts installed on this machine (platform::installed_fonts()).
+// The programs' own fonts that data/ of the working folder holds as regular files passing
+// is_safe_font, under the names and stored paths the settings documents use ("Arial" →
+// "data\arial.ttf", "Times New Roman Bold" → "data\timesbd.ttf", …).
+FontsMap own_fonts_map(BlockList& BLOCKLIST_NAMES, std::ostream& console);
+// The catalogue: own_fonts_map, then the fonts installed on this machine
+// (platform::installed_fonts()); an installed font does not replace an own font's name.
 FontsMap get_truetype_fonts_map(BlockList& BLOCKLIST_NAMES, std::ostream& console);
 // Start-up step: empties BLOCKLIST_NAMES, fills fonts_map and font_names from the installed
 // fonts and writes "Найдено и отсортировано шрифтов: <count>".

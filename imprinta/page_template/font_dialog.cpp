@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "toolkit/platform/files.hpp"
+#include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
 
 namespace imprinta::page_template {
@@ -78,6 +80,13 @@ std::optional<std::string> auto_line_height(std::string_view height_text) {
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", line_height);
   return buffer;
+}
+
+std::string font_file_problem(const std::string& name, const std::string& path) {
+  const int problem = platform::regular_file_problem(platform::resolve(path));
+  if (problem == 0) return {};
+  return "Файл шрифта " + name + " «" + path + "» не открывается: " + platform::system_cause(problem) +
+         ".\n\nВыберите другой шрифт.";
 }
 
 nlohmann::json record_with_font(const nlohmann::json& record, const std::string& name, const std::string& path) {

@@ -139,7 +139,7 @@ void dismiss(State& state, int number) {
   if (!confirmed.record) throw tk::UserError(confirmed.error);  // the dialog stays for the missing value
   record = *confirmed.record;
   state.mode = "sample";
-  // A preview that fails keeps the dialog open, so the value it refused can be put right.
+  // A preview that fails says why on the console; the dialog closes all the same.
   refresh_sample(state, state.font_name, state.font_path);
 
   const tk::Widget& button = state.font_button(number);
@@ -172,9 +172,13 @@ void on_font_selected(State& state, int number) {
     state.console << "ОШИБКА: не найден путь для имени: '" << picked << "'" << std::endl;
     return;
   }
+  nlohmann::json& record = record_of(state, number);
+  if (const std::string problem = font_file_problem(picked, found->second); !problem.empty()) {
+    dialog.font_name_cmb.call("set", {item_text(record, 0)});
+    throw tk::UserError(problem);
+  }
   state.font_name = picked;
   state.font_path = found->second;
-  nlohmann::json& record = record_of(state, number);
   record = record_with_font(record, state.font_name, state.font_path);
   refresh_sample(state, state.font_name, state.font_path);
 }

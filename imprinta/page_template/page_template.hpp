@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "imprinta/state.hpp"
+#include "toolkit/doc/raster.hpp"
 
 namespace imprinta::page_template {
 
@@ -110,6 +111,10 @@ struct TemplateState {
 TemplateState chosen_template(std::string_view path, int maketXmm, int maketYmm);
 // The state without a template: "НЕ ВЫБРАН" three times, 0, 0.
 TemplateState no_template();
+// The box text of a template that could not be rasterised: the cause (which names the file)
+// and the advice that suits it; a picture that could not be written gives no advice about the
+// template.
+std::string template_failure_message(doc::RasterFailure failure, std::string_view cause);
 // "Выбран макет: " + file name after a choice, "Макет: НЕ ВЫБРАН" without a template.
 std::string template_label(const TemplateState& state);
 
@@ -147,6 +152,9 @@ std::string hex_text(const RgbColor& color);
 // number (the line-height field keeps its text).
 std::optional<std::string> auto_line_height(std::string_view height_text);
 
+// Why a picked font's file (a stored path, "data\arial.ttf" or absolute) cannot be used: "" when
+// it is a regular file, else the box text naming the font, the file and the cause.
+std::string font_file_problem(const std::string& name, const std::string& path);
 // A font picked in the dialog: items 0 and 4 become the name and its TrueType file.
 nlohmann::json record_with_font(const nlohmann::json& record, const std::string& name, const std::string& path);
 // A colour chosen in the dialog: items 2 and 3 become "(r, g, b)" and "#rrggbb".
@@ -197,8 +205,9 @@ void checkbutton_maket_changed(State& state);
 // rasterised puts back the template, label and sizes held before and throws tk::UserError.
 void choose_maket_file(State& state);
 // Rasterises page 1 of filename_maket at `dpi` into data\maket_p.png (temporary file and rename):
-// maketXmm and maketYmm from its pixels, then the print button by the list rule. Throws
-// tk::UserError when the template cannot be rasterised; nothing is changed then.
+// maketXmm and maketYmm from the page's size at `dpi` (the picture itself is made smaller for a
+// page too large for it), then the print button by the list rule. Throws tk::UserError
+// (template_failure_message) when the template cannot be rasterised; nothing is changed then.
 void refresh_maket_img(State& state, int dpi);
 // Left click of the template cancel icon: no template ("НЕ ВЫБРАН" three times, 0, 0), the
 // print-template option off, section 2 cleared in memory and in file_settings, icon gone, preview.
@@ -206,9 +215,10 @@ void delete_selected_maket(State& state);
 
 // Redraws the sheet preview from the window's state (mode "sample", the orientation check, the
 // production run into data\sample_p.pdf, its 300-dpi raster into data\sample_p.png, the title and
-// the scaled picture as a new img_paper label). Both arguments are accepted, not used. A failed
-// refresh keeps the previous picture and title and throws tk::UserError; sheet entries without a
-// positive whole number leave the preview as it is, without a box.
+// the shown picture as a new img_paper label). Both arguments are accepted, not used. A failed
+// refresh keeps the previous picture and title and writes the reason on the console, without a
+// box; so do sheet entries without a positive whole number. No picture is made larger than
+// doc::bounded_size allows or than the preview shows.
 void refresh_sample(State& state, const std::string& font_name, const std::string& font_path);
 // Command of checkbutton_max_variable: longest values of the list, then the preview.
 void checkbutton_max_variable_changed(State& state);
@@ -219,7 +229,8 @@ void checkbutton_max_variable_changed(State& state);
 // colour mark, its close button puts the copy back. While one dialog is open no other opens.
 void font_window(State& state, int number);
 // The dialog's font pick: items 0 and 4 of block `number`'s record, font_name and font_path
-// from fonts_map, then the preview; an empty or unknown name changes nothing.
+// from fonts_map, then the preview; an empty or unknown name changes nothing. A font whose file
+// is no longer a regular file is refused (tk::UserError), the combo box showing the record's font.
 void on_font_selected(State& state, int number);
 
 }  // namespace imprinta::page_template

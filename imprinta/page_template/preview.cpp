@@ -4,7 +4,13 @@
 // the shown size for the preview area. The template is laid under the texts in the picture
 // instead of inside the PDF: embedding a 300-dpi raster and decoding it again at every refresh
 // took over a second, and the picture is the same.
+//
+// No picture is made larger than it is shown or written: a sheet too large for a 300-dpi
+// picture is written at a lower resolution (doc::bounded_size), and of the template only the
+// part that falls on the shown sheet is scaled, so a tiny sheet under a large template costs
+// no more than any other.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <ostream>
@@ -19,13 +25,13 @@
 
 namespace imprinta::page_template {
 
-// The template raster decoded once, and scaled once for the shown size.
+// The template raster decoded once, and the part of it that the shown picture holds, cut once
+// for the place and size it is shown at.
 struct PreviewCache {
   std::string key;  // data/maket_p.png's path, size and time when it was read
   doc::Image maket;
-  int shown_width = 0;
-  int shown_height = 0;
-  doc::Image maket_shown;
+  std::array<double, 6> shown_for{};  // the stretched rectangle and the shown size it was cut for
+  doc::PicturePart maket_shown;
 };
 
 namespace {
@@ -80,7 +86,19 @@ void check_orientation_paper(State& state) {
   state.console << "Поменял ориентацию листа" << std::endl;
 }
 
-void refresh_sample(State& state, const std::string& /*font_name*/, const std::string& /*font_path*/) {
+namespace {
+
+// The template's part for the shown picture, from the cache when it was cut for the same place.
+const doc::PicturePart& shown_template(PreviewCache& cache, const std::array<double, 6>& area) {
+  if (cache.maket_shown.picture.empty() || cache.shown_for != area) {
+    cache.maket_shown = doc::visible_part(cache.maket, area[0], area[1], area[2], area[3], static_cast<int>(area[4]),
+                                          static_cast<int>(area[5]));
+    cache.shown_for = area;
+  }
+  return cache.maket_shown;
+}
+
+void draw_preview(State& state) {
   state.mode = "sample";
   check_orientation_paper(state);
   // The shown size follows the entries; without two whole numbers there is no sheet to show,
@@ -93,13 +111,13 @@ void refresh_sample(State& state, const std::string& /*font_name*/, const std::s
   ProductionInput input = production_snapshot(state, "sample");
   const bool with_template = input.filename_maket != kNotChosen;
   input.filename_maket = std::string(kNotChosen);  // laid under the texts below
-  const PreviewCache* cache = with_template ? &template_picture(state) : nullptr;
+  PreviewCache* cache = with_template ? &template_picture(state) : nullptr;
   const ProductionResult made = print_pdf(input, state.console);
 
-  doc::Image page;
   doc::Image shown;
   try {
     const doc::PdfCanvas canvas(made.output.string());
+    const doc::PageSizePt page_pt = canvas.page_size();
     const doc::RasterSize full = canvas.raster_size(kRasterDpi);
     doc::PicturePlacement placement;
     if (cache != nullptr) {
@@ -108,25 +126,28 @@ void refresh_sample(State& state, const std::string& /*font_name*/, const std::s
       placement = {(sheet->width - width_mm) / 2.0 * kPointsPerMm, (sheet->height - height_mm) / 2.0 * kPointsPerMm,
                    width_mm * kPointsPerMm, height_mm * kPointsPerMm};
     }
-    page = canvas.render(full.width, full.height, cache != nullptr ? &cache->maket : nullptr, placement);
+    const doc::RasterSize written = doc::bounded_size(full);
+    doc::Image page =
+        canvas.render(written.width, written.height, cache != nullptr ? &cache->maket : nullptr, placement);
     page.save_png(platform::resolve(std::string(kSamplePicture)).string());
+    page = doc::Image();  // not kept while the shown picture is drawn
 
-    const DisplaySize size = preview_display_size(*sheet, page.width(), page.height());
+    // The shown size from the 300-dpi size, as if that picture had been written whole.
+    const DisplaySize size = preview_display_size(*sheet, full.width, full.height);
     const doc::Image* under = nullptr;
+    doc::PicturePlacement shown_placement;
     if (cache != nullptr) {
-      // The template scaled once to the size it is shown at; drawn again unscaled per refresh.
-      PreviewCache& scaled = *state.preview_cache;
-      const double px_per_pt = static_cast<double>(size.width) / (sheet->width * kPointsPerMm);
-      const int w = std::max(1, static_cast<int>(std::lround(placement.width_pt * px_per_pt)));
-      const int h = std::max(1, static_cast<int>(std::lround(placement.height_pt * px_per_pt)));
-      if (scaled.maket_shown.empty() || scaled.shown_width != w || scaled.shown_height != h) {
-        scaled.maket_shown = scaled.maket.scaled(w, h);
-        scaled.shown_width = w;
-        scaled.shown_height = h;
+      const double sx = size.width / page_pt.width;
+      const double sy = size.height / page_pt.height;
+      const doc::PicturePart& part =
+          shown_template(*cache, {placement.x_pt * sx, placement.y_pt * sy, placement.width_pt * sx,
+                                  placement.height_pt * sy, double(size.width), double(size.height)});
+      if (!part.picture.empty()) {
+        under = &part.picture;
+        shown_placement = {part.left / sx, part.top / sy, part.picture.width() / sx, part.picture.height() / sy};
       }
-      under = &scaled.maket_shown;
     }
-    shown = canvas.render(size.width, size.height, under, placement);
+    shown = canvas.render(size.width, size.height, under, shown_placement);
   } catch (const doc::PdfError& error) {
     throw tk::UserError(std::string("Не удалось построить превью листа: ") + error.what());
   }
@@ -142,6 +163,18 @@ void refresh_sample(State& state, const std::string& /*font_name*/, const std::s
   // The label held the old picture until now; nothing else shows it.
   if (state.sample_picture.valid()) state.sample_picture.release();
   state.sample_picture = picture;
+}
+
+}  // namespace
+
+void refresh_sample(State& state, const std::string& /*font_name*/, const std::string& /*font_path*/) {
+  // The refresh follows every key press and pick: a box each time would help nobody. What it
+  // could not draw is said on the console, and the picture and title shown stay.
+  try {
+    draw_preview(state);
+  } catch (const std::exception& error) {
+    state.console << "Превью не обновлено: " << error.what() << std::endl;
+  }
 }
 
 void checkbutton_max_variable_changed(State& state) {

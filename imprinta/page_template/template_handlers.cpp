@@ -88,14 +88,10 @@ void remove_cancel_icon(State& state) {
   state.icon_delete_status = "off";
 }
 
-// Refreshes the preview, then shows a failure of the settings write that came before it.
+// Refreshes the preview (which reports its own failures on the console), then shows a failure
+// of the settings write that came before it.
 void refresh_then_report(State& state, const std::string& write_failure) {
-  try {
-    refresh_sample(state, state.font_name, state.font_path);
-  } catch (const tk::UserError&) {
-    if (!write_failure.empty()) state.dialogs.error("Ошибка", write_failure);
-    throw;
-  }
+  refresh_sample(state, state.font_name, state.font_path);
   if (!write_failure.empty()) throw tk::UserError(write_failure);
 }
 
@@ -113,9 +109,8 @@ void refresh_maket_img(State& state, int dpi) {
   try {
     // Page 1 is the page the print lays under the texts.
     size = doc::rasterize_page(source.string(), dpi, picture.string(), 0);
-  } catch (const doc::PdfError& error) {
-    throw tk::UserError(std::string("Не удалось открыть макет: ") + error.what() +
-                        "\n\nВыберите файл PDF, который открывается без пароля.");
+  } catch (const doc::RasterError& error) {
+    throw tk::UserError(template_failure_message(error.failure, error.what()));
   }
   state.preview_cache.reset();  // the preview reads the new picture
   state.maketXmm = raster_mm(size.width, dpi);

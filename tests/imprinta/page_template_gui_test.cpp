@@ -4,6 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -326,7 +327,7 @@ TEST_F(PageTemplateWindow, PreviewShowsTemplateUnderTheTexts) {
   EXPECT_EQ(state().mode, "sample");
 }
 
-TEST_F(PageTemplateWindow, FailedPreviewKeepsPictureAndTitleAndShowsTheBox) {
+TEST_F(PageTemplateWindow, FailedPreviewKeepsPictureAndTitleAndSaysWhyOnTheConsole) {
   pick(state().page_size_combobox, "Свой размер");
   const std::string shown = state().sample_picture.name();
   ASSERT_FALSE(shown.empty());
@@ -335,11 +336,13 @@ TEST_F(PageTemplateWindow, FailedPreviewKeepsPictureAndTitleAndShowsTheBox) {
   state().page_size_combobox.call("set", {"А3"});
   set_fixed_text(1, "Текст");
   (*state().font_list[1])[4] = "data\\нет_такого.ttf";
-  const int boxes = dialogs().count("error");
   refresh();
-  EXPECT_EQ(dialogs().count("error"), boxes + 1);
-  EXPECT_EQ(dialogs().last().title, "Ошибка");
-  EXPECT_NE(dialogs().last().message.find("нет_такого.ttf"), std::string::npos) << dialogs().last().message;
+  EXPECT_EQ(dialogs().count("error"), 0) << dialogs().last().message;
+  const std::vector<std::string> lines = testing_support::lines_of(console());
+  const auto reason = std::find_if(lines.rbegin(), lines.rend(),
+                                   [](const std::string& line) { return line.rfind("Превью не обновлено: ", 0) == 0; });
+  ASSERT_NE(reason, lines.rend()) << console();
+  EXPECT_NE(reason->find("нет_такого.ttf"), std::string::npos) << *reason;
   EXPECT_EQ(state().sample_picture.name(), shown);
   EXPECT_EQ(state().title_sample_lb.cget("-text"), title_after_pick);
   EXPECT_TRUE(state().img_paper.exists());
@@ -547,6 +550,13 @@ TEST_F(PageTemplateWindow, UnreadableTemplateShowsTheBoxAndPutsBackTheTemplateBe
     QPDFWriter writer(none, empty.c_str());
     writer.write();
   }
+  // A page box of 1e10 points, a folder and a FIFO, which opening for reading would wait on.
+  const fs::path huge = TEST_FIXTURES_DIR "/bad-input/template_box_1e10.pdf";
+  const fs::path folder = dir() / "folder.pdf";
+  fs::create_directory(folder);
+  const fs::path fifo = dir() / "fifo.pdf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string password_advice = "Выберите файл PDF, который открывается без пароля.";
 
   for (const bool template_before : {false, true}) {
     if (template_before) choose(sample_template().string());
@@ -555,13 +565,18 @@ TEST_F(PageTemplateWindow, UnreadableTemplateShowsTheBoxAndPutsBackTheTemplateBe
     const std::string section = settings_on_disk()[2].dump();
     const std::string raster = fs::exists(maket_png()) ? read_file(maket_png()) : "";
     const int icons = cancel_icons();
-    for (const fs::path& bad : {text, damaged, locked, empty}) {
+    for (const fs::path& bad : {text, damaged, locked, empty, huge, folder, fifo}) {
       SCOPED_TRACE(bad.filename().string() + (template_before ? " after a template" : " without a template"));
       const int boxes = dialogs().count("error");
       choose(bad.string());
       EXPECT_EQ(dialogs().count("error"), boxes + 1);
       EXPECT_EQ(dialogs().last().title, "Ошибка");
-      EXPECT_NE(dialogs().last().message.find(bad.filename().string()), std::string::npos) << dialogs().last().message;
+      const std::string& message = dialogs().last().message;
+      EXPECT_NE(message.find(bad.filename().string()), std::string::npos) << message;
+      EXPECT_EQ(message.find(password_advice) != std::string::npos, bad == locked) << message;
+      if (bad == huge) {
+        EXPECT_NE(message.find("5080 мм"), std::string::npos) << message;
+      }
       EXPECT_EQ(template_state(), before);
       EXPECT_EQ(state().maket_lb.cget("-text"), label);
       EXPECT_EQ(settings_on_disk()[2].dump(), section);
@@ -576,6 +591,88 @@ TEST_F(PageTemplateWindow, UnreadableTemplateShowsTheBoxAndPutsBackTheTemplateBe
   choose(sample_template().string());
   EXPECT_EQ(state().maket_lb.cget("-text"), "Выбран макет: Макет.pdf");
   EXPECT_EQ(state().print_btn.cget("-state"), "normal");
+}
+
+TEST_F(PageTemplateWindow, TemplatePictureThatCannotBeWrittenGivesTheCauseAndNoTemplateAdvice) {
+  choose(sample_template().string());
+  const pt::TemplateState before = template_state();
+  const std::string section = settings_on_disk()[2].dump();
+  // A folder, not empty, where the picture goes: the rename cannot replace it.
+  fs::remove(maket_png());
+  fs::create_directories(maket_png() / "inside");
+  const fs::path other = dir() / "other.pdf";
+  write_filled_pdf(other, 300, 400, 0, 0, 1);
+  choose(other.string());
+  ASSERT_EQ(dialogs().count("error"), 1);
+  const std::string& message = dialogs().last().message;
+  EXPECT_NE(message.find("maket_p.png"), std::string::npos) << message;
+  EXPECT_NE(message.find("папка"), std::string::npos) << message;
+  EXPECT_EQ(message.find("Выберите"), std::string::npos) << message;
+  EXPECT_EQ(template_state(), before);
+  EXPECT_EQ(settings_on_disk()[2].dump(), section);
+  EXPECT_TRUE(fs::is_directory(maket_png() / "inside"));
+}
+
+// Sheets from 5 mm to the 5080 mm limit under an A4 template, and a 5080 mm template: each
+// preview is made, the pictures stay within doc::bounded_size and the shown size, and the
+// template's middle shows at the sheet's middle.
+TEST_F(PageTemplateWindow, TinyAndLargestSheetsAndTemplatesArePreviewed) {
+  // A4, red, with a green square of 2 x 2 mm in the middle.
+  const fs::path a4 = dir() / "a4.pdf";
+  {
+    cairo_surface_t* surface = cairo_pdf_surface_create(a4.c_str(), 595.28, 841.89);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_rectangle(cr, 297.64 - 2.835, 420.945 - 2.835, 5.67, 5.67);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  const auto shown_pixel = [&](int x, int y) {
+    const std::string rgb = interp().call({state().sample_picture.name(), "get", std::to_string(x), std::to_string(y)});
+    return rgb;
+  };
+  pick(state().page_size_combobox, "Свой размер");
+  choose(a4.string());
+  ASSERT_EQ(dialogs().count("error"), 0) << dialogs().last().message;
+  struct Case {
+    int side_mm;
+    int sample_px;       // the written picture's side
+    std::string middle;  // shown at (400, 400): the green square, or the red beside it on the largest sheet
+  };
+  const Case cases[] = {
+      {5, 60, "0 255 0"}, {10, 119, "0 255 0"}, {5080, doc::bounded_size({60001, 60001}).width, "255 0 0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.side_mm) + " mm");
+    set_entry(state().page_sizeX_tf, std::to_string(c.side_mm));
+    set_entry(state().page_sizeY_tf, std::to_string(c.side_mm));
+    const std::string before = state().sample_picture.name();
+    refresh();
+    ASSERT_NE(state().sample_picture.name(), before) << console();
+    EXPECT_EQ(state().sample_picture.width(), 800);
+    EXPECT_EQ(state().sample_picture.height(), 800);
+    const doc::Image page = doc::Image::load_png(sample_png().string());
+    EXPECT_EQ(page.width(), c.sample_px);
+    EXPECT_EQ(page.height(), c.sample_px);
+    // On the largest sheet the template is 33 px wide and its green square under a pixel.
+    EXPECT_EQ(shown_pixel(400, c.side_mm < 100 ? 400 : 415), c.middle);
+    // A 5 and a 10 mm sheet lie inside the red; the 5080 mm sheet is white around the template.
+    EXPECT_EQ(shown_pixel(2, 2), c.side_mm < 100 ? "255 0 0" : "255 255 255");
+  }
+
+  // The largest template: measured whole, its picture bounded.
+  const fs::path largest = dir() / "largest.pdf";
+  write_filled_pdf(largest, 14400, 14400, 0, 0, 1);
+  choose(largest.string());
+  ASSERT_EQ(dialogs().count("error"), 0) << dialogs().last().message;
+  EXPECT_EQ(state().maketXmm, 5080);
+  EXPECT_EQ(state().maketYmm, 5080);
+  const doc::Image raster = doc::Image::load_png(maket_png().string());
+  EXPECT_EQ(raster.width(), doc::bounded_size({60001, 60001}).width);
+  EXPECT_EQ(shown_pixel(400, 400), "0 0 255");
+  EXPECT_EQ(shown_pixel(2, 2), "0 0 255");
 }
 
 TEST_F(PageTemplateWindow, PrintTemplateOptionRefreshesOnlyWithATemplate) {
@@ -772,6 +869,70 @@ TEST_F(FontDialog, CloseButtonPutsBackTheRecordHeldAtOpening) {
   EXPECT_EQ(state().font_name, *other);   // the working font is not put back
   EXPECT_EQ(state().font_button_2.cget("-text"), "16, Arial");
   EXPECT_EQ(dialogs().count("error"), 0);
+}
+
+// Height 0 cannot be laid out: each Return says so on the console, with no box, and the
+// picture stays; OK closes the dialog all the same.
+TEST_F(FontDialog, APreviewThatCannotBeDrawnAtEachReturnShowsNoBox) {
+  set_fixed_text(1, "Текст");
+  open(1);
+  const std::string shown = state().sample_picture.name();
+  type("font_size_tf", "0");
+  for (int press = 0; press < 3; ++press) key("font_size_tf", "<Return>");
+  EXPECT_EQ(dialogs().count("error"), 0) << dialogs().last().message;
+  const std::vector<std::string> lines = testing_support::lines_of(console());
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("Превью не обновлено: ", 0) == 0; }),
+            3)
+      << console();
+  EXPECT_EQ(state().sample_picture.name(), shown);
+  ok();
+  EXPECT_FALSE(dialog_open());
+  EXPECT_EQ(dialogs().count("error"), 0);
+}
+
+TEST_F(FontDialog, TheProgramsOwnFontsArePickedBackUnderTheirSettingsNames) {
+  for (const char* name : {"Arial", "Arial Bold", "Arial Italic", "Arial Bold Italic", "Times New Roman",
+                           "Times New Roman Bold", "Times New Roman Italic", "Times New Roman Bold Italic"}) {
+    EXPECT_NE(std::find(state().font_names.begin(), state().font_names.end(), name), state().font_names.end()) << name;
+  }
+  const auto pick_font = [&](const std::string& name) {
+    field("font_name_cmb").call("set", {name});
+    interp().call({"event", "generate", field("font_name_cmb").path(), "<<ComboboxSelected>>"});
+    interp().update();
+  };
+  open(1);
+  pick_font("Liberation Serif");
+  ok();
+  EXPECT_EQ(state().font_button_1.cget("-text"), "16, Liberation Serif");
+  // Back to the default font, and on to another of the program's own.
+  open(1);
+  pick_font("Arial");
+  ok();
+  EXPECT_EQ(record(1), pt::default_font_record());
+  EXPECT_EQ(state().font_button_1.cget("-text"), "16, Arial");
+  open(1);
+  pick_font("Times New Roman Bold");
+  ok();
+  EXPECT_EQ(record(1)[4], "data\\timesbd.ttf");
+  EXPECT_EQ(dialogs().count("error"), 0) << dialogs().last().message;
+}
+
+TEST_F(FontDialog, AFontWhoseFileIsNoLongerARegularFileIsRefusedWithTheCause) {
+  fs::create_directory(dir() / "gone.ttf");
+  state().fonts_map["Пропавший"] = (dir() / "gone.ttf").string();
+  open(1);
+  const json before = record(1);
+  field("font_name_cmb").call("set", {"Пропавший"});
+  interp().call({"event", "generate", field("font_name_cmb").path(), "<<ComboboxSelected>>"});
+  interp().update();
+  ASSERT_EQ(dialogs().count("error"), 1);
+  EXPECT_NE(dialogs().last().message.find("gone.ttf"), std::string::npos) << dialogs().last().message;
+  EXPECT_NE(dialogs().last().message.find("папка"), std::string::npos) << dialogs().last().message;
+  EXPECT_EQ(record(1), before);
+  EXPECT_EQ(field("font_name_cmb").call("get"), "Arial");
+  EXPECT_EQ(state().font_name, "Arial");
+  close_from_title_bar();
 }
 
 TEST_F(FontDialog, UnknownFontNameChangesNothing) {

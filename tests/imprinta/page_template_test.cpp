@@ -3,7 +3,10 @@
 #include "imprinta/page_template/page_template.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -208,7 +211,53 @@ TEST(TemplateState, ShortOrMissingSectionTwo) {
   EXPECT_THROW(pt::with_template_chosen(json::object(), pt::no_template()), std::invalid_argument);
 }
 
+// The advice of a refused template follows its cause; only a locked file asks for one without
+// a password, and a picture that could not be written says nothing about the template.
+TEST(TemplateState, FailureAdviceMatchesTheCause) {
+  using F = doc::RasterFailure;
+  const std::string password = "Выберите файл PDF, который открывается без пароля.";
+  struct Case {
+    F failure;
+    std::string advice;  // "" for none
+  };
+  const Case cases[] = {
+      {F::file, "Выберите другой файл макета."},
+      {F::not_pdf, "Выберите исправный файл PDF."},
+      {F::locked, password},
+      {F::no_page, "Выберите файл PDF, в котором есть хотя бы одна страница."},
+      {F::page_size, "Выберите макет другого размера."},
+      {F::picture, ""},
+      {F::write, ""},
+  };
+  const std::string cause = "Файл «/srv/макет.pdf»: причина.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.failure));
+    const std::string message = pt::template_failure_message(c.failure, cause);
+    EXPECT_NE(message.find(cause), std::string::npos) << message;
+    if (c.advice.empty()) {
+      EXPECT_EQ(message.find("Выберите"), std::string::npos) << message;
+    } else {
+      EXPECT_EQ(message.substr(message.size() - c.advice.size()), c.advice) << message;
+    }
+    EXPECT_EQ(message.find(password) != std::string::npos, c.failure == F::locked) << message;
+  }
+}
+
 // ---------------------------------------------------------------- font dialog
+
+TEST(FontDialog, OnlyARegularFileIsAFontFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("font_file_problem_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "folder.ttf");
+  std::ofstream(folder / "font.ttf") << "a font";
+  EXPECT_EQ(pt::font_file_problem("Шрифт", (folder / "font.ttf").string()), "");
+  const std::string in_folder = pt::font_file_problem("Шрифт", (folder / "folder.ttf").string());
+  EXPECT_NE(in_folder.find("Шрифт"), std::string::npos) << in_folder;
+  EXPECT_NE(in_folder.find("folder.ttf"), std::string::npos) << in_folder;
+  EXPECT_NE(in_folder.find("папка"), std::string::npos) << in_folder;
+  EXPECT_NE(pt::font_file_problem("Шрифт", (folder / "missing.ttf").string()).find("не найден"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
 
 TEST(FontDialog, AutomaticLineHeight) {
   struct Case {

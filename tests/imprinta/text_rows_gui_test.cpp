@@ -21,6 +21,7 @@ namespace tr = imprinta::text_rows;
 // Every preview refresh runs the production in sample mode, which writes this line once when
 // it succeeds; one that fails (an emptied position) shows an "Ошибка" box instead.
 constexpr const char* kRefreshLine = "Создан превью";
+constexpr const char* kFailedRefreshLine = "Превью не обновлено: ";
 
 json font_record(const std::string& name = "Arial", const json& size = "16", const std::string& colour = "#000000",
                  const json& item4 = "data\\arial.ttf", const json& item5 = 0) {
@@ -48,9 +49,12 @@ struct RowView {
 
 class TextRows : public testing_support::ImprintaWindowTest {
  protected:
+  // Refreshes that drew the preview, and those that could not and said why on the console.
   int refreshes() {
     const auto lines = testing_support::lines_of(console_.str());
-    return static_cast<int>(std::count(lines.begin(), lines.end(), kRefreshLine)) + dialogs_.count("error");
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line == kRefreshLine || line.rfind(kFailedRefreshLine, 0) == 0;
+    }));
   }
 
   // What read_csv does around the zone: a new empty section frame, the header split, the

@@ -47,9 +47,10 @@ TEST(PdfCanvas, SizesAgreeWithTheRasteriser) {
   const doc::RasterSize size = canvas.raster_size(300);
   EXPECT_EQ(size.width, 2481);
   EXPECT_EQ(size.height, 3508);
-  const doc::Image kept = doc::render_page(dir.file("a4.pdf"), 300);
-  EXPECT_EQ(kept.width(), 2481);
-  EXPECT_EQ(kept.height(), 3508);
+  const doc::PageRaster kept = doc::render_page(dir.file("a4.pdf"), 300);
+  EXPECT_EQ(kept.size, size);
+  EXPECT_EQ(kept.picture.width(), 2481);
+  EXPECT_EQ(kept.picture.height(), 3508);
   EXPECT_THROW(canvas.render(10, 10, nullptr, {}, 1), doc::PdfError);
   EXPECT_THROW(canvas.raster_size(300, 1), doc::PdfError);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -74,6 +75,58 @@ TEST(Image, UnreadablePicturesAndUnwritablePlacesGiveErrors) {
   EXPECT_THROW(doc::Image::filled(10, 10, {}).save_png(dir.file("no/such/folder/x.png")), doc::PdfError);
   EXPECT_THROW(doc::Image().save_png(dir.file("empty.png")), doc::PdfError);
   EXPECT_FALSE(std::filesystem::exists(dir.file("empty.png")));
+}
+
+TEST(Image, OnlyRegularFilesAreReadAsPictures) {
+  doc_test::ScratchDir dir;
+  std::filesystem::create_directory(dir.file("folder.png"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo.png").c_str(), 0600), 0);  // reading it would wait for a writer
+  struct Case {
+    const char* file;
+    const char* cause;
+  };
+  for (const Case& c : {Case{"folder.png", "папка"}, Case{"fifo.png", "не обычный файл"}}) {
+    try {
+      doc::Image::load_png(dir.file(c.file));
+      ADD_FAILURE() << c.file << " read";
+    } catch (const doc::PdfError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.cause), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.file), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(Image, VisiblePartIsCutToTheTargetWhateverTheStretch) {
+  // Left half black, right half red.
+  auto picture = doc::Image::filled(20, 10, {255, 0, 0});
+  picture.paste(doc::Image::filled(10, 10, {0, 0, 0}), 0, 0);
+  struct Case {
+    double x, y, width, height;
+    int left, top, part_width, part_height;
+    std::vector<std::pair<std::pair<int, int>, doc::Rgb8>> pixels;  // in the part
+  };
+  const doc::Rgb8 black{0, 0, 0}, red{255, 0, 0};
+  const Case cases[] = {
+      // Inside the 100 x 80 target, at half-pixel places: the touched pixels only.
+      {10.5, 20.5, 40, 20, 10, 20, 41, 21, {{{5, 10}, black}, {{35, 10}, red}}},
+      // Stretched 100,000 times over, the target within one black or one red source pixel: the
+      // target, not the stretch, sizes the part.
+      {50 - 5.5e5, 40 - 1.1e6, 2e6, 2e6, 0, 0, 100, 80, {{{0, 0}, black}, {{99, 79}, black}}},
+      {50 - 15.5e5, 40 - 1.1e6, 2e6, 2e6, 0, 0, 100, 80, {{{0, 0}, red}, {{99, 79}, red}}},
+      // Hanging over the right edge.
+      {90, 0, 20, 10, 90, 0, 10, 10, {{{5, 5}, black}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    const doc::PicturePart part = doc::visible_part(picture, c.x, c.y, c.width, c.height, 100, 80);
+    EXPECT_EQ(part.left, c.left);
+    EXPECT_EQ(part.top, c.top);
+    EXPECT_EQ(part.picture.width(), c.part_width);
+    EXPECT_EQ(part.picture.height(), c.part_height);
+    for (const auto& [at, colour] : c.pixels) EXPECT_EQ(part.picture.pixel(at.first, at.second), colour);
+  }
+  EXPECT_TRUE(doc::visible_part(picture, 120, 0, 20, 10, 100, 80).picture.empty());
+  EXPECT_TRUE(doc::visible_part(picture, 0, -30, 20, 10, 100, 80).picture.empty());
 }
 
 TEST(Image, ScalingKeepsColoursAndProportionsOfTheParts) {

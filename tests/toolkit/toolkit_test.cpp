@@ -12,6 +12,7 @@
 
 #include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
+#include "toolkit/platform/paths.hpp"
 
 namespace {
 
@@ -164,9 +165,11 @@ TEST_F(FontCatalogue, UsableFontsListedOthersBlocked) {
       {"Collection (TrueType)", (folder / "collection.ttf").string()},
       {"Truncated (TrueType)", (folder / "truncated.ttf").string()},
       {"Missing (TrueType)", (folder / "missing.ttf").string()},
+      {"Folder (TrueType)", (folder / "folder.ttf").string()},  // passed over, never opened
       {"(TrueType)", (folder / "good.ttf").string()},
       {"Arial [TrueType]", (folder / "serif.ttf").string()},
   };
+  fs::create_directory(folder / "folder.ttf");
   toolkit::BlockList blocked;
   std::ostringstream console;
   const toolkit::FontsMap map = toolkit::get_truetype_fonts_map(fonts, folder, blocked, console);
@@ -201,6 +204,36 @@ TEST_F(FontCatalogue, AFailedNameBlocksLaterNamesThatContainIt) {
     EXPECT_EQ(map.count("Big X"), 1u);
     EXPECT_EQ(blocked, toolkit::BlockList{"x (truetype)"});
   }
+}
+
+// The programs' own fonts under the names and paths the settings documents use, found in data/
+// of the working folder whatever the letter case there; one missing, one a folder and one
+// unusable are left out, and the installed fonts follow.
+TEST_F(FontCatalogue, OwnFontsComeUnderTheSettingsNamesBeforeTheInstalledOnes) {
+  const fs::path data = folder / "work" / "data";
+  fs::create_directories(data);
+  const std::string sans = read_file(folder / "good.ttf");
+  for (const char* name : {"arial.ttf", "ARIALBD.TTF", "arialni.ttf", "times.ttf", "timesbd.ttf", "timesi.ttf"}) {
+    write_file(data / name, sans);
+  }
+  fs::create_directory(data / "arialnbi.ttf");
+  write_file(data / "timesbi.ttf", read_file(folder / "truncated.ttf"));
+  platform::set_working_dir(folder / "work");
+  toolkit::BlockList blocked;
+  std::ostringstream console;
+  const toolkit::FontsMap own = toolkit::own_fonts_map(blocked, console);
+  const toolkit::FontsMap all = toolkit::get_truetype_fonts_map(blocked, console);
+  platform::set_working_dir({});
+
+  EXPECT_EQ(own, (toolkit::FontsMap{{"Arial", "data\\arial.ttf"},
+                                    {"Arial Bold", "data\\arialbd.ttf"},
+                                    {"Arial Italic", "data\\arialni.ttf"},
+                                    {"Times New Roman", "data\\times.ttf"},
+                                    {"Times New Roman Bold", "data\\timesbd.ttf"},
+                                    {"Times New Roman Italic", "data\\timesi.ttf"}}));
+  EXPECT_EQ(blocked.front(), "times new roman bold italic (truetype)");
+  for (const auto& [name, path] : own) EXPECT_EQ(all.at(name), path) << name;
+  EXPECT_EQ(all.at("Liberation Sans"), "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
 }
 
 TEST(InstalledFonts, StableOrderWithMarkers) {

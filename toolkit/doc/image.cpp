@@ -4,13 +4,17 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "toolkit/doc/freetype_library.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/doc/utf8.hpp"
+#include "toolkit/platform/files.hpp"
 #include FT_GLYPH_H
 
 namespace doc {
@@ -48,6 +52,8 @@ void draw(cairo_surface_t* target, cairo_surface_t* source, double x, double y, 
 
 struct PngWriteState {
   std::jmp_buf jump;
+  std::FILE* file = nullptr;
+  int error = 0;  // errno of the first failed write
 };
 
 void png_error_handler(png_structp png, png_const_charp) {
@@ -55,16 +61,34 @@ void png_error_handler(png_structp png, png_const_charp) {
 }
 void png_warning_handler(png_structp, png_const_charp) {}
 
-// Writes the surface's rows as 8-bit RGB, converted one row at a time; false on any failure.
-// Kept free of C++ objects with destructors between setjmp and the libpng calls. The pictures
-// are working files rewritten at every preview, so speed comes before size: fast deflate, no
-// row filters (a white sheet with some text and a template compresses well without them).
-bool write_png_rows(std::FILE* file, cairo_surface_t* surface, std::uint8_t* row) {
+// libpng's own writer says only "Write Error"; this one keeps the system's reason.
+void png_write_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fwrite(data, 1, length, state->file) != length) {
+    state->error = errno != 0 ? errno : EIO;
+    png_error(png, "write");
+  }
+}
+void png_flush_bytes(png_structp png) {
+  auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fflush(state->file) != 0) {
+    state->error = errno != 0 ? errno : EIO;
+    png_error(png, "flush");
+  }
+}
+
+// Writes the surface's rows as 8-bit RGB, converted one row at a time; false on any failure
+// (state.error then holds the system's reason when a write failed). Kept free of C++ objects
+// with destructors between setjmp and the libpng calls. The pictures are working files
+// rewritten at every preview, so speed comes before size: fast deflate, no row filters (a
+// white sheet with some text and a template compresses well without them).
+bool write_png_rows(PngWriteState& state, cairo_surface_t* surface, std::uint8_t* row) {
   const int width = cairo_image_surface_get_width(surface);
   const int height = cairo_image_surface_get_height(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const std::size_t stride = std::size_t(cairo_image_surface_get_stride(surface));
-  PngWriteState state;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, png_error_handler, png_warning_handler);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -72,7 +96,7 @@ bool write_png_rows(std::FILE* file, cairo_surface_t* surface, std::uint8_t* row
     png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &state, png_write_bytes, png_flush_bytes);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 1);
@@ -93,6 +117,20 @@ bool write_png_rows(std::FILE* file, cairo_surface_t* surface, std::uint8_t* row
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// Bytes of a PNG in memory, handed to cairo piece by piece.
+struct PngReadState {
+  const std::string* bytes;
+  std::size_t at = 0;
+};
+
+cairo_status_t png_read_bytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* state = static_cast<PngReadState*>(closure);
+  if (state->bytes->size() - state->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, state->bytes->data() + state->at, length);
+  state->at += length;
+  return CAIRO_STATUS_SUCCESS;
 }
 
 struct FaceDeleter {
@@ -152,7 +190,14 @@ Image Image::filled(int width, int height, Rgb8 colour) {
 }
 
 Image Image::load_png(const std::string& path) {
-  cairo_surface_t* loaded = cairo_image_surface_create_from_png(path.c_str());
+  std::string bytes;
+  try {
+    bytes = platform::read_regular_file(path);
+  } catch (const platform::FileError& error) {
+    throw PdfError("Не удалось прочитать рисунок " + detail::quoted(path) + ": " + error.what() + ".");
+  }
+  PngReadState reading{&bytes};
+  cairo_surface_t* loaded = cairo_image_surface_create_from_png_stream(png_read_bytes, &reading);
   if (cairo_surface_status(loaded) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(loaded);
     throw PdfError("Не удалось прочитать рисунок " + detail::quoted(path) + " (нужен файл PNG).");
@@ -176,11 +221,15 @@ void Image::save_png(const std::string& path) const {
   cairo_surface_flush(surface_.get());
   std::vector<std::uint8_t> row(std::size_t(width()) * 3);
   detail::replace_file(path, [&](const std::string& temp) {
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) throw PdfError("файл не открывается для записи");
-    const bool written = write_png_rows(file, surface_.get(), row.data());
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) throw PdfError("не хватает места или нет доступа");
+    PngWriteState state;
+    state.file = std::fopen(temp.c_str(), "wb");
+    if (state.file == nullptr) throw PdfError(platform::system_cause(errno));
+    const bool written = write_png_rows(state, surface_.get(), row.data());
+    errno = 0;
+    const bool closed = std::fclose(state.file) == 0;
+    if (closed && written) return;
+    const int error = state.error != 0 ? state.error : (!closed && errno != 0 ? errno : 0);
+    throw PdfError(error != 0 ? platform::system_cause(error) : std::string("рисунок не удалось сжать"));
   });
 }
 
@@ -207,6 +256,28 @@ Image Image::scaled(int width, int height) const {
 void Image::paste(const Image& other, int x, int y) {
   if (empty() || other.empty()) return;
   draw(surface(), other.surface(), x, y, 1, 1, CAIRO_FILTER_NEAREST);
+}
+
+PicturePart visible_part(const Image& picture, double x, double y, double width, double height, int target_width,
+                         int target_height) {
+  PicturePart part;
+  if (picture.empty() || !(width > 0) || !(height > 0)) return part;
+  // Whole pixels of the target that the stretched picture touches.
+  const double left = std::max(0.0, std::floor(x));
+  const double top = std::max(0.0, std::floor(y));
+  const double right = std::min(double(target_width), std::ceil(x + width));
+  const double bottom = std::min(double(target_height), std::ceil(y + height));
+  if (!(right > left) || !(bottom > top)) return part;
+  part.left = int(left);
+  part.top = int(top);
+  part.picture = Image(new_surface(int(right - left), int(bottom - top)));
+  cairo_t* cr = cairo_create(part.picture.surface());
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  draw(part.picture.surface(), picture.surface(), x - left, y - top, width / picture.width(), height / picture.height(),
+       CAIRO_FILTER_GOOD);
+  return part;
 }
 
 std::vector<std::uint8_t> Image::rgb() const {

@@ -31,10 +31,10 @@ class Image {
   // A new picture of one colour; PdfError for a size below 1 or too large.
   static Image filled(int width, int height, Rgb8 colour);
   // Reads a PNG of any kind (depth, palette, grey, alpha over white, interlacing); PdfError
-  // (naming the file) when it cannot be read.
+  // (naming the file and the cause) when it is not a regular file or cannot be read.
   static Image load_png(const std::string& path);
   // Writes 8-bit RGB, not interlaced, to a temporary file beside `path` renamed into place;
-  // PdfError (no file left) on failure.
+  // PdfError (no file left, the cause in Russian) on failure.
   void save_png(const std::string& path) const;
 
   int width() const;
@@ -58,6 +58,19 @@ class Image {
   };
   std::unique_ptr<cairo_surface_t, Release> surface_;
 };
+
+// A piece of a picture cut to a target: the picture, its top-left corner in the target.
+struct PicturePart {
+  Image picture;
+  int left = 0;
+  int top = 0;
+};
+// What a target of target_width x target_height pixels shows of `picture` stretched over the
+// rectangle (x, y, width, height) of the target, which may reach far beyond it: only the
+// whole target pixels it touches are made, smoothed, white where the picture does not
+// reach. An empty picture when nothing of it falls inside.
+PicturePart visible_part(const Image& picture, double x, double y, double width, double height, int target_width,
+                         int target_height);
 
 // Ascent and descent (both positive) of a TrueType font opened at a pixel size, as
 // ImageFont.truetype(file, size).getmetrics() gives them. PdfError when the font cannot be read.

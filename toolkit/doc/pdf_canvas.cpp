@@ -4,9 +4,6 @@
 #include <poppler.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "toolkit/doc/raster.hpp"
@@ -41,26 +38,21 @@ struct PageRef {
 // Page `index` of the document with its size in points; throws when there is none.
 PageRef open_page(PopplerDocument* document, const std::string& path, int index) {
   if (index < 0 || index >= poppler_document_get_n_pages(document)) {
-    throw PdfError("В файле " + detail::quoted(path) + " нет страницы " + std::to_string(index + 1) + ".");
+    throw RasterError(RasterFailure::no_page,
+                      "В файле " + detail::quoted(path) + " нет страницы " + std::to_string(index + 1) + ".");
   }
   PageRef page(poppler_document_get_page(document, index));
-  if (page.page == nullptr) throw PdfError("Страница файла " + detail::quoted(path) + " не читается.");
+  if (page.page == nullptr) {
+    throw RasterError(RasterFailure::not_pdf, "Страница файла " + detail::quoted(path) + " не читается.");
+  }
+  detail::check_page_box(path, page.width_pt, page.height_pt);
   return page;
-}
-
-std::string read_whole(const std::string& pdf) {
-  std::ifstream in(pdf, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) throw PdfError("Файл PDF " + detail::quoted(pdf) + " не читается.");
-  return bytes;
 }
 
 }  // namespace
 
 PdfCanvas::PdfCanvas(const std::string& pdf) : document_(std::make_unique<Document>()), path_(pdf) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(pdf, error)) throw PdfError("Файл PDF " + detail::quoted(pdf) + " не найден.");
-  const std::string bytes = read_whole(pdf);
+  const std::string bytes = detail::read_pdf_bytes(pdf);
   GBytes* data = g_bytes_new(bytes.data(), bytes.size());
   GError* failure = nullptr;
   document_->handle = poppler_document_new_from_bytes(data, nullptr, &failure);
@@ -69,8 +61,12 @@ PdfCanvas::PdfCanvas(const std::string& pdf) : document_(std::make_unique<Docume
     const bool locked =
         failure != nullptr && failure->domain == POPPLER_ERROR && failure->code == POPPLER_ERROR_ENCRYPTED;
     if (failure != nullptr) g_error_free(failure);
-    if (locked) throw PdfError("Файл PDF " + detail::quoted(pdf) + " защищён паролем, открыть его нельзя.");
-    throw PdfError("Файл " + detail::quoted(pdf) + " не читается как PDF: он повреждён или это не PDF.");
+    if (locked) {
+      throw RasterError(RasterFailure::locked,
+                        "Файл PDF " + detail::quoted(pdf) + " защищён паролем, открыть его нельзя.");
+    }
+    throw RasterError(RasterFailure::not_pdf,
+                      "Файл " + detail::quoted(pdf) + " не читается как PDF: он повреждён или это не PDF.");
   }
 }
 
@@ -78,19 +74,26 @@ PdfCanvas::~PdfCanvas() = default;
 
 int PdfCanvas::pages() const { return poppler_document_get_n_pages(document_->handle); }
 
-RasterSize PdfCanvas::raster_size(double dpi, int page_index) const {
+PageSizePt PdfCanvas::page_size(int page_index) const {
   const PageRef page = open_page(document_->handle, path_, page_index);
-  const double w_pt = page.width_pt, h_pt = page.height_pt;
-  return {int(std::ceil(w_pt * (dpi / 72.0))), int(std::ceil(h_pt * (dpi / 72.0)))};
+  return {page.width_pt, page.height_pt};
+}
+
+RasterSize PdfCanvas::raster_size(double dpi, int page_index) const {
+  const PageSizePt size = page_size(page_index);
+  return {int(std::ceil(size.width * (dpi / 72.0))), int(std::ceil(size.height * (dpi / 72.0)))};
 }
 
 Image PdfCanvas::render(int width, int height, const Image* under, const PicturePlacement& placement,
                         int page_index) const {
   const PageRef page = open_page(document_->handle, path_, page_index);
   const double w_pt = page.width_pt, h_pt = page.height_pt;
-  if (!(w_pt > 0) || !(h_pt > 0)) throw PdfError("Страница файла " + detail::quoted(path_) + " не имеет размера.");
-
-  Image picture = Image::filled(width, height, {255, 255, 255});
+  Image picture;
+  try {
+    picture = Image::filled(width, height, {255, 255, 255});
+  } catch (const PdfError& error) {
+    throw RasterError(RasterFailure::picture, error.what());
+  }
   cairo_t* cr = cairo_create(picture.surface());
   cairo_scale(cr, width / w_pt, height / h_pt);
   if (under != nullptr && !under->empty() && placement.width_pt > 0 && placement.height_pt > 0) {
@@ -108,7 +111,7 @@ Image PdfCanvas::render(int width, int height, const Image* under, const Picture
   cairo_destroy(cr);
   cairo_surface_flush(picture.surface());
   if (status != CAIRO_STATUS_SUCCESS) {
-    throw PdfError("Страницу файла " + detail::quoted(path_) + " не удалось отрисовать.");
+    throw RasterError(RasterFailure::picture, "Страницу файла " + detail::quoted(path_) + " не удалось отрисовать.");
   }
   return picture;
 }

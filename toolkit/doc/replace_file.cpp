@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "toolkit/doc/pdf_error.hpp"
+#include "toolkit/platform/files.hpp"
 
 namespace doc::detail {
 
@@ -44,7 +45,7 @@ void replace_file(const std::string& path, const std::function<void(const std::s
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + std::strerror(errno));
+    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + platform::system_cause(errno));
   }
   ::close(fd);
   try {
@@ -59,7 +60,7 @@ void replace_file(const std::string& path, const std::function<void(const std::s
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     const int saved = errno;
     std::remove(temp.c_str());
-    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + std::strerror(saved));
+    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + platform::system_cause(saved));
   }
 }
 
