@@ -85,7 +85,9 @@ TEST_F(SettingsWindow, Version17LoadsIntoTheWidgetsAndSavesBackByteForByte) {
   EXPECT_EQ(get(state().page_size_combobox), "Свой размер");
   EXPECT_EQ(get(state().page_orientation_combobox), "Альбомная");
   EXPECT_EQ(get(state().page_sizeX_tf), "500");
-  EXPECT_EQ(state().page_sizeX_tf.cget("-state"), "disabled");
+  // A size of one's own is typed in: its entries are open after the load.
+  EXPECT_EQ(state().page_sizeX_tf.cget("-state"), "normal");
+  EXPECT_EQ(state().page_sizeY_tf.cget("-state"), "normal");
   EXPECT_EQ(state().fixed_parametr_frame_4.text.call("get", {"1.0", "end-1c"}), "Директор\nИ. И. Иванов");
   EXPECT_EQ(get(state().fixed_align_combobox_2), "Произвольное");
   EXPECT_EQ(state().fixed_tabX_tf_2.cget("-state"), "normal");

@@ -83,7 +83,6 @@ struct HeadlessWindow : settings::LoadHost {
   std::pair<long long, long long> raster_size{210, 297};
   bool raster_fails = false;
   int rasterised = 0, cancel_icons = 0;
-  bool icon_delete_status = false;
   std::optional<double> modify_time_csv;
   bool max_variable = false;
   std::string setup_mode;
@@ -141,12 +140,7 @@ struct HeadlessWindow : settings::LoadHost {
     maketYmm = y;
   }
   void show_template_cancel_icon() override { ++cancel_icons; }
-  void remove_template_cancel_icon_if_flagged() override {
-    if (icon_delete_status) {
-      cancel_icons = 0;
-      icon_delete_status = false;
-    }
-  }
+  void remove_template_cancel_icon() override { cancel_icons = 0; }
   void show_block(const settings::BlockView& view) override {
     blocks[view.block] = view;
     if (view.text) text[view.block] = *view.text;
@@ -154,9 +148,20 @@ struct HeadlessWindow : settings::LoadHost {
     if (view.x_text) x_text[view.block] = *view.x_text;
     y_text[view.block] = view.y_text;
   }
+  void set_font_button_text(int block, const std::string& button_text) override {
+    blocks[block].button_text = button_text;
+  }
   void set_modify_time_csv(double time) override { modify_time_csv = time; }
   void set_list_label(const std::string& label) override { list_label = label; }
   void clear_loading_screen() override { calls.push_back("clear_loading_screen"); }
+  int list_clears = 0;
+  void clear_list_state() override {
+    ++list_clears;
+    filename_csv = filename_csv_path = filename_csv_cut = "НЕ ВЫБРАН";
+    first_line_csv = json::array();
+    total_variable_parametrs = total_people = 0;
+    variable_rows_built = 0;
+  }
   std::string choose_list_file() override {
     calls.push_back("choose_csv_file");
     if (!list_to_choose.empty()) {
@@ -523,7 +528,7 @@ TEST_F(WorkingFolder, Version16ConvertsItsFontRecords) {
       {1, "Arial Bold Italic", "data\\arialnbi.ttf"},
       {2, "Arial", "data\\arial.ttf"},
       {3, "Times New Roman Bold", "data\\timesbd.ttf"},
-      {4, "Verdana", 1},
+      {4, "Arial", "data\\arial.ttf"},  // another name kept its flag: replaced by Arial as a variable row is
       {5, "Arial Italic", "data\\arialni.ttf"},
       {6, "Times New Roman", "data\\times.ttf"},
       {7, "Arial", "data\\arial.ttf"},  // flags 2/0 kept a number: no font file, replaced by Arial
@@ -542,10 +547,17 @@ TEST_F(WorkingFolder, Version16ConvertsItsFontRecords) {
   EXPECT_EQ(window.blocks[5].button_font->slant, "italic");
   EXPECT_EQ(window.blocks[5].button_text, "20, Arial Italic");
   EXPECT_EQ(window.blocks.count(8), 0u);
-  // Block 7's number was no font file: one notice naming the stored font, and its console line.
-  ASSERT_EQ(window.scripted.count("info"), 1);
+  // Blocks 4 and 7 kept a number for a font file: a notice each naming the stored font, their
+  // console lines, and block 4's button (shown before the conversion) names Arial now.
+  ASSERT_EQ(window.scripted.count("info"), 2);
+  EXPECT_NE(window.scripted.shown[0].message.find("шрифт Verdana не существует"), std::string::npos);
   EXPECT_NE(window.scripted.last().message.find("шрифт Arial не существует"), std::string::npos);
+  EXPECT_NE(console.find("Выбранный 4й шрифт не существует, заменяю на Arial\n"), std::string::npos);
   EXPECT_NE(console.find("Выбранный 7й шрифт не существует, заменяю на Arial\n"), std::string::npos);
+  EXPECT_EQ(window.blocks[4].button_text.substr(window.blocks[4].button_text.find(',')), ", Arial");
+  // The diagnostic lines print the records readable.
+  EXPECT_NE(console.find("['Список параметров написания всех элеменов', ['Arial Bold Italic', "), std::string::npos)
+      << console;
 
   EXPECT_EQ(window.page.size_index, 1);
   EXPECT_EQ(window.page.width, 297);
