@@ -25,8 +25,7 @@ std::string widget_text(const tk::Widget& widget) { return widget.call("get"); }
 // The variable rows that exist now: the header's columns, at most five, and only rows whose
 // widgets are there.
 int built_variable_rows(State& state) {
-  const int columns =
-      state.list_csv.empty() ? 0 : static_cast<int>(text::split(text::strip(state.list_csv[0]), ";").size());
+  const int columns = header_column_count(state.list_csv);
   int rows = 0;
   for (int k = 1; k <= variable_row_count(columns); ++k) {
     if (!state.variable_row(k).align_combobox.valid() || !state.variable_row(k).align_combobox.exists()) break;

@@ -281,7 +281,7 @@ TEST_F(ListAndPrint, BadListChangesNothing) {
   };
   const nlohmann::json settings_all = state().settings_all;
   const std::string settings_bytes = read_bytes(settings_file());
-  const std::vector<std::string> list_csv = state().list_csv;
+  const imprinta::ListLines list_csv = state().list_csv;
   const double modify_time_csv = state().modify_time_csv;
   for (const Case& c : cases) {
     dialogs_.shown.clear();
