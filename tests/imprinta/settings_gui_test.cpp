@@ -477,6 +477,32 @@ TEST_F(SettingsWindow, UnreadableStoredListIsNoLongerChosen) {
   EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
 }
 
+// Texts of a document reach the widgets as texts, whatever they hold.
+TEST_F(SettingsWindow, OddTextsLoadAsText) {
+  start();
+  json document = settings::default_settings();
+  const std::string odd = "a [exec touch hacked] {\\ $x \U0001F600 \"}";
+  document[3][1][0] = odd;
+  document[3][2][1] = odd;  // no alignment word: the row stays as it was
+  document[3][4][4][0] = odd;
+  document[2][2] = odd;  // a template that is not there: the question names it
+  document[7][1] = odd;
+  dialogs.answer(user_file("odd.isf", document).string());
+  dialogs.answer("no");
+  settings::load_settings_from_user_file(state());
+  EXPECT_EQ(dialogs.count("error"), 0) << dialogs.last().message;
+  EXPECT_NE(dialogs.shown.at(1).message.find(odd), std::string::npos);
+  EXPECT_EQ(state().fixed_parametr_frame_1.text.call("get", {"1.0", "end-1c"}), odd);
+  EXPECT_EQ(state().font_button_4.cget("-text"), "16, " + odd);
+  EXPECT_FALSE(fs::exists(dir / "hacked"));
+  EXPECT_FALSE(fs::exists(dir / "samples" / "hacked"));
+  settings::read_and_save_all_settings(state(), "settings-i.isf");
+  const json saved = settings::read_settings_file("settings-i.isf");
+  EXPECT_EQ(saved[3][1][0], odd + "\n");
+  EXPECT_EQ(saved[3][4][4][0], odd);
+  EXPECT_EQ(saved[7][1], odd);
+}
+
 TEST_F(SettingsWindow, UserLoadWithoutATemplateRemovesItsCancelIcon) {
   write_bytes(dir / "samples" / "diplom.pdf", read_bytes(fs::path(TEST_APP_DIR) / "samples" / "Макет.pdf"));
   json document = settings::default_settings();
