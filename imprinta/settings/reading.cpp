@@ -27,8 +27,8 @@ bool has_flag_font_records(double version) { return version <= 1.6; }
 bool has_list_time(double version) { return version >= 1.5; }
 
 bool is_colour_text(std::string_view colour) {
-  return colour.size() == 7 && colour[0] == '#' &&
-         std::all_of(colour.begin() + 1, colour.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  const auto hex_digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  return colour.size() == 7 && colour[0] == '#' && std::all_of(colour.begin() + 1, colour.end(), hex_digit);
 }
 
 namespace {

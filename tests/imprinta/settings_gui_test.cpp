@@ -477,6 +477,25 @@ TEST_F(SettingsWindow, UnreadableStoredListIsNoLongerChosen) {
   EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
 }
 
+// An older document without a list: its font records are converted all the same, so the
+// start, the preview and the next save work with font files, not flags.
+TEST_F(SettingsWindow, OlderDocumentWithoutAListStartsWithFontFiles) {
+  json document = json::parse(fixture("settings-i-1.6.isf"));
+  for (int item = 1; item <= 3; ++item) document[4][item] = "НЕ ВЫБРАН";
+  write_bytes(dir / "settings-i.isf", settings::settings_text(document));
+  start();
+  EXPECT_EQ(dialogs.count("error"), 0) << dialogs.last().message;
+  for (int block = 1; block <= 4; ++block) {
+    EXPECT_TRUE((*state().font_list[block])[4].is_string()) << block;
+  }
+  EXPECT_EQ((*state().font_list[1])[4], "data\\arialnbi.ttf");
+  EXPECT_EQ(state().font_button_4.cget("-text").substr(state().font_button_4.cget("-text").find(',')), ", Arial");
+  EXPECT_TRUE(fs::exists(dir / "data" / "sample_p.pdf"));
+  settings::read_and_save_all_settings(state(), "settings-i.isf");
+  const json saved = settings::read_settings_file("settings-i.isf");
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(saved[3][n][4][4].is_string()) << n;
+}
+
 // Texts of a document reach the widgets as texts, whatever they hold.
 TEST_F(SettingsWindow, OddTextsLoadAsText) {
   start();
