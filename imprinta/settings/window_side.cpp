@@ -103,13 +103,17 @@ class StateHost : public LoadHost {
   void show_page(const PageView& page) override {
     if (page.size_index) state_.page_size_combobox.call("current", {std::to_string(*page.size_index)});
     state_.page_orientation_combobox.call("current", {std::to_string(page.orientation_index)});
-    // Only a size of one's own is typed in; the others' entries are locked.
-    const bool own_size = state_.page_size_combobox.call("get") == "Свой размер";
+    // Only a size of one's own is typed in; the others' entries are locked, with their labels,
+    // as choosing the size in the list does.
+    const char* const entry_state = state_.page_size_combobox.call("get") == "Свой размер" ? "normal" : "disabled";
     for (const auto& [entry, value] :
          {std::pair{state_.page_sizeX_tf, page.width}, std::pair{state_.page_sizeY_tf, page.height}}) {
       entry.configure({{"-state", "normal"}});
       set_entry(entry, std::to_string(value));
-      entry.configure({{"-state", own_size ? "normal" : "disabled"}});
+      entry.configure({{"-state", entry_state}});
+    }
+    for (const tk::Widget* label : {&state_.page_sizeX_lb, &state_.page_sizeY_lb}) {
+      if (label->valid()) label->configure({{"-state", entry_state}});
     }
   }
 

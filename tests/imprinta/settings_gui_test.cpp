@@ -547,6 +547,7 @@ TEST_F(SettingsWindow, SizeEntriesFollowTheSizeWordAfterALoad) {
     load_user_file(user_file("size.isf", document));
     EXPECT_EQ(state().page_sizeX_tf.cget("-state"), c.state) << c.size;
     EXPECT_EQ(state().page_sizeY_tf.cget("-state"), c.state) << c.size;
+    EXPECT_EQ(state().page_sizeX_lb.cget("-state"), c.state) << c.size;
   }
 }
 
