@@ -147,6 +147,9 @@ json parse_and_check(const std::string& path, std::ostream& console) {
   json document;
   try {
     document = text::parse_json(text::decode_cp1251(bytes));
+  } catch (const text::JsonTooDeep&) {
+    throw ReadFailure{"Файл настроек «" + path + "» повреждён: списки в нём вложены глубже " +
+                      std::to_string(text::kMaxJsonDepth) + " уровней, а документу настроек нужно четыре."};
   } catch (const std::exception&) {
     throw ReadFailure{"Файл настроек «" + path + "» повреждён: это не документ JSON."};
   }

@@ -377,7 +377,7 @@ TEST_F(SettingsWindow, UserFilesOfBadInputChangeNothing) {
     std::string part;
   } cases[] = {
       {fs::path(TEST_FIXTURES_DIR) / "bad-input" / "settings_bad_colour_user.isf", "«not-a-colour»"},
-      {fs::path(TEST_FIXTURES_DIR) / "bad-input" / "settings_deep_nesting_30000.isf", "не документ JSON"},
+      {fs::path(TEST_FIXTURES_DIR) / "bad-input" / "settings_deep_nesting_30000.isf", "вложены глубже 16 уровней"},
       {pipe, "это не обычный файл"},
       {dir / "samples", "на этом месте папка с таким же именем"},
   };

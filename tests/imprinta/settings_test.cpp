@@ -324,7 +324,7 @@ TEST_F(WorkingFolder, BadInputDocumentsAreDamaged) {
   } cases[] = {
       {"settings_bad_colour_user.isf", "«not-a-colour» не является цветом вида #rrggbb"},
       {"settings_bad_colour_working.isf", "«not-a-colour» не является цветом вида #rrggbb"},
-      {"settings_deep_nesting_30000.isf", "это не документ JSON"},
+      {"settings_deep_nesting_30000.isf", "повреждён: списки в нём вложены глубже 16 уровней"},
   };
   for (const auto& c : cases) {
     const std::string bytes = fixture("bad-input/" + c.fixture);

@@ -308,9 +308,9 @@ TEST(JsonText, NestingIsLimitedBeforeTheDocumentIsBuilt) {
   for (const std::string& deep : {nested(text::kMaxJsonDepth + 1, '[', "", ']'),
                                   nested(text::kMaxJsonDepth, '[', "{\"a\": 1}", ']'),
                                   nested(30000, '[', "", ']'), nested(30000, '[', "", ' ')}) {
-    EXPECT_THROW(text::parse_json(deep), nlohmann::json::parse_error) << deep.size();
+    EXPECT_THROW(text::parse_json(deep), text::JsonTooDeep) << deep.size();
   }
-  EXPECT_THROW(text::parse_json("[[1]]", 1), nlohmann::json::parse_error);
+  EXPECT_THROW(text::parse_json("[[1]]", 1), text::JsonTooDeep);
 }
 
 TEST(JsonText, ConsoleFormIsReadable) {

@@ -169,25 +169,21 @@ std::string to_json_text(const nlohmann::json& value) {
   return out;
 }
 
-namespace {
-
-struct TooDeep {};
-
-}  // namespace
+JsonTooDeep::JsonTooDeep(int max_depth)
+    : std::runtime_error("JSON nested deeper than " + std::to_string(max_depth) + " levels") {}
 
 nlohmann::json parse_json(std::string_view text, int max_depth) {
   // The parser itself keeps its own stack; only the document it builds could be too deep.
   // The callback sees the depth of every container as it opens and stops the parse there.
   const auto limit = [max_depth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
     using Event = nlohmann::json::parse_event_t;
-    if ((event == Event::array_start || event == Event::object_start) && depth >= max_depth) throw TooDeep{};
+    if ((event == Event::array_start || event == Event::object_start) && depth >= max_depth) {
+      throw JsonTooDeep(max_depth);
+    }
     return true;
   };
   try {
     return nlohmann::json::parse(text, limit);
-  } catch (const TooDeep&) {
-    throw nlohmann::json::parse_error::create(
-        101, 0, "nesting deeper than " + std::to_string(max_depth) + " levels", nullptr);
   } catch (const nlohmann::json::out_of_range& error) {
     // A number beyond the range of double ("1e999"): as bad as any other input, and it
     // must not turn into inf.

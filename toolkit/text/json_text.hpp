@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,14 @@ std::string to_console_text(const nlohmann::json& value);
 // document (copying, comparing, writing) recurses without bound.
 inline constexpr int kMaxJsonDepth = 16;
 
+// Input whose arrays and objects nest deeper than the limit.
+struct JsonTooDeep : std::runtime_error {
+  explicit JsonTooDeep(int max_depth);
+};
+
 // Parses a document, keeping whole numbers, floats and booleans apart; throws
-// nlohmann::json::parse_error on bad input, also when arrays and objects nest deeper than
-// `max_depth` levels.
+// nlohmann::json::parse_error on bad input, and JsonTooDeep when arrays and objects nest
+// deeper than `max_depth` levels.
 nlohmann::json parse_json(std::string_view text, int max_depth = kMaxJsonDepth);
 
 }  // namespace text
