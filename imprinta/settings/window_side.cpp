@@ -335,6 +335,9 @@ void load_settings_from_user_file(State& state) {
       state.console << "Запись настроек прошла успешно!" << std::endl;
     } catch (const tk::UserError& error) {
       state.dialogs.error(error.title, error.what());
+    } catch (const std::exception& error) {
+      // The document passed its check, yet the window refused part of it: say so, and go on.
+      state.dialogs.error("Ошибка", "Файл настроек «" + chosen + "» загружен не полностью: " + error.what());
     }
   }
   try {
