@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "imprinta/production/list_lines.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
@@ -247,7 +248,7 @@ struct State {
   std::string filename_csv_path = kNotChosen;                                            // its folder
   std::string filename_csv_cut = kNotChosen;                                             // its file name
   std::vector<std::string> first_line_csv = std::vector<std::string>(5, "отсутствует");  // line split last
-  std::vector<std::string> list_csv;  // the list's lines, header first
+  ListLines list_csv;                 // the list's lines, header first
   int total_variable_parametrs = 0;   // field count of the line split last
   int total_people = 0;               // number of list records
   double modify_time_csv = 0;         // list file time when read; 0 = none

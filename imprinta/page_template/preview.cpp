@@ -113,6 +113,11 @@ void draw_preview(State& state) {
   input.filename_maket = std::string(kNotChosen);  // laid under the texts below
   PreviewCache* cache = with_template ? &template_picture(state) : nullptr;
   const ProductionResult made = print_pdf(input, state.console);
+  // The run split the first record: the list state describes it now.
+  if (made.last_split) {
+    state.first_line_csv = *made.last_split;
+    state.total_variable_parametrs = static_cast<int>(made.last_split->size());
+  }
 
   doc::Image shown;
   try {
@@ -178,16 +183,7 @@ void refresh_sample(State& state, const std::string& /*font_name*/, const std::s
 }
 
 void checkbutton_max_variable_changed(State& state) {
-  const LongestValues found =
-      search_max_variable(state.list_csv, state.total_people, state.total_variable_parametrs, state.console);
-  std::string* const targets[] = {&state.max_variable_1, &state.max_variable_2, &state.max_variable_3,
-                                  &state.max_variable_4, &state.max_variable_5};
-  for (std::size_t k = 0; k < found.max_variable.size(); ++k) *targets[k] = found.max_variable[k];
-  // The search splits every record; the list state then describes the record split last.
-  if (found.last_split) {
-    state.first_line_csv = *found.last_split;
-    state.total_variable_parametrs = static_cast<int>(found.last_split->size());
-  }
+  search_max_variable(state);
   state.mode = "sample";
   refresh_sample(state, state.font_name, state.font_path);
 }

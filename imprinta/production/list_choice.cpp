@@ -156,8 +156,10 @@ void read_csv(State& state, const std::string& filename_csv) {
 }
 
 void search_max_variable(State& state) {
+  // The columns are the header's: the line split last (after a print, maybe a blank last
+  // record) says nothing about them.
   const LongestValues found =
-      search_max_variable(state.list_csv, state.total_people, state.total_variable_parametrs, state.console);
+      search_max_variable(state.list_csv, state.total_people, header_column_count(state.list_csv), state.console);
   for (int k = 1; k <= kMaxVariableColumns; ++k) {
     state.variable_row(k).max_variable = found.max_variable[static_cast<std::size_t>(k - 1)];
   }

@@ -1,91 +1,91 @@
 // The list file: windows-1251 text read whole, one record a line, fields cut at ";".
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "imprinta/production/production.hpp"
+#include "toolkit/platform/files.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace imprinta {
 namespace {
 
+// A list this large is no list of names to print; it would only fill the memory.
+constexpr std::uintmax_t kMaxListBytes = 512u << 20;
+
 std::string quoted(const std::string& path) { return "«" + path + "»"; }
 
-std::string reason(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return "файл не найден (он удален или перемещен)";
-    case EACCES:
-    case EPERM:
-      return "нет доступа к файлу";
-    case EISDIR:
-      return "это папка, а не файл";
-    case EINVAL:
-      return "это не обычный файл";
-    default:
-      return std::strerror(error);
-  }
-}
-
-[[noreturn]] void fail_read(const std::string& path, int error) {
-  throw tk::UserError("Не удалось прочитать файл списка " + quoted(path) + ": " + reason(error) + ".");
-}
-
-// The file's bytes; throws UserError with the system's reason when it cannot be read.
+// The file's bytes; a folder, a pipe or a device is refused before it is opened.
 std::string read_bytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) fail_read(path, errno);
-  struct stat info {};
-  // Only a regular file is read: a folder, a pipe or a device has no list to give.
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : (S_ISREG(info.st_mode) ? errno : EINVAL);
-    ::close(fd);
-    fail_read(path, error);
+  try {
+    return platform::read_regular_file(path, kMaxListBytes);
+  } catch (const platform::FileError& error) {
+    throw tk::UserError("Не удалось прочитать файл списка " + quoted(path) + ": " + error.what() + ".");
   }
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      fail_read(path, error);
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return bytes;
 }
 
-// Lines as a text-mode read gives them: CR LF and CR become "\n", each line keeps its "\n",
-// a last line without a line end is a line too, and a final line end starts no new line.
-std::vector<std::string> universal_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      line += '\n';
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line += c;
-    }
+// The length of the UTF-8 sequence that starts at bytes[at], or 0 when none starts there
+// (overlong forms, surrogates and values above U+10FFFF are no sequences).
+std::size_t utf8_sequence(std::string_view bytes, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
   }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
+  if (at + length > bytes.size()) return 0;
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// A list saved as UTF-8: it starts with the byte-order mark, or it has letters beyond ASCII
+// and every one of them is a whole UTF-8 sequence (a windows-1251 text almost never is).
+bool saved_as_utf8(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return true;
+  bool beyond_ascii = false;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = utf8_sequence(bytes, at);
+    if (length == 0) return false;
+    beyond_ascii = true;
+    at += length;
+  }
+  return beyond_ascii;
+}
+
+// Line ends as a text-mode read gives them: CR LF and CR become "\n", in place.
+void unify_line_ends(std::string& text) {
+  std::size_t put = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      c = '\n';
+    }
+    text[put++] = c;
+  }
+  text.resize(put);
 }
 
 }  // namespace
@@ -111,21 +111,30 @@ bool list_file_changed(const std::string& filename_csv, double modify_time_csv) 
 
 ListFile read_list_file(const std::string& path) {
   const std::optional<double> time = file_modify_time(path);
-  const std::string bytes = read_bytes(path);
   std::string decoded;
-  try {
-    decoded = text::decode_cp1251(bytes);
-  } catch (const text::DecodeError& error) {
-    char byte[8];
-    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(error.byte));
-    throw tk::UserError("Файл списка " + quoted(path) + " не прочитан: байт " + byte + " (позиция " +
-                        std::to_string(error.offset) +
-                        ") не является символом кодировки windows-1251.\n\n"
-                        "Сохраните список в кодировке windows-1251 (CSV с разделителем \";\") и выберите его снова.");
+  {
+    const std::string bytes = read_bytes(path);
+    if (saved_as_utf8(bytes)) {
+      throw tk::UserError("Файл списка " + quoted(path) +
+                          " сохранён в кодировке UTF-8, а программа читает списки в кодировке windows-1251.\n\n"
+                          "Сохраните список заново в кодировке windows-1251: в Excel — «Сохранить как» → "
+                          "«CSV (разделители - запятые)», в Блокноте — кодировка «ANSI».");
+    }
+    try {
+      decoded = text::decode_cp1251(bytes);
+    } catch (const text::DecodeError& error) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(error.byte));
+      throw tk::UserError("Файл списка " + quoted(path) + " не прочитан: байт " + byte + " (позиция " +
+                          std::to_string(error.offset) +
+                          ") не является символом кодировки windows-1251.\n\n"
+                          "Сохраните список в кодировке windows-1251 (CSV с разделителем \";\") и выберите его снова.");
+    }
   }
+  unify_line_ends(decoded);
   ListFile list;
   list.filename_csv = path;
-  list.list_csv = universal_lines(decoded);
+  list.list_csv = ListLines::from_text(std::move(decoded));
   if (list.list_csv.empty()) {
     throw tk::UserError("Файл списка " + quoted(path) +
                         " пуст: в нём нет строки заголовка с названиями столбцов.\n\n"
@@ -136,6 +145,10 @@ ListFile read_list_file(const std::string& path) {
   list.first_line_csv = load_variable(list.list_csv.front());
   list.total_variable_parametrs = static_cast<int>(list.first_line_csv.size());
   return list;
+}
+
+int header_column_count(const ListLines& list_csv) {
+  return list_csv.empty() ? 0 : static_cast<int>(load_variable(list_csv.front()).size());
 }
 
 }  // namespace imprinta

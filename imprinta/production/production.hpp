@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "imprinta/production/list_lines.hpp"
+
 namespace imprinta {
 
 struct State;
@@ -57,7 +59,7 @@ inline constexpr int kMaxVariableColumns = 5;
 // first_line_csv / total_variable_parametrs describing the header).
 struct ListFile {
   std::string filename_csv;                 // the path as given
-  std::vector<std::string> list_csv;        // every line, header first; each ends in "\n" but possibly the last
+  ListLines list_csv;                       // every line, header first; each ends in "\n" but possibly the last
   int total_people = 0;                     // the number of lines minus 1
   double modify_time_csv = 0;               // the file's modification time, seconds since the epoch
   std::vector<std::string> first_line_csv;  // the header's fields (the column titles)
@@ -66,8 +68,14 @@ struct ListFile {
 
 // Reads a list file whole: windows-1251 text, lines ending in LF, CR LF or CR (each read as
 // one "\n"), the header split. Changes nothing. Throws tk::UserError naming the file when it
-// cannot be read, holds a byte windows-1251 leaves undefined, or holds no line at all.
+// is no regular file or cannot be read (the cause in Russian), is saved as UTF-8 (a byte-order
+// mark, or letters beyond ASCII that all are UTF-8), holds a byte windows-1251 leaves
+// undefined, or holds no line at all.
 ListFile read_list_file(const std::string& path);
+
+// The number of columns of the list: the header's field count (0 without lines). Only the
+// first min(count, 5) fields of any record are printed.
+int header_column_count(const ListLines& list_csv);
 
 // Splits one line into its fields: white space stripped from both ends of the line, cut at
 // every ";", every apostrophe removed. Never empty: a blank line gives one empty field.
@@ -96,7 +104,7 @@ struct LongestValues {
 // For each column k = 1 to 5 with k ≤ column_count: the first value of the greatest length
 // (in characters) among the records' field k; empty text for the other columns. Writes the
 // console lines of the search to `console`; changes nothing else.
-LongestValues search_max_variable(const std::vector<std::string>& list_csv, int total_people, int column_count,
+LongestValues search_max_variable(const ListLines& list_csv, int total_people, int column_count,
                                   std::ostream& console);
 
 // ---------------------------------------------------------------------------------------------
@@ -135,7 +143,7 @@ struct ProductionInput {
   std::string page_sizeY = "297";
   std::array<BlockInput, 9> blocks;    // index n−1 is text_block n (1–4 fixed, 5–9 variable 1–5)
   std::array<BlockFont, 9> font_list;  // index n−1 is block n's font_record
-  std::vector<std::string> list_csv;   // the list's lines, header first
+  ListLines list_csv;                  // the list's lines, header first
   int total_people = 0;
   std::string filename_maket = "НЕ ВЫБРАН";  // template PDF path, or "НЕ ВЫБРАН"
   bool maket_vopros = false;                 // the result carries the template
@@ -216,8 +224,8 @@ void choose_csv_file(State& state);
 // every way out. Throws tk::UserError naming the file when it cannot be read, decoded or has
 // no header line; nothing has changed then. A failed preview is told in a box; the list stays.
 void read_csv(State& state, const std::string& filename_csv);
-// The longest value of each list column into max_variable_1 … max_variable_5; first_line_csv
-// and total_variable_parametrs then describe the record split last.
+// The longest value of each of the header's columns (at most five) into max_variable_1 …
+// max_variable_5; first_line_csv and total_variable_parametrs then describe the record split last.
 void search_max_variable(State& state);
 // Command of print_btn: mode "print", the template check, the loading screen, the result-file
 // check, the list read again when its file changed, the settings saved to file_settings, the

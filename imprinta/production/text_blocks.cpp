@@ -135,7 +135,9 @@ void PageFiller::fixed_blocks() {
 std::vector<std::string> PageFiller::variable_blocks(std::size_t line) {
   std::vector<std::string> fields = load_variable(input_.list_csv[line]);
   const bool longest = input_.mode == "sample" && input_.max_variable_enabled;
-  for (int k = 1; k <= kMaxVariableColumns; ++k) {
+  // Fields beyond the header's columns have no row (a trailing ";" makes one): never drawn.
+  const int columns = std::min(header_column_count(input_.list_csv), kMaxVariableColumns);
+  for (int k = 1; k <= columns; ++k) {
     if (static_cast<int>(fields.size()) < k) break;
     const std::size_t column = static_cast<std::size_t>(k - 1);
     draw_block(k + 4, transfer_variable_string(longest ? input_.max_variable[column] : fields[column]));

@@ -5,12 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "imprinta/settings/settings.hpp"
+#include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/json_text.hpp"
 #include "toolkit/tk/tk.hpp"
@@ -87,7 +87,7 @@ void write_settings_file(const std::string& path, const json& document) {
   temporary_name.append(".XXXXXX");
   std::string temporary = (folder / temporary_name).string();
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw tk::UserError(write_failure(path, std::strerror(errno)));
+  if (fd < 0) throw tk::UserError(write_failure(path, platform::system_cause(errno)));
   // The file keeps the permissions it had; a new one gets the usual rw-r--r--.
   struct stat old {};
   ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
@@ -96,12 +96,12 @@ void write_settings_file(const std::string& path, const json& document) {
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
     ::unlink(temporary.c_str());
-    throw tk::UserError(write_failure(path, std::strerror(written ? errno : write_errno)));
+    throw tk::UserError(write_failure(path, platform::system_cause(written ? errno : write_errno)));
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int rename_errno = errno;
     ::unlink(temporary.c_str());
-    throw tk::UserError(write_failure(path, std::strerror(rename_errno)));
+    throw tk::UserError(write_failure(path, platform::system_cause(rename_errno)));
   }
 }
 

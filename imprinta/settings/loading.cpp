@@ -78,7 +78,7 @@ TemplateOutcome load_template(LoadHost& host, const json& section) {
   host.set_template_label(repair.label());
   if (!repair.stored()) {
     host.set_template_size(0, 0);
-    host.remove_template_cancel_icon_if_flagged();
+    host.remove_template_cancel_icon();
     return outcome;
   }
   if (repair.step() == TemplateRepair::Step::ask) {
@@ -104,8 +104,38 @@ TemplateOutcome load_template(LoadHost& host, const json& section) {
   host.set_template_size(outcome.maketXmm, outcome.maketYmm);
   host.set_template(repair);
   host.set_template_label(repair.label());
-  if (repair.show_cancel_icon()) host.show_template_cancel_icon();
+  // The icon of a template shown before this load goes with it.
+  if (repair.show_cancel_icon()) {
+    host.show_template_cancel_icon();
+  } else {
+    host.remove_template_cancel_icon();
+  }
   return outcome;
+}
+
+// The fixed blocks of an older document were restored before their records were converted; a
+// record no conversion applied to still holds a flag where its font file belongs, and becomes
+// Arial, as a variable block's does.
+void check_converted_fixed_fonts(LoadHost& host, json& all) {
+  for (int n = 1; n <= kFixedBlocks; ++n) {
+    json& record = block_font_record(all, n);
+    if (record[4].is_string()) continue;
+    const auto [title, message] = missing_font_notice(text_of(record[0]));
+    record[0] = "Arial";
+    record[4] = "data\\arial.ttf";
+    host.bind_font_list();
+    host.dialogs().info(title, message);
+    host.console() << missing_font_console_line(n) << std::endl;
+    host.set_font_button_text(n, text_of(record[1]) + ", " + text_of(record[0]));
+  }
+}
+
+// The list is no longer chosen: in the window, in the list state and in the document.
+void drop_list(LoadHost& host, json& all) {
+  host.clear_list_state();
+  host.set_list_label("Список с переменными: " + std::string(kNotChosen));
+  const json defaults = default_settings()[4];
+  for (std::size_t item = 1; item < defaults.size() && item < all[4].size(); ++item) all[4][item] = defaults[item];
 }
 
 }  // namespace
@@ -132,7 +162,7 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
 
   TemplateOutcome templ = load_template(host, all[2]);
 
-  host.console() << text::to_json_text(all[3][1][4]) << std::endl;
+  host.console() << text::to_console_text(all[3][1][4]) << std::endl;
   host.bind_font_list();
   for (int n = 1; n <= kFixedBlocks; ++n) restore_and_show(host, all[3][n], n, version, !flag_records);
 
@@ -141,7 +171,19 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
     host.console() << "Версия настроек правильная, загружаю дату создания CSV." << std::endl;
   }
 
+  // Older records hold flags where the font file belongs, with or without a list.
+  if (flag_records) {
+    report.converted_records = convert_flag_font_records(all);
+    host.bind_font_list();
+    check_converted_fixed_fonts(host, all);
+  }
+  json fonts = json::array({kFontListTitle});
+  for (int block = 1; block <= kFixedBlocks + kVariableBlocks; ++block) fonts.push_back(block_font_record(all, block));
+  host.console() << text::to_console_text(fonts) << std::endl;
+
   if (filename_csv == kNotChosen) {
+    // Whatever list an earlier load or choice left goes, as at a start without a list.
+    host.clear_list_state();
     host.set_list_label("Список с переменными: " + filename_csv_cut_stored);
   } else {
     const auto [csv_path, csv_cut] = split_folder_file(filename_csv);
@@ -164,20 +206,18 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
       // A cancelled list dialog keeps the missing path: the load goes on without the list.
       list_there = host.exists(filename_csv);
     }
-    if (flag_records) {
-      report.converted_records = convert_flag_font_records(all);
-      host.bind_font_list();
-    }
-    json fonts = json::array({kFontListTitle});
-    for (int block = 1; block <= kFixedBlocks + kVariableBlocks; ++block)
-      fonts.push_back(block_font_record(all, block));
-    host.console() << text::to_json_text(fonts) << std::endl;
 
     if (list_there) {
       int columns = 0;
       report.list_read = guarded(host.dialogs(), "Список «" + filename_csv + "» не удалось прочитать: ", [&] {
         columns = host.read_list(filename_csv);
       });
+      if (!report.list_read) {
+        // A list that cannot be read would fail again at every start and print: after the box
+        // it is no longer the chosen list.
+        drop_list(host, all);
+        report.list_dropped = true;
+      }
       // Only the rows the list has built exist: as many as the header has columns, at most five.
       report.variable_rows = report.list_read ? variable_row_count(columns) : 0;
       for (int k = 1; k <= report.variable_rows; ++k) {
@@ -192,10 +232,15 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
   host.set_setup_mode(text_of(all[7][1]));
 
   report.error = templ.repair.error();
-  if (apply_template_repair(all, report.error, templ.repair.filename_maket(), templ.repair.filename_maket_path(),
-                            templ.repair.filename_maket_cut(), templ.maketXmm, templ.maketYmm)) {
+  const bool repaired = apply_template_repair(all, report.error, templ.repair.filename_maket(),
+                                              templ.repair.filename_maket_path(), templ.repair.filename_maket_cut(),
+                                              templ.maketXmm, templ.maketYmm);
+  // A dropped list leaves the working file at once; a user's own file keeps naming it (the
+  // user load copies the document without it into the working file).
+  const bool list_left_working_file = report.list_dropped && file_settings == kWorkingFile;
+  if (repaired || list_left_working_file) {
     report.rewritten = guarded(host.dialogs(), "", [&] { write_settings_file(file_settings, all); });
-    if (report.rewritten) {
+    if (report.rewritten && repaired) {
       host.console() << "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!"
                      << std::endl;
     }

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "imprinta/settings/settings.hpp"
+#include "toolkit/platform/files.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace imprinta::settings {
@@ -41,7 +41,7 @@ bool stored_path_exists(const std::string& stored) {
 double list_file_time(const std::string& stored) {
   struct stat info {};
   if (stored.empty() || ::stat(platform::resolve(stored).c_str(), &info) != 0) {
-    const std::string cause = stored.empty() ? "путь пуст" : std::strerror(errno);
+    const std::string cause = stored.empty() ? "путь пуст" : platform::system_cause(errno);
     throw tk::UserError("Файл списка «" + stored + "» не найден или недоступен (" + cause +
                         ").\nНастройки не сохранены.");
   }

@@ -95,10 +95,21 @@ struct WorkingDocument {
 };
 // Reads the working file; when it is damaged it is renamed to path + ".bad", the default
 // document is written in its place and used, and `problem` says so. A file that is missing
-// is taken as damaged too (the start-up creates it before the load).
+// is taken as damaged too (the start-up creates it before the load). A folder, a pipe or a
+// device of that name is left where it is: the defaults are used and `problem` says why the
+// file can be neither read nor written.
 WorkingDocument read_working_settings_file(const std::string& path, std::string_view version = kProgramVersion,
                                            std::string_view setup_mode = kDefaultSetupMode,
                                            std::ostream& console = std::cout);
+
+// The fallback for a damaged working file: renamed to path + ".bad", the default document
+// written in its place; `problem` (the fault found) is completed with what was done.
+WorkingDocument set_working_file_aside(const std::string& path, std::string problem,
+                                       std::string_view version = kProgramVersion,
+                                       std::string_view setup_mode = kDefaultSetupMode, std::ostream& console = std::cout);
+
+// Whether a colour text is one Tk takes as the programs write it: "#rrggbb".
+bool is_colour_text(std::string_view colour);
 
 // ---------------------------------------------------------------- font records
 
@@ -262,13 +273,18 @@ class LoadHost {
   virtual std::pair<long long, long long> rasterise_template() = 0;
   virtual void set_template_size(long long maketXmm, long long maketYmm) = 0;
   virtual void show_template_cancel_icon() = 0;
-  // Removes the cancel icon when icon_delete_status is "on" (then "off").
-  virtual void remove_template_cancel_icon_if_flagged() = 0;
+  // Removes the cancel icon when it is shown (icon_delete_status "off" afterwards).
+  virtual void remove_template_cancel_icon() = 0;
 
   virtual void show_block(const BlockView& view) = 0;
+  // The text of block n's font button ("16, Arial"), after its record changed.
+  virtual void set_font_button_text(int block, const std::string& text) = 0;
 
   virtual void set_modify_time_csv(double time) = 0;
   virtual void set_list_label(const std::string& text) = 0;  // csv_lb
+  // No list is chosen any more: the list state as at a start without a list (filename_csv and
+  // its parts "НЕ ВЫБРАН", no lines, no records, no variable rows, print_btn disabled).
+  virtual void clear_list_state() = 0;
   virtual void clear_loading_screen() = 0;
   // choose_csv_file: the list dialog, which reads a chosen list itself; returns filename_csv after it.
   virtual std::string choose_list_file() = 0;
@@ -289,6 +305,7 @@ struct LoadReport {
   bool rewritten = false;  // the document was written back to file_settings
   bool ended_at_list_question = false;
   bool list_read = false;
+  bool list_dropped = false;  // the stored list could not be read and is no longer chosen
   int variable_rows = 0;      // variable blocks restored
   int converted_records = 0;  // older font records converted
 };
@@ -296,6 +313,9 @@ struct LoadReport {
 // read_and_load_all_settings over an already read and checked document: makes it settings_all
 // and puts it into the window through `host`, asking about missing template and list files;
 // a template repair is written back to file_settings (a failed write is shown, the load goes on).
+// A stored list that cannot be read is told in its box and dropped (section 4 "НЕ ВЫБРАН"),
+// and the working file is rewritten without it. Older font records are converted whether a
+// list is stored or not.
 LoadReport load_settings(LoadHost& host, const std::string& file_settings, nlohmann::json document);
 
 // ---------------------------------------------------------------- the save

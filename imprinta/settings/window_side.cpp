@@ -25,8 +25,7 @@ std::string widget_text(const tk::Widget& widget) { return widget.call("get"); }
 // The variable rows that exist now: the header's columns, at most five, and only rows whose
 // widgets are there.
 int built_variable_rows(State& state) {
-  const int columns =
-      state.list_csv.empty() ? 0 : static_cast<int>(text::split(text::strip(state.list_csv[0]), ";").size());
+  const int columns = header_column_count(state.list_csv);
   int rows = 0;
   for (int k = 1; k <= variable_row_count(columns); ++k) {
     if (!state.variable_row(k).align_combobox.valid() || !state.variable_row(k).align_combobox.exists()) break;
@@ -104,11 +103,17 @@ class StateHost : public LoadHost {
   void show_page(const PageView& page) override {
     if (page.size_index) state_.page_size_combobox.call("current", {std::to_string(*page.size_index)});
     state_.page_orientation_combobox.call("current", {std::to_string(page.orientation_index)});
+    // Only a size of one's own is typed in; the others' entries are locked, with their labels,
+    // as choosing the size in the list does.
+    const char* const entry_state = state_.page_size_combobox.call("get") == "Свой размер" ? "normal" : "disabled";
     for (const auto& [entry, value] :
          {std::pair{state_.page_sizeX_tf, page.width}, std::pair{state_.page_sizeY_tf, page.height}}) {
       entry.configure({{"-state", "normal"}});
       set_entry(entry, std::to_string(value));
-      entry.configure({{"-state", "disabled"}});
+      entry.configure({{"-state", entry_state}});
+    }
+    for (const tk::Widget* label : {&state_.page_sizeX_lb, &state_.page_sizeY_lb}) {
+      if (label->valid()) label->configure({{"-state", entry_state}});
     }
   }
 
@@ -132,8 +137,7 @@ class StateHost : public LoadHost {
     toolkit::create_icon_delete(state.shared, state.maket_frame,
                                 [&state](const tk::Event&) { page_template::delete_selected_maket(state); });
   }
-  void remove_template_cancel_icon_if_flagged() override {
-    if (state_.icon_delete_status != "on") return;
+  void remove_template_cancel_icon() override {
     if (state_.icon_delete.canvas.valid() && state_.icon_delete.canvas.exists()) state_.icon_delete.canvas.destroy();
     state_.icon_delete_status = "off";
   }
@@ -182,8 +186,30 @@ class StateHost : public LoadHost {
     state_.color_label(n).configure({{"-foreground", view.color}});
   }
 
+  void set_font_button_text(int block, const std::string& text) override {
+    state_.font_button(block).configure({{"-text", text}});
+  }
+
   void set_modify_time_csv(double time) override { state_.modify_time_csv = time; }
   void set_list_label(const std::string& text) override { state_.csv_lb.configure({{"-text", text}}); }
+  void clear_list_state() override {
+    State& s = state_;
+    // The rows of a list read before go, as a reset removes them; a start without a list has none.
+    if (!s.list_csv.empty()) {
+      for (const tk::Widget* widget : {&s.variable_parametr_frame, &s.line_variable}) {
+        if (widget->valid() && widget->exists()) widget->destroy();
+      }
+      s.variable_zone = "off";
+    }
+    s.filename_csv = s.filename_csv_path = s.filename_csv_cut = std::string(kNotChosen);
+    s.list_csv.clear();
+    s.total_people = 0;
+    s.total_variable_parametrs = 0;
+    s.first_line_csv = std::vector<std::string>(5, "отсутствует");
+    s.modify_time_csv = 0;
+    for (int k = 1; k <= kVariableBlocks; ++k) s.variable_row(k).max_variable.clear();
+    s.print_btn.configure({{"-state", "disabled"}});
+  }
   void clear_loading_screen() override { toolkit::clear_loading_window(state_.shared); }
   std::string choose_list_file() override {
     choose_csv_file(state_);
@@ -247,15 +273,23 @@ void read_and_save_all_settings(State& state, const std::string& file_settings) 
 }
 
 void read_and_load_all_settings(State& state, const std::string& file_settings) {
-  json document;
-  if (file_settings == kWorking) {
-    WorkingDocument working = read_working_settings_file(file_settings, state.version, state.setup_mode, state.console);
-    if (!working.problem.empty()) state.dialogs.error("Ошибка", working.problem);
-    document = std::move(working.document);
-  } else {
-    document = read_settings_file(file_settings, state.console);
+  if (file_settings != kWorking) {
+    load_into_window(state, file_settings, read_settings_file(file_settings, state.console));
+    return;
   }
-  load_into_window(state, file_settings, std::move(document));
+  WorkingDocument working = read_working_settings_file(file_settings, state.version, state.setup_mode, state.console);
+  if (!working.problem.empty()) state.dialogs.error("Ошибка", working.problem);
+  try {
+    load_into_window(state, file_settings, std::move(working.document));
+  } catch (const std::exception& failure) {
+    // No content of the working file may stop the program: whatever the check let through and
+    // the window refused makes the file damaged, and the window takes the defaults.
+    const std::string fault = "Файл настроек «" + file_settings + "» не удалось загрузить: " + failure.what();
+    const WorkingDocument fallback =
+        set_working_file_aside(file_settings, fault, state.version, state.setup_mode, state.console);
+    state.dialogs.error("Ошибка", fallback.problem);
+    load_into_window(state, file_settings, fallback.document);
+  }
 }
 
 void save_settings_in_user_file(State& state) {
@@ -266,19 +300,21 @@ void save_settings_in_user_file(State& state) {
   }
   toolkit::LoadingScreen screen(state.shared, "Подождите, пытаюсь записать настройки...");
   const std::string chosen = state.dialogs.save_file(user_save_request());
-  if (chosen.empty()) return;
-  const auto [path, appended] = user_settings_path(chosen);
-  if (appended) {
-    state.console << "Не обнаружено расширение файла в выбранном имени файла - добавляю расширение" << std::endl;
+  if (!chosen.empty()) {
+    const auto [path, appended] = user_settings_path(chosen);
+    if (appended) {
+      state.console << "Не обнаружено расширение файла в выбранном имени файла - добавляю расширение" << std::endl;
+    }
+    WorkingFileAgain again{state};
+    state.file_settings = path;
+    try {
+      read_and_save_all_settings(state, path);
+      state.console << "Сохранен пользовательский файл настроек" << std::endl;
+    } catch (const tk::UserError& error) {
+      state.dialogs.error(error.title, error.what());
+    }
   }
-  WorkingFileAgain again{state};
-  state.file_settings = path;
-  try {
-    read_and_save_all_settings(state, path);
-    state.console << "Сохранен пользовательский файл настроек" << std::endl;
-  } catch (const tk::UserError& error) {
-    state.dialogs.error(error.title, error.what());
-  }
+  screen.clear();
 }
 
 void load_settings_from_user_file(State& state) {
@@ -299,6 +335,9 @@ void load_settings_from_user_file(State& state) {
       state.console << "Запись настроек прошла успешно!" << std::endl;
     } catch (const tk::UserError& error) {
       state.dialogs.error(error.title, error.what());
+    } catch (const std::exception& error) {
+      // The document passed its check, yet the window refused part of it: say so, and go on.
+      state.dialogs.error("Ошибка", "Файл настроек «" + chosen + "» загружен не полностью: " + error.what());
     }
   }
   try {
@@ -307,6 +346,7 @@ void load_settings_from_user_file(State& state) {
   } catch (const tk::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
+  screen.clear();
 }
 
 void reset_settings(State& state) {

@@ -2,7 +2,10 @@
 // list shown on the window, the result written, and bad input that changes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <iterator>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -275,15 +278,23 @@ TEST_F(ListAndPrint, BadListChangesNothing) {
   };
   const Case cases[] = {
       {"undefined_byte.csv", cp1251("Фамилия;Имя\nИванов;") + "\x98" + "\n", true, "0x98"},
+      {"utf8.csv", "Фамилия;Имя\nИванов;Пётр\n", true, "сохранён в кодировке UTF-8"},
+      {"utf8_mark.csv", "\xEF\xBB\xBFName;City\n", true, "windows-1251: в Excel"},
       {"empty.csv", "", true, "пуст"},
       {"missing.csv", "", false, "не найден"},
       {"", "", false, nullptr},
   };
+  // A folder and a pipe chosen as lists are refused at once.
+  fs::create_directories(dir_ / "samples" / "folder.csv");
+  ASSERT_EQ(::mkfifo((dir_ / "samples" / "pipe.csv").c_str(), 0600), 0);
+  const Case kinds[] = {{"folder.csv", "", false, "на этом месте папка"}, {"pipe.csv", "", false, "не обычный файл"}};
   const nlohmann::json settings_all = state().settings_all;
   const std::string settings_bytes = read_bytes(settings_file());
-  const std::vector<std::string> list_csv = state().list_csv;
+  const imprinta::ListLines list_csv = state().list_csv;
   const double modify_time_csv = state().modify_time_csv;
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(kinds), std::end(kinds));
+  for (const Case& c : all) {
     dialogs_.shown.clear();
     const fs::path path = *c.name == '\0' ? fs::path() : dir_ / "samples" / c.name;
     if (c.create) write_bytes(path, c.bytes);
@@ -327,6 +338,52 @@ TEST_F(ListAndPrint, ReadCsvOfAnUnreadableFileThrowsAndKeepsTheList) {
   EXPECT_EQ(state().total_people, 1);
   EXPECT_EQ(state().csv_lb.cget("-text"), "Список: good.csv");
   EXPECT_EQ(text_of("variable_title_lb_1"), "Фамилия");
+}
+
+// Excel ends a record of one column with ";": the preview and the print take the header's
+// column only.
+TEST_F(ListAndPrint, TrailingSemicolonOfBadInputPrints) {
+  const fs::path list = dir_ / "samples" / "list_trailing_semicolon.csv";
+  fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "bad-input" / "list_trailing_semicolon.csv", list);
+  choose(list);
+  EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  EXPECT_EQ(state().total_people, 2);
+  dialogs_.shown.clear();
+  print();
+  ASSERT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  const std::vector<std::string> pages = page_texts(result());
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0].find("Иванов"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[1].find("Петров"), std::string::npos) << pages[1];
+}
+
+// A blank last line: after a print the line split last has one field, yet the longest values
+// and the rows keep every column of the header; the document saved holds the first record.
+TEST_F(ListAndPrint, BlankLastLineKeepsTheColumnsAfterAPrint) {
+  choose(write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nКонстантинопольский;Ян;10Б\n\n"));
+  spread_variable_rows();
+  print();
+  ASSERT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  const auto saved = nlohmann::json::parse(read_bytes(settings_file()));
+  EXPECT_EQ(saved[4][4], nlohmann::json::array({"Иванов", "Пётр", "1А"}));
+  EXPECT_EQ(saved[5][1][0], "Иванов");
+  EXPECT_EQ(saved[5][3][0], "1А");
+  EXPECT_EQ(state().total_variable_parametrs, 1);  // the blank line, printed last
+
+  // The option switched off and on again: every column is searched.
+  for (int click = 0; click < 2; ++click) interp().call({state().checkbutton_max_variable.path(), "invoke"});
+  EXPECT_EQ(state().checkbutton_max_variable_enabled.get(), "1");
+  EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  EXPECT_EQ(state().max_variable_1, "Константинопольский");
+  EXPECT_EQ(state().max_variable_2, "Пётр");
+  EXPECT_EQ(state().max_variable_3, "10Б");
+  const std::vector<std::string> preview = page_texts(dir_ / "data" / "sample_p.pdf");
+  ASSERT_EQ(preview.size(), 1u);
+  for (const char* value : {"Константинопольский", "Пётр", "10Б"}) {
+    EXPECT_NE(preview[0].find(value), std::string::npos) << preview[0];
+  }
+  // The preview split the first record.
+  EXPECT_EQ(state().first_line_csv, (std::vector<std::string>{"Иванов", "Пётр", "1А"}));
 }
 
 // Prints that cannot run: the box, the loading screen gone, no result and no settings written.

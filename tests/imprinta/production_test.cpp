@@ -264,11 +264,6 @@ TEST(ReadListFile, DecodesWindows1251AndRecordsTheFileTime) {
   EXPECT_EQ(list.first_line_csv, (std::vector<std::string>{"Фамилия", "Имя", "Ёлка №"}));
   EXPECT_EQ(load_variable(list.list_csv[1]), (std::vector<std::string>{"Петров", "Пётр", "«ёж»"}));
 
-  // A byte-order mark is not recognised: its bytes read as three characters of the code page.
-  const fs::path bom = folder / "bom.csv";
-  write_bytes(bom, "\xEF\xBB\xBFh\n");
-  EXPECT_EQ(read_list_file(bom.string()).list_csv, std::vector<std::string>{"п»їh\n"});
-
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_DOUBLE_EQ(list.modify_time_csv, info.st_mtim.tv_sec + info.st_mtim.tv_nsec / 1e9);
@@ -299,6 +294,52 @@ TEST(ReadListFile, UnreadableFilesAreNamedInTheError) {
     expect_user_error([&] { read_list_file(path); }, c.part);
     expect_user_error([&] { read_list_file(path); }, "«" + path + "»");
   }
+}
+
+// A list saved as UTF-8 is refused with how to save it; a windows-1251 list whose bytes are
+// not all UTF-8 reads as it always did.
+TEST(ReadListFile, ListsSavedAsUtf8AreRefusedWithHowToSaveThem) {
+  WorkingFolder folder;
+  const struct {
+    std::string name;
+    std::string bytes;
+    bool refused;
+  } cases[] = {
+      {"mark and ASCII", "\xEF\xBB\xBFName;City\nAnn;Rome\n", true},
+      {"mark only", "\xEF\xBB\xBF", true},
+      {"UTF-8 letters", "Фамилия;Город\nИванов;Москва\n", true},
+      {"UTF-8 without the byte 0x98", "Имя\nЁж\n", true},
+      {"ASCII only", "Name;City\nAnn;Rome\n", false},
+      {"windows-1251", cp1251("Фамилия;Город\nИванов;Москва\n"), false},
+      {"UTF-8 letters and one windows-1251 letter", "Ёж;" + cp1251("Город") + "\n", false},
+      {"a cut UTF-8 letter at the end", "Name\n\xD0", false},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = folder / "list.csv";
+    write_bytes(path, c.bytes);
+    if (c.refused) {
+      expect_user_error([&] { read_list_file(path.string()); }, "«" + path.string() + "» сохранён в кодировке UTF-8");
+      expect_user_error([&] { read_list_file(path.string()); }, "Сохраните список заново в кодировке windows-1251");
+    } else {
+      EXPECT_NO_THROW(read_list_file(path.string())) << c.name;
+    }
+  }
+  write_bytes(folder / "list.csv", "Name\n\xD0");
+  EXPECT_EQ(read_list_file((folder / "list.csv").string()).list_csv[1], "Р");
+}
+
+// Twenty megabytes of blank lines once took over a gigabyte: a string object per line.
+TEST(ReadListFile, ManyBlankLinesCostLittleMoreThanTheirBytes) {
+  WorkingFolder folder;
+  const std::size_t lines = 2'000'000;
+  write_bytes(folder / "blank.csv", "h\n" + std::string(lines, '\n'));
+  const ListFile list = read_list_file((folder / "blank.csv").string());
+  EXPECT_EQ(list.total_people, static_cast<int>(lines));
+  EXPECT_EQ(list.list_csv[lines], "\n");
+  EXPECT_LE(list.list_csv.memory_bytes(), 6 * (lines + 2));
+  // A copy (the snapshot of a run) shares the lines.
+  const ListLines copy = list.list_csv;
+  EXPECT_EQ(copy[lines].data(), list.list_csv[lines].data());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,6 +480,33 @@ TEST(PrintPdf, VariableTextsFollowTheRecordFields) {
     EXPECT_NEAR((word->left + word->right) / 2 / kPtPerMm, 105, 0.05);
   EXPECT_EQ(texts[2].find('/'), std::string::npos);
   EXPECT_EQ(texts[2].find('\\'), std::string::npos);
+}
+
+// A record with more fields than the header (Excel ends "Иванов;" with a ";"): the fields
+// beyond the header's columns have no row on the window, and are not printed.
+TEST(PrintPdf, FieldsBeyondTheHeaderAreNotPrinted) {
+  WorkingFolder folder;
+  ProductionInput input = base_input(folder);
+  input.max_variable_enabled = false;
+  // The rows the list does not fill are not built: their entries give nothing.
+  for (int n = 5; n < 9; ++n) input.blocks[n] = BlockInput{"", "L", "", ""};
+  const fs::path fixture = fs::path(TEST_FIXTURES_DIR) / "bad-input" / "list_trailing_semicolon.csv";
+  const ListLines lists[] = {read_list_file(fixture.string()).list_csv,
+                             ListLines{"Фамилия\n", "Иванов;лишнее;поле\n", "Петров\n"}};
+  for (const ListLines& list : lists) {
+    input.list_csv = list;
+    input.total_people = static_cast<int>(list.size()) - 1;
+    for (const char* mode : {"sample", "print"}) {
+      input.mode = mode;
+      std::ostringstream console;
+      ProductionResult result;
+      ASSERT_NO_THROW(result = print_pdf(input, console)) << mode << " " << list[1];
+      const std::vector<std::string> texts = page_texts(result.output);
+      ASSERT_EQ(texts.size(), input.mode == "sample" ? 1u : 2u);
+      EXPECT_NE(texts[0].find("Иванов"), std::string::npos) << mode;
+      EXPECT_EQ(texts[0].find("лишнее"), std::string::npos) << mode;
+    }
+  }
 }
 
 TEST(PrintPdf, ValuesAndFixedTextsReachThePageAsText) {

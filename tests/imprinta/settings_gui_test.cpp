@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
@@ -51,6 +53,29 @@ class SettingsWindow : public testing_support::ImprintaWindowTest {
     state().filename_csv = (dir / "samples" / "list.csv").string();
   }
 
+  // "Выбрать список" clicked and `list` picked in its dialog.
+  void choose_list_file(const fs::path& list) {
+    dialogs.answer(list.string());
+    interp().call({state().load_csv_button.path(), "invoke"});
+  }
+  // A user settings file in samples/ holding `document`; its path.
+  fs::path user_file(const std::string& name, const json& document) {
+    const fs::path path = dir / "samples" / name;
+    write_bytes(path, settings::settings_text(document));
+    return path;
+  }
+  void load_user_file(const fs::path& path) {
+    dialogs.answer(path.string());
+    settings::load_settings_from_user_file(state());
+  }
+  void restart() {
+    state_.reset();
+    interp_.reset();
+    dialogs.shown.clear();
+    start();
+  }
+  bool loading_screen_up() { return state().frame_loading.exists() || !find("frame_loading").empty(); }
+
   const fs::path& dir = dir_;
   tk::ScriptedDialogs& dialogs = dialogs_;
   std::ostringstream& console = console_;
@@ -85,7 +110,9 @@ TEST_F(SettingsWindow, Version17LoadsIntoTheWidgetsAndSavesBackByteForByte) {
   EXPECT_EQ(get(state().page_size_combobox), "Свой размер");
   EXPECT_EQ(get(state().page_orientation_combobox), "Альбомная");
   EXPECT_EQ(get(state().page_sizeX_tf), "500");
-  EXPECT_EQ(state().page_sizeX_tf.cget("-state"), "disabled");
+  // A size of one's own is typed in: its entries are open after the load.
+  EXPECT_EQ(state().page_sizeX_tf.cget("-state"), "normal");
+  EXPECT_EQ(state().page_sizeY_tf.cget("-state"), "normal");
   EXPECT_EQ(state().fixed_parametr_frame_4.text.call("get", {"1.0", "end-1c"}), "Директор\nИ. И. Иванов");
   EXPECT_EQ(get(state().fixed_align_combobox_2), "Произвольное");
   EXPECT_EQ(state().fixed_tabX_tf_2.cget("-state"), "normal");
@@ -322,6 +349,232 @@ TEST_F(SettingsWindow, ResetWithTemplateAndListBringsBackTheDefaults) {
   EXPECT_EQ(state().fixed_parametr_frame_1.text.call("get", {"1.0", "end"}), "\n");
   EXPECT_EQ(state().total_people, 0);
   EXPECT_EQ(state().variable_zone, "off");
+}
+
+// The documents of bad-input through the real program: a box, the program running, the next
+// start clean.
+TEST_F(SettingsWindow, DamagedWorkingFileOfBadInputStillStarts) {
+  for (const char* name : {"settings_bad_colour_working.isf", "settings_deep_nesting_30000.isf"}) {
+    const std::string bytes = fixture(std::string("bad-input/") + name);
+    write_bytes(dir / "settings-i.isf", bytes);
+    restart();
+    ASSERT_EQ(dialogs.count("error"), 1) << name;
+    EXPECT_EQ(dialogs.last().title, "Ошибка");
+    EXPECT_NE(dialogs.last().message.find("«settings-i.isf.bad»"), std::string::npos) << dialogs.last().message;
+    EXPECT_EQ(read_bytes(dir / "settings-i.isf.bad"), bytes) << name;
+    EXPECT_EQ(working_file(), fixture("settings-i-default.isf")) << name;
+    EXPECT_EQ(state().color_label_1.cget("-foreground"), "#000000");
+    EXPECT_EQ(get(state().page_size_combobox), "А4");
+    EXPECT_FALSE(loading_screen_up());
+    restart();
+    EXPECT_EQ(dialogs.shown.size(), 0u) << name << ": " << dialogs.last().message;
+    fs::remove(dir / "settings-i.isf.bad");
+  }
+}
+
+TEST_F(SettingsWindow, UserFilesOfBadInputChangeNothing) {
+  write_bytes(dir / "settings-i.isf", fixture("settings-i-1.7-nolist.isf"));
+  start();
+  const fs::path pipe = dir / "samples" / "pipe.isf";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    fs::path file;
+    std::string part;
+  } cases[] = {
+      {fs::path(TEST_FIXTURES_DIR) / "bad-input" / "settings_bad_colour_user.isf", "«not-a-colour»"},
+      {fs::path(TEST_FIXTURES_DIR) / "bad-input" / "settings_deep_nesting_30000.isf", "вложены глубже 16 уровней"},
+      {pipe, "это не обычный файл"},
+      {dir / "samples", "на этом месте папка с таким же именем"},
+  };
+  const std::string before = working_file();
+  const json settings_before = state().settings_all;
+  for (const auto& c : cases) {
+    dialogs.shown.clear();
+    load_user_file(c.file);
+    ASSERT_EQ(dialogs.count("error"), 1) << c.file;
+    EXPECT_NE(dialogs.last().message.find(c.part), std::string::npos) << dialogs.last().message;
+    EXPECT_NE(dialogs.last().message.find("Настройки программы остались прежними."), std::string::npos);
+    EXPECT_EQ(working_file(), before);
+    EXPECT_EQ(state().settings_all, settings_before);
+    EXPECT_EQ(state().color_label_1.cget("-foreground"), "#ff0000");
+    EXPECT_EQ(get(state().page_size_combobox), "Свой размер");
+    EXPECT_EQ(state().file_settings, "settings-i.isf");
+    EXPECT_FALSE(loading_screen_up());
+  }
+  restart();
+  EXPECT_EQ(dialogs.shown.size(), 0u) << dialogs.last().message;
+}
+
+// settings-i.isf made a folder: the program comes up on the defaults and says why; writing the
+// working file later fails with a box, and the folder stays.
+TEST_F(SettingsWindow, WorkingFileThatIsAFolder) {
+  fs::create_directories(dir / "settings-i.isf" / "inside");
+  start();
+  ASSERT_EQ(dialogs.count("error"), 1);
+  EXPECT_NE(dialogs.last().message.find("«settings-i.isf» нельзя ни прочитать, ни записать: на этом месте папка"),
+            std::string::npos)
+      << dialogs.last().message;
+  EXPECT_EQ(get(state().page_size_combobox), "А4");
+  EXPECT_EQ(state().fixed_tabY_mm_3.get(), "30");
+
+  dialogs.shown.clear();
+  load_user_file(user_file("mine.isf", json::parse(fixture("settings-i-1.7-nolist.isf"))));
+  ASSERT_EQ(dialogs.count("error"), 1);
+  EXPECT_NE(dialogs.last().message.find("на этом месте папка с таким же именем"), std::string::npos)
+      << dialogs.last().message;
+  EXPECT_EQ(get(state().page_size_combobox), "Свой размер");  // loaded all the same
+  EXPECT_TRUE(fs::is_directory(dir / "settings-i.isf" / "inside"));
+  EXPECT_FALSE(loading_screen_up());
+}
+
+// A user file without a list, loaded while a list is in use: the list goes, as at a start
+// without one, and the file's variable rows wait for the next list.
+TEST_F(SettingsWindow, UserLoadWithoutAListEndsTheListInUse) {
+  start();
+  write_bytes(dir / "samples" / "list.csv", testing_support::cp1251("Фамилия;Имя\nИванов;Пётр\n"));
+  choose_list_file(dir / "samples" / "list.csv");
+  ASSERT_EQ(state().print_btn.cget("-state"), "normal");
+  ASSERT_TRUE(state().variable_tabY_tf_2.exists());
+
+  json document = settings::default_settings();
+  document[5][1][3] = "77";
+  load_user_file(user_file("nolist.isf", document));
+  EXPECT_EQ(dialogs.count("error"), 0) << dialogs.last().message;
+  EXPECT_EQ(state().filename_csv, "НЕ ВЫБРАН");
+  EXPECT_EQ(state().csv_lb.cget("-text"), "Список с переменными: НЕ ВЫБРАН");
+  EXPECT_TRUE(state().list_csv.empty());
+  EXPECT_EQ(state().total_people, 0);
+  EXPECT_EQ(state().total_variable_parametrs, 0);
+  EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
+  EXPECT_FALSE(state().variable_tabY_tf_1.exists());
+  EXPECT_TRUE(find("variable_title_lb_1").empty());
+  EXPECT_EQ(settings::read_settings_file("settings-i.isf")[4][1], "НЕ ВЫБРАН");
+
+  choose_list_file(dir / "samples" / "list.csv");
+  EXPECT_EQ(state().variable_tabY_mm_1.get(), "77");
+  EXPECT_EQ(state().print_btn.cget("-state"), "normal");
+}
+
+// A stored list that cannot be read (here: saved as UTF-8) is no longer the chosen list after
+// its box, also with a template that would enable printing.
+TEST_F(SettingsWindow, UnreadableStoredListIsNoLongerChosen) {
+  write_bytes(dir / "samples" / "diplom.pdf", read_bytes(fs::path(TEST_APP_DIR) / "samples" / "Макет.pdf"));
+  write_bytes(dir / "samples" / "utf8.csv", "Фамилия;Имя\nИванов;Пётр\n");
+  json document = json::parse(fixture("settings-i-1.7-nolist.isf"));
+  document[2][2] = (dir / "samples" / "diplom.pdf").string();
+  document[4][1] = (dir / "samples" / "utf8.csv").string();
+  document[4][2] = (dir / "samples").string();
+  document[4][3] = "utf8.csv";
+  write_bytes(dir / "settings-i.isf", settings::settings_text(document));
+  start();
+  ASSERT_EQ(dialogs.count("error"), 1);
+  EXPECT_NE(dialogs.last().message.find("сохранён в кодировке UTF-8"), std::string::npos) << dialogs.last().message;
+  EXPECT_EQ(state().csv_lb.cget("-text"), "Список с переменными: НЕ ВЫБРАН");
+  EXPECT_EQ(state().filename_csv, "НЕ ВЫБРАН");
+  EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
+  EXPECT_EQ(state().settings_all[4][1], "НЕ ВЫБРАН");
+  const json on_disk = settings::read_settings_file("settings-i.isf");
+  EXPECT_EQ(on_disk[4][1], "НЕ ВЫБРАН");
+  EXPECT_EQ(on_disk[2][2], (dir / "samples" / "diplom.pdf").string());
+  EXPECT_FALSE(loading_screen_up());
+  restart();
+  EXPECT_EQ(dialogs.shown.size(), 0u) << dialogs.last().message;
+  EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
+}
+
+// An older document without a list: its font records are converted all the same, so the
+// start, the preview and the next save work with font files, not flags.
+TEST_F(SettingsWindow, OlderDocumentWithoutAListStartsWithFontFiles) {
+  json document = json::parse(fixture("settings-i-1.6.isf"));
+  for (int item = 1; item <= 3; ++item) document[4][item] = "НЕ ВЫБРАН";
+  write_bytes(dir / "settings-i.isf", settings::settings_text(document));
+  start();
+  EXPECT_EQ(dialogs.count("error"), 0) << dialogs.last().message;
+  for (int block = 1; block <= 4; ++block) {
+    EXPECT_TRUE((*state().font_list[block])[4].is_string()) << block;
+  }
+  EXPECT_EQ((*state().font_list[1])[4], "data\\arialnbi.ttf");
+  EXPECT_EQ(state().font_button_4.cget("-text").substr(state().font_button_4.cget("-text").find(',')), ", Arial");
+  EXPECT_TRUE(fs::exists(dir / "data" / "sample_p.pdf"));
+  settings::read_and_save_all_settings(state(), "settings-i.isf");
+  const json saved = settings::read_settings_file("settings-i.isf");
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(saved[3][n][4][4].is_string()) << n;
+}
+
+// Texts of a document reach the widgets as texts, whatever they hold.
+TEST_F(SettingsWindow, OddTextsLoadAsText) {
+  start();
+  json document = settings::default_settings();
+  const std::string odd = "a [exec touch hacked] {\\ $x \U0001F600 \"}";
+  document[3][1][0] = odd;
+  document[3][2][1] = odd;  // no alignment word: the row stays as it was
+  document[3][4][4][0] = odd;
+  document[2][2] = odd;  // a template that is not there: the question names it
+  document[7][1] = odd;
+  dialogs.answer(user_file("odd.isf", document).string());
+  dialogs.answer("no");
+  settings::load_settings_from_user_file(state());
+  EXPECT_EQ(dialogs.count("error"), 0) << dialogs.last().message;
+  EXPECT_NE(dialogs.shown.at(1).message.find(odd), std::string::npos);
+  EXPECT_EQ(state().fixed_parametr_frame_1.text.call("get", {"1.0", "end-1c"}), odd);
+  EXPECT_EQ(state().font_button_4.cget("-text"), "16, " + odd);
+  EXPECT_FALSE(fs::exists(dir / "hacked"));
+  EXPECT_FALSE(fs::exists(dir / "samples" / "hacked"));
+  settings::read_and_save_all_settings(state(), "settings-i.isf");
+  const json saved = settings::read_settings_file("settings-i.isf");
+  EXPECT_EQ(saved[3][1][0], odd + "\n");
+  EXPECT_EQ(saved[3][4][4][0], odd);
+  EXPECT_EQ(saved[7][1], odd);
+}
+
+TEST_F(SettingsWindow, UserLoadWithoutATemplateRemovesItsCancelIcon) {
+  write_bytes(dir / "samples" / "diplom.pdf", read_bytes(fs::path(TEST_APP_DIR) / "samples" / "Макет.pdf"));
+  json document = settings::default_settings();
+  document[2][2] = (dir / "samples" / "diplom.pdf").string();
+  write_bytes(dir / "settings-i.isf", settings::settings_text(document));
+  start();
+  ASSERT_TRUE(state().icon_delete.canvas.exists());
+  load_user_file(user_file("plain.isf", settings::default_settings()));
+  EXPECT_FALSE(state().icon_delete.canvas.exists());
+  EXPECT_TRUE(find("icon_delete").empty());
+  EXPECT_EQ(state().maket_lb.cget("-text"), "Макет: НЕ ВЫБРАН");
+}
+
+TEST_F(SettingsWindow, SizeEntriesFollowTheSizeWordAfterALoad) {
+  start();
+  const struct {
+    const char* size;
+    const char* state;
+  } cases[] = {{"Свой размер", "normal"}, {"А3", "disabled"}, {"Свой размер", "normal"}, {"А4", "disabled"}};
+  for (const auto& c : cases) {
+    json document = settings::default_settings();
+    document[1][1] = c.size;
+    load_user_file(user_file("size.isf", document));
+    EXPECT_EQ(state().page_sizeX_tf.cget("-state"), c.state) << c.size;
+    EXPECT_EQ(state().page_sizeY_tf.cget("-state"), c.state) << c.size;
+    EXPECT_EQ(state().page_sizeX_lb.cget("-state"), c.state) << c.size;
+  }
+}
+
+// User save and load end their loading screen as every other one: with its console line.
+TEST_F(SettingsWindow, UserSaveAndLoadSayWhenTheLoadingScreenGoes) {
+  start();
+  choose_list();
+  const auto removals = [&] {
+    const auto lines = testing_support::lines_of(console.str());
+    return std::count(lines.begin(), lines.end(), "Удаляю заставку");
+  };
+  for (const std::string& answer : {(dir / "samples" / "a.isf").string(), std::string()}) {
+    console.str("");
+    dialogs.answer(answer);
+    settings::save_settings_in_user_file(state());
+    EXPECT_EQ(removals(), 1) << "save " << answer;
+    console.str("");
+    dialogs.answer(answer);
+    settings::load_settings_from_user_file(state());
+    EXPECT_EQ(removals(), 1) << "load " << answer;
+    EXPECT_FALSE(loading_screen_up());
+  }
 }
 
 }  // namespace

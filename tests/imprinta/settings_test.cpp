@@ -9,10 +9,12 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/test_files.hpp"
@@ -83,7 +85,6 @@ struct HeadlessWindow : settings::LoadHost {
   std::pair<long long, long long> raster_size{210, 297};
   bool raster_fails = false;
   int rasterised = 0, cancel_icons = 0;
-  bool icon_delete_status = false;
   std::optional<double> modify_time_csv;
   bool max_variable = false;
   std::string setup_mode;
@@ -141,12 +142,7 @@ struct HeadlessWindow : settings::LoadHost {
     maketYmm = y;
   }
   void show_template_cancel_icon() override { ++cancel_icons; }
-  void remove_template_cancel_icon_if_flagged() override {
-    if (icon_delete_status) {
-      cancel_icons = 0;
-      icon_delete_status = false;
-    }
-  }
+  void remove_template_cancel_icon() override { cancel_icons = 0; }
   void show_block(const settings::BlockView& view) override {
     blocks[view.block] = view;
     if (view.text) text[view.block] = *view.text;
@@ -154,9 +150,20 @@ struct HeadlessWindow : settings::LoadHost {
     if (view.x_text) x_text[view.block] = *view.x_text;
     y_text[view.block] = view.y_text;
   }
+  void set_font_button_text(int block, const std::string& button_text) override {
+    blocks[block].button_text = button_text;
+  }
   void set_modify_time_csv(double time) override { modify_time_csv = time; }
   void set_list_label(const std::string& label) override { list_label = label; }
   void clear_loading_screen() override { calls.push_back("clear_loading_screen"); }
+  int list_clears = 0;
+  void clear_list_state() override {
+    ++list_clears;
+    filename_csv = filename_csv_path = filename_csv_cut = "НЕ ВЫБРАН";
+    first_line_csv = json::array();
+    total_variable_parametrs = total_people = 0;
+    variable_rows_built = 0;
+  }
   std::string choose_list_file() override {
     calls.push_back("choose_csv_file");
     if (!list_to_choose.empty()) {
@@ -165,10 +172,13 @@ struct HeadlessWindow : settings::LoadHost {
     }
     return filename_csv;
   }
+  bool list_unreadable = false;  // the file is there, but read_csv refuses it
   int read_list(const std::string& csv) override {
     ++list_reads;
     calls.push_back("read_csv " + csv);
-    if (!settings::stored_path_exists(csv)) throw tk::UserError("Список «" + csv + "» не открывается");
+    if (!settings::stored_path_exists(csv) || list_unreadable) {
+      throw tk::UserError("Список «" + csv + "» не открывается");
+    }
     first_line_csv = header;
     total_variable_parametrs = static_cast<long long>(header.size());
     total_people = records;
@@ -306,6 +316,90 @@ TEST_F(WorkingFolder, DamagedWorkingFileIsKeptAsideAndTheDefaultsUsed) {
   }
 }
 
+// The documents that once half-loaded, stopped every start or ended the program.
+TEST_F(WorkingFolder, BadInputDocumentsAreDamaged) {
+  const struct {
+    std::string fixture;
+    std::string fault;
+  } cases[] = {
+      {"settings_bad_colour_user.isf", "«not-a-colour» не является цветом вида #rrggbb"},
+      {"settings_bad_colour_working.isf", "«not-a-colour» не является цветом вида #rrggbb"},
+      {"settings_deep_nesting_30000.isf", "повреждён: списки в нём вложены глубже 16 уровней"},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = fixture("bad-input/" + c.fixture);
+    // As a user file: refused, and the file stays as it is.
+    write_bytes(dir / "mine.isf", bytes);
+    try {
+      settings::read_settings_file("mine.isf");
+      ADD_FAILURE() << c.fixture << ": no error";
+    } catch (const tk::UserError& error) {
+      EXPECT_NE(std::string(error.what()).find("«mine.isf»"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("Настройки программы остались прежними."), std::string::npos);
+    }
+    EXPECT_EQ(read_bytes(dir / "mine.isf"), bytes);
+
+    // As the working file: kept aside, and the defaults written in its place.
+    write_bytes(dir / "settings-i.isf", bytes);
+    std::ostringstream console;
+    const settings::WorkingDocument working = settings::read_working_settings_file("settings-i.isf", "1.7", "light", console);
+    EXPECT_NE(working.problem.find(c.fault), std::string::npos) << working.problem;
+    EXPECT_NE(working.problem.find("«settings-i.isf.bad»"), std::string::npos) << working.problem;
+    EXPECT_EQ(working.document, settings::default_settings());
+    EXPECT_EQ(read_bytes(dir / "settings-i.isf.bad"), bytes);
+    EXPECT_EQ(read_bytes(dir / "settings-i.isf"), fixture("settings-i-default.isf"));
+    // The next start reads the defaults without a word.
+    EXPECT_EQ(settings::read_working_settings_file("settings-i.isf").problem, "");
+  }
+}
+
+// A folder or a pipe named like the working file is neither read nor moved nor written over.
+TEST_F(WorkingFolder, WorkingFileThatIsNoFileIsLeftWhereItIs) {
+  const struct {
+    std::function<void(const fs::path&)> make;
+    std::string cause;
+  } cases[] = {
+      {[](const fs::path& path) { fs::create_directories(path / "inside"); }, "на этом месте папка с таким же именем"},
+      {[](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "это не обычный файл"},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir / "settings-i.isf";
+    fs::remove_all(path);
+    c.make(path);
+    const fs::file_type type = fs::symlink_status(path).type();
+    const settings::WorkingDocument working = settings::read_working_settings_file("settings-i.isf");
+    EXPECT_EQ(working.document, settings::default_settings());
+    EXPECT_NE(working.problem.find("«settings-i.isf» нельзя ни прочитать, ни записать: " + c.cause),
+              std::string::npos)
+        << working.problem;
+    EXPECT_EQ(fs::symlink_status(path).type(), type);
+    EXPECT_FALSE(fs::exists(dir / "settings-i.isf.bad"));
+    // A user file of that kind is refused at once, with the same cause.
+    try {
+      settings::read_settings_file("settings-i.isf");
+      ADD_FAILURE() << "no error";
+    } catch (const tk::UserError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.cause), std::string::npos) << error.what();
+    }
+  }
+  // Writing over the folder fails with the cause in Russian; the folder stays.
+  fs::remove_all(dir / "settings-i.isf");
+  fs::create_directories(dir / "settings-i.isf" / "inside");
+  try {
+    settings::write_settings_file("settings-i.isf", settings::default_settings());
+    ADD_FAILURE() << "no error";
+  } catch (const tk::UserError& error) {
+    EXPECT_NE(std::string(error.what()).find("«settings-i.isf»: на этом месте папка с таким же именем"),
+              std::string::npos)
+        << error.what();
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "settings-i.isf" / "inside"));
+  // A file far larger than any document is not read into memory.
+  write_bytes(dir / "huge.isf", std::string(5u << 20, ' '));
+  EXPECT_THROW(settings::read_settings_file("huge.isf"), tk::UserError);
+}
+
 TEST_F(WorkingFolder, UsableWorkingFileIsReadAsItIs) {
   write_bytes(dir / "settings-i.isf", fixture("settings-i-1.7.isf"));
   const settings::WorkingDocument result = settings::read_working_settings_file("settings-i.isf");
@@ -372,6 +466,27 @@ TEST(SettingsReading, ShapeFaultsAreNamedAndLeaveTheDocumentAlone) {
     d[4].erase(7);
   });
   EXPECT_EQ(settings::check_and_complete(old), "");
+}
+
+TEST(SettingsReading, ColourTexts) {
+  const struct {
+    const char* colour;
+    bool taken;
+  } cases[] = {
+      {"#000000", true}, {"#a0B1c2", true},  {"#fff", false},     {"#12345g", false},       {"#1234567", false},
+      {"red", false},    {"", false},        {" #000000", false}, {"not-a-colour", false},  {"#00000\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(settings::is_colour_text(c.colour), c.taken) << c.colour;
+
+  // A row whose colour Tk would refuse makes the document damaged; the fault names it.
+  for (const auto& [section, row, block] : {std::tuple{3, 2, "постоянного текста 2"}, {5, 4, "переменного текста 4"}}) {
+    json document = settings::default_settings();
+    document[section][row][4][3] = "синий";
+    const json before = document;
+    const std::string fault = settings::check_and_complete(document);
+    EXPECT_NE(fault.find(std::string("цвет ") + block + " «синий»"), std::string::npos) << fault;
+    EXPECT_EQ(document, before);
+  }
 }
 
 TEST(SettingsReading, VersionsCompareAsDecimalNumbers) {
@@ -523,7 +638,7 @@ TEST_F(WorkingFolder, Version16ConvertsItsFontRecords) {
       {1, "Arial Bold Italic", "data\\arialnbi.ttf"},
       {2, "Arial", "data\\arial.ttf"},
       {3, "Times New Roman Bold", "data\\timesbd.ttf"},
-      {4, "Verdana", 1},
+      {4, "Arial", "data\\arial.ttf"},  // another name kept its flag: replaced by Arial as a variable row is
       {5, "Arial Italic", "data\\arialni.ttf"},
       {6, "Times New Roman", "data\\times.ttf"},
       {7, "Arial", "data\\arial.ttf"},  // flags 2/0 kept a number: no font file, replaced by Arial
@@ -542,10 +657,17 @@ TEST_F(WorkingFolder, Version16ConvertsItsFontRecords) {
   EXPECT_EQ(window.blocks[5].button_font->slant, "italic");
   EXPECT_EQ(window.blocks[5].button_text, "20, Arial Italic");
   EXPECT_EQ(window.blocks.count(8), 0u);
-  // Block 7's number was no font file: one notice naming the stored font, and its console line.
-  ASSERT_EQ(window.scripted.count("info"), 1);
+  // Blocks 4 and 7 kept a number for a font file: a notice each naming the stored font, their
+  // console lines, and block 4's button (shown before the conversion) names Arial now.
+  ASSERT_EQ(window.scripted.count("info"), 2);
+  EXPECT_NE(window.scripted.shown[0].message.find("шрифт Verdana не существует"), std::string::npos);
   EXPECT_NE(window.scripted.last().message.find("шрифт Arial не существует"), std::string::npos);
+  EXPECT_NE(console.find("Выбранный 4й шрифт не существует, заменяю на Arial\n"), std::string::npos);
   EXPECT_NE(console.find("Выбранный 7й шрифт не существует, заменяю на Arial\n"), std::string::npos);
+  EXPECT_EQ(window.blocks[4].button_text.substr(window.blocks[4].button_text.find(',')), ", Arial");
+  // The diagnostic lines print the records readable.
+  EXPECT_NE(console.find("['Список параметров написания всех элеменов', ['Arial Bold Italic', "), std::string::npos)
+      << console;
 
   EXPECT_EQ(window.page.size_index, 1);
   EXPECT_EQ(window.page.width, 297);
@@ -730,6 +852,75 @@ TEST_F(WorkingFolder, MissingListAnsweredYes) {
   EXPECT_FALSE(report.ended_at_list_question);
   EXPECT_TRUE(cancelled.max_variable);
   EXPECT_EQ(cancelled.finished, 1);
+}
+
+// Documents of 1.6 and older are converted without a list as well: their font paths are no
+// longer numbers.
+TEST_F(WorkingFolder, OlderDocumentWithoutAListIsConverted) {
+  json document = json::parse(fixture("settings-i-1.6.isf"));
+  for (int item = 1; item <= 3; ++item) document[4][item] = "НЕ ВЫБРАН";
+  write_bytes(dir / "settings-i.isf", settings::settings_text(document));
+  HeadlessWindow window;
+  const settings::LoadReport report = load_file(window, "settings-i.isf");
+  EXPECT_EQ(window.list_reads, 0);
+  EXPECT_EQ(window.list_clears, 1);
+  EXPECT_EQ(report.converted_records, 7);
+  // Every record the table converts, and every fixed record, has a font file now; a variable
+  // record the table leaves (block 7: flags 2/0) meets its font check when a list is read.
+  for (int block : {1, 2, 3, 4, 5, 6, 8, 9}) {
+    EXPECT_TRUE(settings::block_font_record(window.all, block)[4].is_string()) << block;
+  }
+  EXPECT_EQ(settings::block_font_record(window.all, 1)[4], "data\\arialnbi.ttf");
+  EXPECT_EQ(window.blocks[4].button_text, "16, Arial");
+  EXPECT_EQ(window.list_label, "Список с переменными: НЕ ВЫБРАН");
+}
+
+// A stored list that exists but cannot be read: the box, then it is no longer chosen, in the
+// window and the document; the working file is rewritten without it, a user's own file is not.
+TEST_F(WorkingFolder, UnreadableStoredListIsDropped) {
+  for (const std::string file : {"settings-i.isf", "user.isf"}) {
+    write_bytes(dir / file, fixture("settings-i-1.7.isf"));
+    HeadlessWindow window;
+    window.list_unreadable = true;
+    const settings::LoadReport report = load_file(window, file);
+    EXPECT_TRUE(report.list_dropped) << file;
+    ASSERT_EQ(window.scripted.count("error"), 1) << file;
+    EXPECT_NE(window.scripted.last().message.find("не открывается"), std::string::npos);
+    EXPECT_EQ(window.list_clears, 1);
+    EXPECT_EQ(window.filename_csv, "НЕ ВЫБРАН");
+    EXPECT_EQ(window.list_label, "Список с переменными: НЕ ВЫБРАН");
+    EXPECT_EQ(report.variable_rows, 0);
+    for (int item = 1; item <= 3; ++item) EXPECT_EQ(window.all[4][item], "НЕ ВЫБРАН") << item;
+    EXPECT_EQ(window.all[4][7], json(0));
+    EXPECT_EQ(window.finished, 1);
+    const json on_disk = settings::read_settings_file(file);
+    if (file == "settings-i.isf") {
+      EXPECT_TRUE(report.rewritten);
+      EXPECT_EQ(on_disk[4][1], "НЕ ВЫБРАН");
+      EXPECT_EQ(on_disk[5], json::parse(fixture("settings-i-1.7.isf"))[5]);  // the rows' settings stay
+    } else {
+      EXPECT_FALSE(report.rewritten);
+      EXPECT_EQ(read_bytes(dir / file), fixture("settings-i-1.7.isf"));
+    }
+  }
+}
+
+// The cancel icon of a template shown before goes whenever the load leaves no template.
+TEST_F(WorkingFolder, TemplateCancelIconGoesWithTheTemplate) {
+  const struct {
+    std::string stored;
+    std::vector<std::string> answers;
+  } cases[] = {{"НЕ ВЫБРАН", {}}, {"samples\\gone.pdf", {"no"}}, {"samples\\gone.pdf", {"yes", ""}}};
+  for (const auto& c : cases) {
+    json document = settings::default_settings();
+    document[2][2] = c.stored;
+    write_bytes(dir / "user.isf", settings::settings_text(document));
+    HeadlessWindow window;
+    window.cancel_icons = 1;  // shown for the template of an earlier load
+    for (const std::string& answer : c.answers) window.scripted.answer(answer);
+    load_file(window, "user.isf");
+    EXPECT_EQ(window.cancel_icons, 0) << c.stored << " " << c.answers.size();
+  }
 }
 
 TEST_F(WorkingFolder, VariableRowsFollowTheHeaderColumnCount) {

@@ -295,6 +295,30 @@ TEST(JsonText, ParseRefusesBadDocuments) {
   }
 }
 
+TEST(JsonText, NestingIsLimitedBeforeTheDocumentIsBuilt) {
+  const auto nested = [](int depth, char open, const std::string& inner, char close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  EXPECT_EQ(text::parse_json(nested(text::kMaxJsonDepth, '[', "1", ']')).dump(), nested(16, '[', "1", ']'));
+  EXPECT_NO_THROW(text::parse_json(nested(text::kMaxJsonDepth - 1, '[', "{\"a\": 1}", ']')));
+  for (const std::string& deep : {nested(text::kMaxJsonDepth + 1, '[', "", ']'),
+                                  nested(text::kMaxJsonDepth, '[', "{\"a\": 1}", ']'),
+                                  nested(30000, '[', "", ']'), nested(30000, '[', "", ' ')}) {
+    EXPECT_THROW(text::parse_json(deep), text::JsonTooDeep) << deep.size();
+  }
+  EXPECT_THROW(text::parse_json("[[1]]", 1), text::JsonTooDeep);
+}
+
+TEST(JsonText, ConsoleFormIsReadable) {
+  const nlohmann::json value = nlohmann::json::array(
+      {"Список", nlohmann::json::array({"Arial", "16", "data\\arial.ttf", 0, 1.5, true, false, nullptr})});
+  EXPECT_EQ(text::to_console_text(value), "['Список', ['Arial', '16', 'data\\\\arial.ttf', 0, 1.5, True, False, None]]");
+}
+
 TEST(Repr, QuotesAndEscapesAsTheConsoleLinesPrintThem) {
   const std::pair<std::string, std::string> cases[] = {
       {"Arial", "'Arial'"},

@@ -114,7 +114,54 @@ void append_value(std::string& out, const nlohmann::json& value) {
   }
 }
 
+void append_console(std::string& out, const nlohmann::json& value) {
+  using Type = nlohmann::json::value_t;
+  switch (value.type()) {
+    case Type::null:
+      out += "None";
+      break;
+    case Type::boolean:
+      out += value.get<bool>() ? "True" : "False";
+      break;
+    case Type::string:
+      out += repr(value.get_ref<const std::string&>());
+      break;
+    case Type::array: {
+      out += '[';
+      bool first = true;
+      for (const auto& item : value) {
+        if (!first) out += ", ";
+        first = false;
+        append_console(out, item);
+      }
+      out += ']';
+      break;
+    }
+    case Type::object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, item] : value.items()) {
+        if (!first) out += ", ";
+        first = false;
+        out += repr(key);
+        out += ": ";
+        append_console(out, item);
+      }
+      out += '}';
+      break;
+    }
+    default:
+      append_value(out, value);
+  }
+}
+
 }  // namespace
+
+std::string to_console_text(const nlohmann::json& value) {
+  std::string out;
+  append_console(out, value);
+  return out;
+}
 
 std::string to_json_text(const nlohmann::json& value) {
   std::string out;
@@ -122,9 +169,21 @@ std::string to_json_text(const nlohmann::json& value) {
   return out;
 }
 
-nlohmann::json parse_json(std::string_view text) {
+JsonTooDeep::JsonTooDeep(int max_depth)
+    : std::runtime_error("JSON nested deeper than " + std::to_string(max_depth) + " levels") {}
+
+nlohmann::json parse_json(std::string_view text, int max_depth) {
+  // The parser itself keeps its own stack; only the document it builds could be too deep.
+  // The callback sees the depth of every container as it opens and stops the parse there.
+  const auto limit = [max_depth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    using Event = nlohmann::json::parse_event_t;
+    if ((event == Event::array_start || event == Event::object_start) && depth >= max_depth) {
+      throw JsonTooDeep(max_depth);
+    }
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text);
+    return nlohmann::json::parse(text, limit);
   } catch (const nlohmann::json::out_of_range& error) {
     // A number beyond the range of double ("1e999"): as bad as any other input, and it
     // must not turn into inf.
