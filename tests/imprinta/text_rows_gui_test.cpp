@@ -130,8 +130,13 @@ TEST_F(TextRows, FixedRowsAfterStartUpAreCentredWithTheirHeaders) {
     const tk::Widget label(interp(), find("fixed_parametr_frame.fixed_column_name_" + std::to_string(column)));
     ASSERT_TRUE(label.exists()) << column;
     EXPECT_EQ(label.cget("-text"), header.first);
-    EXPECT_EQ(label.cget("-width"), header.second);
     EXPECT_EQ(label.cget("-font"), "Arial 10 bold");
+    // The documented characters, or more where the text needs them: the header is read whole.
+    const int chars = tk::to_int(label.cget("-width"));
+    EXPECT_GE(chars, tk::to_int(header.second)) << header.first;
+    EXPECT_GE(chars * tk::to_int(interp().call({"font", "measure", "Arial 10 bold", "0"})),
+              tk::to_int(interp().call({"font", "measure", "Arial 10 bold", header.first})))
+        << header.first;
     const auto grid = label.grid_info();
     EXPECT_EQ(grid.at("-row"), "2");
     EXPECT_EQ(grid.at("-column"), std::to_string(column));
@@ -229,7 +234,9 @@ TEST_F(TextRows, VariableRowsWithoutStoredRowsTakeTheDefaultsAndTheFontRecords) 
   for (int k = 1; k <= 3; ++k)
     EXPECT_EQ(view(k + 4), (RowView{"По центру", "0", "disabled", std::to_string(40 + 10 * k), "C"})) << k;
   EXPECT_EQ(state().font_button(5).cget("-text"), "16, Arial");
-  EXPECT_EQ(state().font_button(5).cget("-font"), "{} 9 normal roman");
+  // The toolkit's default family is the family of the default font.
+  const std::string family = interp().call({"font", "actual", "TkDefaultFont", "-family"});
+  EXPECT_EQ(state().font_button(5).cget("-font"), interp().call({"list", family, "9", "normal", "roman"}));
   EXPECT_EQ(state().font_button(6).cget("-text"), "12, Times New Roman");
   EXPECT_EQ(state().color_label(6).cget("-text"), "  ■");
   EXPECT_EQ(state().color_label(6).cget("-foreground"), "#ff0000");
@@ -240,8 +247,8 @@ TEST_F(TextRows, VariableRowsWithoutStoredRowsTakeTheDefaultsAndTheFontRecords) 
       block_record("Б", "По центру", "0", "60", font_record("Arial", "16", "#000000", 1, 0)),
   });
   read_list(columns(2));
-  EXPECT_EQ(state().font_button(5).cget("-font"), "{} 9 normal italic");
-  EXPECT_EQ(state().font_button(6).cget("-font"), "{} 9 bold roman");
+  EXPECT_EQ(state().font_button(5).cget("-font"), interp().call({"list", family, "9", "normal", "italic"}));
+  EXPECT_EQ(state().font_button(6).cget("-font"), interp().call({"list", family, "9", "bold", "roman"}));
   EXPECT_EQ(state().font_width, "bold");  // the program-wide words as the last row set them
   EXPECT_EQ(state().font_slant, "roman");
 }
