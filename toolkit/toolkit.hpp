@@ -99,8 +99,9 @@ int chars_to_hold(tk::Interp& interp, const std::string& font, const std::string
 // `text` as far as it fits `width_px` pixels in `font`: whole, or cut and ended with "…".
 std::string fitted_text(tk::Interp& interp, const std::string& font, const std::string& text, int width_px);
 // Shows `text` on `button`, whose width counts characters of its font (set the font first):
-// a longer text is shortened with "…", and then the button's hint gives it whole.
-void set_button_text(Shared& shared, const tk::Widget& button, const std::string& text);
+// a longer text is shortened with "…", clear of the `covered_right` pixels at the button's
+// right end (a mark over it), and then the button's hint gives it whole.
+void set_button_text(Shared& shared, const tk::Widget& button, const std::string& text, int covered_right = 0);
 // Puts `window` in the maximised state; without a window manager to act on it, gives the
 // window the whole screen.
 void maximise(const tk::Widget& window);

@@ -72,11 +72,22 @@ std::string fitted_text(tk::Interp& interp, const std::string& font, const std::
   return ellipsis;
 }
 
-void set_button_text(Shared& shared, const tk::Widget& button, const std::string& text) {
+void set_button_text(Shared& shared, const tk::Widget& button, const std::string& text, int covered_right) {
   tk::Interp& interp = button.interp();
   const std::string font = button.cget("-font");
   const int chars = tk::to_int(button.cget("-width"));
-  const std::string shown = chars > 0 ? fitted_text(interp, font, text, chars * text_width(interp, font, "0")) : text;
+  std::string shown = text;
+  if (chars > 0) {
+    const int text_area = chars * text_width(interp, font, "0");
+    if (text_width(interp, font, text) > text_area) {
+      // A shortened text ends clear of what the mark covers of the text area (the button's
+      // padding and border lie outside it), with a pixel of air; the text is centred, so it
+      // loses as much on the left.
+      const int padding = std::max(0, (tk::to_int(button.winfo("reqwidth")) - text_area) / 2);
+      const int clear = covered_right > 0 ? std::max(0, covered_right - padding) + 2 : 0;
+      shown = fitted_text(interp, font, text, std::max(0, text_area - 2 * clear));
+    }
+  }
   button.configure({{"-text", shown}});
   if (shown != text) {
     bind_hint(shared, button, text);

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/text_rows/text_rows.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -150,7 +151,7 @@ void dismiss(State& state, int number) {
   if (button.exists()) {
     if (number == 1) state.console << state.font_width << std::endl;
     button.configure({{"-font", tcl_list(state, {"Arial", "9", state.font_width, state.font_slant})}});
-    toolkit::set_button_text(state.shared, button, height + ", " + name);
+    text_rows::show_font_button_text(state, number, height + ", " + name);
   }
   const tk::Widget& mark = state.color_label(number);
   if (mark.exists()) {
