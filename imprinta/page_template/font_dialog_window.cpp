@@ -204,11 +204,11 @@ void font_window(State& state, int number) {
   const int y = tk::to_int(dialog.window_font.winfo("y")) + 150;
   state.interp.call({"wm", "geometry", dialog.window_font.path(), "+" + std::to_string(x) + "+" + std::to_string(y)});
   // 5. the close button restores the copy held at the moment of closing
-  state.interp.call({"wm", "protocol", dialog.window_font.path(), "WM_DELETE_WINDOW",
-                     dialog.window_font.command([&state, number] {
-                       const nlohmann::json old_font_list = state.old_font_list;
-                       close_with_nothing(state, number, old_font_list);
-                     })});
+  state.interp.call(
+      {"wm", "protocol", dialog.window_font.path(), "WM_DELETE_WINDOW", dialog.window_font.command([&state, number] {
+         const nlohmann::json old_font_list = state.old_font_list;
+         close_with_nothing(state, number, old_font_list);
+       })});
   // 6. modal through its grab
   if (!state.interp.try_call({"grab", "set", dialog.window_font.path()})) {
     state.console << "Окно шрифта не удержало ввод: окно не показано" << std::endl;
@@ -257,11 +257,11 @@ void font_window(State& state, int number) {
   dialog.font_color_canvas.grid({{"-row", "4"}, {"-column", "2"}});
   dialog.font_color_canvas.bind("<Button-1>", [&state, number](const tk::Event&) { choose_color(state, number); });
 
-  dialog.close_button =
-      tk::make("ttk::button", dialog.font_frame, "close_button",
-               {{"-text", "ОК"},
-                {"-command", state.interp.add_widget_command(dialog.font_frame.child_path("close_button"),
-                                                             [&state, number](const tk::Args&) { dismiss(state, number); })}});
+  dialog.close_button = tk::make(
+      "ttk::button", dialog.font_frame, "close_button",
+      {{"-text", "ОК"},
+       {"-command", state.interp.add_widget_command(dialog.font_frame.child_path("close_button"),
+                                                    [&state, number](const tk::Args&) { dismiss(state, number); })}});
   dialog.close_button.grid({{"-row", "10"}, {"-column", "1"}, {"-columnspan", "3"}, {"-sticky", "e"}, {"-pady", "5"}});
 
   // 11. the record's values; the digit check refuses a stored value that is not all digits

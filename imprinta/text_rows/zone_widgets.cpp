@@ -150,11 +150,11 @@ void build_variable_row(State& state, int k) {
 
   const FontRecord& record = state.font_list[n];
   const std::string button_name = "font_button_" + std::to_string(n);
-  row.font_button = tk::make(
-      "button", frame, button_name,
-      {{"-command", state.interp.add_widget_command(frame.child_path(button_name),
-                                                    [&state, n](const tk::Args&) { page_template::font_window(state, n); })},
-       {"-width", "20"}});
+  row.font_button = tk::make("button", frame, button_name,
+                             {{"-command", state.interp.add_widget_command(
+                                               frame.child_path(button_name),
+                                               [&state, n](const tk::Args&) { page_template::font_window(state, n); })},
+                              {"-width", "20"}});
   row.font_button.grid({{"-row", grid_row}, {"-column", "5"}, {"-pady", "5"}});
   row.color_label =
       tk::make("label", frame, "color_label_" + std::to_string(n), {{"-text", std::string(kColorMarkText)}});
@@ -162,7 +162,8 @@ void build_variable_row(State& state, int k) {
 
   state.font_width = stored.font_width;
   state.font_slant = stored.font_slant;
-  row.font_button.configure({{"-font", toolkit::default_family_font(state.interp, 9, state.font_width, state.font_slant)}});
+  row.font_button.configure(
+      {{"-font", toolkit::default_family_font(state.interp, 9, state.font_width, state.font_slant)}});
   show_font_button_text(state, n, font_item(record, 1, "16") + ", " + font_item(record, 0, "Arial"));
   try {
     row.color_label.configure({{"-foreground", font_item(record, 3, "#000000")}});

@@ -203,7 +203,8 @@ struct Box {
 };
 
 Box box_of(tk::Interp& interp, const std::string& path) {
-  const int x = tk::to_int(interp.call({"winfo", "rootx", path})), y = tk::to_int(interp.call({"winfo", "rooty", path}));
+  const int x = tk::to_int(interp.call({"winfo", "rootx", path})),
+            y = tk::to_int(interp.call({"winfo", "rooty", path}));
   return {x, y, x + tk::to_int(interp.call({"winfo", "width", path})),
           y + tk::to_int(interp.call({"winfo", "height", path}))};
 }

@@ -98,13 +98,14 @@ TEST(TkLayer, CommandsMadeForAWidgetGoWithIt) {
   for (int round = 0; round < 3; ++round) {
     auto frame = tk::make(interp, "frame", ".", "rebuilt");
     // A command given at creation, one made for the widget afterwards, and bindings.
-    auto button = tk::make("button", frame, "b",
-                           {{"-command", interp.add_widget_command(frame.child_path("b"),
-                                                                   [&](const tk::Args&) { ++clicks; })}});
+    auto button =
+        tk::make("button", frame, "b",
+                 {{"-command", interp.add_widget_command(frame.child_path("b"), [&](const tk::Args&) { ++clicks; })}});
     auto label = tk::make("label", frame, "l");
     label.bind("<Button-1>", [&](const tk::Event&) { ++clicks; });
     label.bind("<Enter>", [](const tk::Event&) {});
-    label.bind("<Enter>", [](const tk::Event&) {}, /*add=*/true);
+    label.bind(
+        "<Enter>", [](const tk::Event&) {}, /*add=*/true);
     button.configure({{"-text", button.command([] {})}});  // any number of them
     interp.call({"wm", "protocol", ".", "WM_TAKE_FOCUS", tk::Widget(interp, ".").command([&] { ++clicks; })});
     button.call("invoke");

@@ -147,9 +147,7 @@ TEST_F(ToolkitGui, TkSpeaksRussianAndCountsPointsAt96DpiWhateverTheSystemSays) {
 
 TEST_F(ToolkitGui, FittedTextIsWholeOrCutWithAnEllipsis) {
   const std::string font = "Arial 9";
-  const auto width = [&](const std::string& text) {
-    return tk::to_int(interp.call({"font", "measure", font, text}));
-  };
+  const auto width = [&](const std::string& text) { return tk::to_int(interp.call({"font", "measure", font, text})); };
   struct Case {
     std::string text;
     int width_px;

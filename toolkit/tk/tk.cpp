@@ -169,8 +169,8 @@ Interp::~Interp() {
   if (interp_ != nullptr) {
     if (with_tk_) try_call({"destroy", "."});
     for (auto& [path, owned] : widget_commands_) {
-      if (owned->window != nullptr) Tk_DeleteEventHandler(owned->window, StructureNotifyMask, WidgetCommands::watch,
-                                                          owned.get());
+      if (owned->window != nullptr)
+        Tk_DeleteEventHandler(owned->window, StructureNotifyMask, WidgetCommands::watch, owned.get());
     }
     widget_commands_.clear();
     Tcl_DeleteInterp(interp_);
@@ -262,8 +262,8 @@ void Interp::release_widget(const std::string& path) {
   if (found == widget_commands_.end()) return;
   std::unique_ptr<WidgetCommands> owned = std::move(found->second);
   widget_commands_.erase(found);
-  if (owned->window != nullptr) Tk_DeleteEventHandler(owned->window, StructureNotifyMask, WidgetCommands::watch,
-                                                      owned.get());
+  if (owned->window != nullptr)
+    Tk_DeleteEventHandler(owned->window, StructureNotifyMask, WidgetCommands::watch, owned.get());
   for (const auto& name : owned->names) remove_command(name);
   // Tk drops the widget's own bindings with it.
   for (auto it = binding_commands_.begin(); it != binding_commands_.end();) {
@@ -519,10 +519,9 @@ bool window_manager_running(Interp& interp) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status =
-      XGetWindowProperty(display, RootWindow(display, Tk_ScreenNumber(main)),
-                         XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, AnyPropertyType, &type,
-                         &format, &count, &after, &data);
+  const int status = XGetWindowProperty(display, RootWindow(display, Tk_ScreenNumber(main)),
+                                        XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                        AnyPropertyType, &type, &format, &count, &after, &data);
   const bool named = status == Success && type != None && count > 0;
   if (data != nullptr) XFree(data);
   return named;
