@@ -1,4 +1,5 @@
-// The shared desktop toolkit of both programs: the scrolling main window host, the
+// The shared desktop toolkit of both programs: the Tk set-up (stock dialogs' language,
+// fonts, maximised state, texts fitted to widgets), the scrolling main window host, the
 // loading screen and the hint label, entry checks and the clipboard aids of text boxes,
 // the page-size, template-cancel and new-version icons, the blank preview sheet, the
 // font-cache sweep at exit, the TrueType font catalogue, the update check and web links.
