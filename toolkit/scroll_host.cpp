@@ -26,9 +26,7 @@ void bind_wheel_everywhere(Shared& shared) {
 
 void unbind_wheel_everywhere(Shared& shared) {
   tk::Interp& interp = shared.my_canvas.interp();
-  for (const char* sequence : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) {
-    interp.call({"bind", "all", sequence, ""});
-  }
+  for (const char* sequence : {"<MouseWheel>", "<Button-4>", "<Button-5>"}) interp.unbind("all", sequence);
 }
 
 void update_scroll_region(const Shared& shared) {
@@ -71,6 +69,9 @@ void build_scroll_host(Shared& shared, const tk::Widget& window) {
   shared.scrollsbar_status = "off";
   shared.second_frame = tk::make("frame", shared.my_canvas, "second_frame");
   shared.my_canvas.call("create", {"window", "0", "0", "-window", shared.second_frame.path(), "-anchor", "nw"});
+  // The content grows while the window is built (and after, with the variable rows): the
+  // scroll region follows it, so the bars always reach its far edges.
+  shared.second_frame.bind("<Configure>", [&shared](const tk::Event&) { update_scroll_region(shared); });
 }
 
 void bind_window_resize(Shared& shared) {

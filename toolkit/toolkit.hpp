@@ -1,4 +1,5 @@
-// The shared desktop toolkit of both programs: the scrolling main window host, the
+// The shared desktop toolkit of both programs: the Tk set-up (stock dialogs' language,
+// fonts, maximised state, texts fitted to widgets), the scrolling main window host, the
 // loading screen and the hint label, entry checks and the clipboard aids of text boxes,
 // the page-size, template-cancel and new-version icons, the blank preview sheet, the
 // font-cache sweep at exit, the TrueType font catalogue, the update check and web links.
@@ -84,6 +85,27 @@ struct Shared {
   std::optional<std::string> tavrek_changes;
   std::optional<std::string> video_URL;  // only an http(s) address is ever stored
 };
+
+// ---- Tk set-up of both programs ----
+
+// Before the main window is built: Tk's own dialogs and boxes in Russian whatever the locale,
+// point sizes at 96 pixels per inch, and the default fonts the layout counts its widths with.
+void prepare_tk(tk::Interp& interp);
+// A font in the family of the default font (the toolkit's default family), as a Tk font value.
+std::string default_family_font(tk::Interp& interp, int size, const std::string& weight = "",
+                                const std::string& slant = "");
+// Characters of `font` a widget whose width counts characters needs to show `text` whole: at
+// least `chars`, more when the text is wider.
+int chars_to_hold(tk::Interp& interp, const std::string& font, const std::string& text, int chars);
+// `text` as far as it fits `width_px` pixels in `font`: whole, or cut and ended with "…".
+std::string fitted_text(tk::Interp& interp, const std::string& font, const std::string& text, int width_px);
+// Shows `text` on `button`, whose width counts characters of its font (set the font first):
+// a longer text is shortened with "…", clear of the `covered_right` pixels at the button's
+// right end (a mark over it), and then the button's hint gives it whole.
+void set_button_text(Shared& shared, const tk::Widget& button, const std::string& text, int covered_right = 0);
+// Puts `window` in the maximised state; without a window manager to act on it, gives the
+// window the whole screen.
+void maximise(const tk::Widget& window);
 
 // ---- Scrolling main window host ----
 

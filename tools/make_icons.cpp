@@ -20,10 +20,10 @@
 // | new_version_cifron.png | 37 x 56   | 39 x 60   | (2, 2) | download arrow with НОВАЯ ВЕРСИЯ               |
 // | logo_imprinta.png      | 148 x 230 | 150 x 232 | (1, 1) | Imprinta emblem and name                       |
 // | logo_cifron.png        | 148 x 230 | 150 x 232 | (1, 1) | Cifron emblem and name                         |
-// | page_size_P_P.png      | 45 x 57   | 45 x 57   | (0, 0) | portrait A4 sheet                              |
-// | page_size_A_P.png      | 57 x 45   | 57 x 45   | (0, 0) | landscape A4 sheet                             |
-// | page_size_P.png        | 57 x 72   | 57 x 72   | (0, 0) | portrait A4 sheet                              |
-// | page_size_A.png        | 59 x 47   | 59 x 47   | (0, 0) | landscape A4 sheet                             |
+// | page_size_P_P.png      | 45 x 57   | 45 x 57   | (0, 0) | portrait sheet with lines of text              |
+// | page_size_A_P.png      | 57 x 45   | 57 x 45   | (0, 0) | landscape sheet with lines of text             |
+// | page_size_P.png        | 57 x 72   | 57 x 72   | (0, 0) | portrait sheet with lines of text              |
+// | page_size_A.png        | 59 x 47   | 59 x 47   | (0, 0) | landscape sheet with lines of text             |
 // | delete.png             | 16 x 16   | 20 x 20   | (2, 2) | red cross                                      |
 // | seriya_XY.png          | 57 x 45   | 57 x 45   | (0, 0) | text start (green dot) at X, Y                 |
 // | number_XY.png          | 57 x 45   | 57 x 45   | (0, 0) | number start (green dot) at X, Y               |
@@ -375,8 +375,10 @@ void draw_new_version(cairo_t* cr, int w, int) {
 
 // --- Page section ------------------------------------------------------------------------------
 
-// An A4 sheet (sides 1 : sqrt 2) as large as fits in w x h, centred.
-void a4_sheet(cairo_t* cr, int w, int h, bool landscape) {
+// A sheet in the orientation of its picture (sides 1 : sqrt 2), as large as fits in w x h,
+// centred, with lines of text running along its width: the picture says how the sheet lies,
+// whatever its size.
+void oriented_sheet(cairo_t* cr, int w, int h, bool landscape) {
   const double ratio = landscape ? 1 / std::numbers::sqrt2 : std::numbers::sqrt2;  // height / width
   double sw = w - 3, sh = std::round(sw * ratio);
   if (sh > h - 3) {
@@ -389,12 +391,23 @@ void a4_sheet(cairo_t* cr, int w, int h, bool landscape) {
   set_colour(cr, kInk, 0.15);
   cairo_fill(cr);
   sheet(cr, x, y, sw, sh, fold);
-  set_colour(cr, kBlue);
-  centred_text(cr, "A4", x + sw / 2, y + sh / 2 + 1, std::min(sw, sh) * 0.42, sw - 8);
+  // A heading, then body lines, the last one shorter, as on a page of text.
+  const double margin = std::round(std::min(sw, sh) * 0.16);
+  const double left = x + margin, right = x + sw - margin;
+  const double top = y + fold + 2, bottom = y + sh - margin;
+  const int lines = std::max(3, static_cast<int>((bottom - top) / 5));
+  const double step = (bottom - top) / lines;
+  for (int i = 0; i < lines; ++i) {
+    const double ly = std::round(top + i * step + step / 2) - 1;
+    const double end = i == 0 ? left + (right - left) * 0.6 : i == lines - 1 ? left + (right - left) * 0.7 : right;
+    cairo_rectangle(cr, std::round(left), ly, std::round(end - left), 2);
+    set_colour(cr, i == 0 ? kBlueDark : kBlue, i == 0 ? 1.0 : 0.75);
+    cairo_fill(cr);
+  }
 }
 
-void draw_portrait(cairo_t* cr, int w, int h) { a4_sheet(cr, w, h, false); }
-void draw_landscape(cairo_t* cr, int w, int h) { a4_sheet(cr, w, h, true); }
+void draw_portrait(cairo_t* cr, int w, int h) { oriented_sheet(cr, w, h, false); }
+void draw_landscape(cairo_t* cr, int w, int h) { oriented_sheet(cr, w, h, true); }
 
 void draw_delete(cairo_t* cr, int w, int h) {
   set_colour(cr, kRed);

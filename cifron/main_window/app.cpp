@@ -3,15 +3,18 @@
 #include <iostream>
 #include <string>
 
+#include "toolkit/toolkit.hpp"
+
 namespace cifron {
 
 void build_main_window(tk::Interp& interp) {
+  toolkit::prepare_tk(interp);
   interp.call({"wm", "title", ".", std::string("Цифрон ") + kVersion});
 }
 
 int run() {
   try {
-    tk::Interp interp;
+    tk::Interp interp(true, kAppName);
     build_main_window(interp);
     interp.main_loop();
   } catch (const std::exception& error) {

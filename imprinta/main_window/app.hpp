@@ -11,6 +11,8 @@
 namespace imprinta {
 
 inline constexpr const char* kVersion = "1.7";
+// Class of the main window and send name of the application.
+inline constexpr const char* kAppName = "Imprinta";
 // The sibling program beside ours that the other-program icon starts.
 inline constexpr const char* kCifronExecutable = "cifron";
 // Text of the loading screen during start-up.

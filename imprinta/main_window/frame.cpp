@@ -31,17 +31,6 @@ void set_window_icon(State& state) {
   }
 }
 
-// Every width of the window is counted in characters of the widgets' default font. On X11
-// Tk's default is a 10-point DejaVu Sans, about a third wider than the 9-point face the layout
-// was drawn with, so the columns would not fit the window; the default fonts are therefore
-// Arial 9 (Liberation Sans, metric-compatible, on Debian), bold where Tk's default is bold.
-void set_default_fonts(State& state) {
-  for (const char* name : {"TkDefaultFont", "TkTextFont", "TkMenuFont", "TkHeadingFont", "TkCaptionFont",
-                           "TkSmallCaptionFont", "TkIconFont", "TkTooltipFont"}) {
-    state.interp.call({"font", "configure", name, "-family", "Arial", "-size", "9"});
-  }
-}
-
 void apply_geometry(State& state) {
   state.screen_width = tk::to_int(state.interp.call({"winfo", "screenwidth", "."}));
   state.screen_height = tk::to_int(state.interp.call({"winfo", "screenheight", "."}));
@@ -52,8 +41,7 @@ void apply_geometry(State& state) {
   state.window_width = geometry.width;
   state.window_height = geometry.height;
   state.interp.call({"wm", "geometry", ".", std::to_string(geometry.width) + "x" + std::to_string(geometry.height)});
-  // X11 refuses "wm state . zoomed"; the maximised state is an attribute there.
-  if (geometry.zoomed) state.interp.call({"wm", "attributes", ".", "-zoomed", "1"});
+  if (geometry.zoomed) toolkit::maximise(state.window);
 }
 
 tk::Widget frame(const tk::Widget& parent, const std::string& name, const tk::Options& options = {}) {
@@ -158,7 +146,7 @@ void build_frame(State& state) {
   state.version = kVersion;
   state.interp.call({"wm", "title", ".", "Импринтор " + state.version});
   set_window_icon(state);
-  set_default_fonts(state);
+  toolkit::prepare_tk(state.interp);
   // 2. geometry rule
   apply_geometry(state);
   // 3. scroll host

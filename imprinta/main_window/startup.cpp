@@ -59,7 +59,7 @@ void start_up(State& state) {
 
 int run() {
   try {
-    tk::Interp interp;
+    tk::Interp interp(true, kAppName);
     tk::TkDialogs dialogs(interp);
     State state(interp, dialogs, std::cout);
     try {

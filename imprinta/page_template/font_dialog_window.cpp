@@ -1,15 +1,20 @@
 // The modal font dialog "Шрифт" of a text block: built over the block's font_record, its live
 // edits (font pick, colour, Return in the size fields), its confirmation "ОК" and its close
 // button, which puts back the record held when it opened.
+#include <algorithm>
 #include <ostream>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/text_rows/text_rows.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::page_template {
 
 namespace {
+
+constexpr int kDialogWidth = 400;
+constexpr int kDialogHeight = 170;
 
 // One dialog at a time (its grab sees to that), so its widgets have fixed paths.
 struct FontDialog {
@@ -144,9 +149,9 @@ void dismiss(State& state, int number) {
 
   const tk::Widget& button = state.font_button(number);
   if (button.exists()) {
-    button.configure({{"-text", height + ", " + name}});
     if (number == 1) state.console << state.font_width << std::endl;
     button.configure({{"-font", tcl_list(state, {"Arial", "9", state.font_width, state.font_slant})}});
+    text_rows::show_font_button_text(state, number, height + ", " + name);
   }
   const tk::Widget& mark = state.color_label(number);
   if (mark.exists()) {
@@ -196,17 +201,18 @@ void font_window(State& state, int number) {
   // 2.–4. the window, shown where the system puts it, then moved right and down
   dialog.window_font = tk::make(state.interp, "toplevel", ".", "window_font");
   state.interp.call({"wm", "title", dialog.window_font.path(), "Шрифт"});
-  state.interp.call({"wm", "geometry", dialog.window_font.path(), "400x170"});
+  state.interp.call({"wm", "geometry", dialog.window_font.path(),
+                     std::to_string(kDialogWidth) + "x" + std::to_string(kDialogHeight)});
   state.interp.update();
   const int x = tk::to_int(dialog.window_font.winfo("x")) + tk::to_int(dialog.window_font.winfo("width")) + 180;
   const int y = tk::to_int(dialog.window_font.winfo("y")) + 150;
   state.interp.call({"wm", "geometry", dialog.window_font.path(), "+" + std::to_string(x) + "+" + std::to_string(y)});
   // 5. the close button restores the copy held at the moment of closing
-  state.interp.call({"wm", "protocol", dialog.window_font.path(), "WM_DELETE_WINDOW",
-                     state.interp.add_command([&state, number](const tk::Args&) {
-                       const nlohmann::json old_font_list = state.old_font_list;
-                       close_with_nothing(state, number, old_font_list);
-                     })});
+  state.interp.call(
+      {"wm", "protocol", dialog.window_font.path(), "WM_DELETE_WINDOW", dialog.window_font.command([&state, number] {
+         const nlohmann::json old_font_list = state.old_font_list;
+         close_with_nothing(state, number, old_font_list);
+       })});
   // 6. modal through its grab
   if (!state.interp.try_call({"grab", "set", dialog.window_font.path()})) {
     state.console << "Окно шрифта не удержало ввод: окно не показано" << std::endl;
@@ -255,10 +261,11 @@ void font_window(State& state, int number) {
   dialog.font_color_canvas.grid({{"-row", "4"}, {"-column", "2"}});
   dialog.font_color_canvas.bind("<Button-1>", [&state, number](const tk::Event&) { choose_color(state, number); });
 
-  dialog.close_button =
-      tk::make("ttk::button", dialog.font_frame, "close_button",
-               {{"-text", "ОК"},
-                {"-command", state.interp.add_command([&state, number](const tk::Args&) { dismiss(state, number); })}});
+  dialog.close_button = tk::make(
+      "ttk::button", dialog.font_frame, "close_button",
+      {{"-text", "ОК"},
+       {"-command", state.interp.add_widget_command(dialog.font_frame.child_path("close_button"),
+                                                    [&state, number](const tk::Args&) { dismiss(state, number); })}});
   dialog.close_button.grid({{"-row", "10"}, {"-column", "1"}, {"-columnspan", "3"}, {"-sticky", "e"}, {"-pady", "5"}});
 
   // 11. the record's values; the digit check refuses a stored value that is not all digits
@@ -267,6 +274,15 @@ void font_window(State& state, int number) {
   dialog.font_interlignage_tf.call("insert", {"0", item_text(record, 6)});
   // A colour Tk cannot read leaves the field black.
   state.interp.try_call({dialog.font_color_canvas.path(), "configure", "-background", item_text(record, 3)});
+  // The window is at least 400 x 170 and as large as its content needs, so that no field
+  // and not the button is cut.
+  state.interp.update_idletasks();
+  const int width = std::max(kDialogWidth, tk::to_int(dialog.window_font.winfo("reqwidth")));
+  const int height = std::max(kDialogHeight, tk::to_int(dialog.window_font.winfo("reqheight")));
+  if (width != kDialogWidth || height != kDialogHeight) {
+    state.interp.call(
+        {"wm", "geometry", dialog.window_font.path(), std::to_string(width) + "x" + std::to_string(height)});
+  }
 }
 
 }  // namespace imprinta::page_template

@@ -176,13 +176,13 @@ class StateHost : public LoadHost {
     y_var.set(view.y_text);
     if (view.font_checked) state_.font_status = view.missing_font ? "Шрифт не существует" : "Шрифт существует";
     tk::Widget& button = state_.font_button(n);
-    button.configure({{"-text", view.button_text}});
     if (view.button_font) {
       state_.font_width = view.button_font->weight;
       state_.font_slant = view.button_font->slant;
-      button.configure(
-          {{"-font", state_.interp.call({"list", "", "9", view.button_font->weight, view.button_font->slant})}});
+      button.configure({{"-font", toolkit::default_family_font(state_.interp, 9, view.button_font->weight,
+                                                               view.button_font->slant)}});
     }
+    text_rows::show_font_button_text(state_, n, view.button_text);
     state_.color_label(n).configure({{"-foreground", view.color}});
   }
 

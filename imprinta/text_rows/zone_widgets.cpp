@@ -149,11 +149,12 @@ void build_variable_row(State& state, int k) {
   make_arrow(state, frame, k, 2, arrows[1]);
 
   const FontRecord& record = state.font_list[n];
-  row.font_button = tk::make(
-      "button", frame, "font_button_" + std::to_string(n),
-      {{"-text", font_item(record, 1, "16") + ", " + font_item(record, 0, "Arial")},
-       {"-command", state.interp.add_command([&state, n](const tk::Args&) { page_template::font_window(state, n); })},
-       {"-width", "20"}});
+  const std::string button_name = "font_button_" + std::to_string(n);
+  row.font_button = tk::make("button", frame, button_name,
+                             {{"-command", state.interp.add_widget_command(
+                                               frame.child_path(button_name),
+                                               [&state, n](const tk::Args&) { page_template::font_window(state, n); })},
+                              {"-width", "20"}});
   row.font_button.grid({{"-row", grid_row}, {"-column", "5"}, {"-pady", "5"}});
   row.color_label =
       tk::make("label", frame, "color_label_" + std::to_string(n), {{"-text", std::string(kColorMarkText)}});
@@ -161,7 +162,9 @@ void build_variable_row(State& state, int k) {
 
   state.font_width = stored.font_width;
   state.font_slant = stored.font_slant;
-  row.font_button.configure({{"-font", font(state, "", 9, state.font_width, state.font_slant)}});
+  row.font_button.configure(
+      {{"-font", toolkit::default_family_font(state.interp, 9, state.font_width, state.font_slant)}});
+  show_font_button_text(state, n, font_item(record, 1, "16") + ", " + font_item(record, 0, "Arial"));
   try {
     row.color_label.configure({{"-foreground", font_item(record, 3, "#000000")}});
   } catch (const tk::TclError&) {
@@ -191,13 +194,23 @@ void forget_row(State& state, int k) {
 
 }  // namespace
 
+void show_font_button_text(State& state, int text_block, const std::string& text) {
+  const tk::Widget& mark = state.color_label(text_block);
+  // The mark is gridded at the east of the button's cell with 10 pixels of margin.
+  const int covered = usable(mark) ? tk::to_int(mark.winfo("reqwidth")) + 10 : 0;
+  toolkit::set_button_text(state.shared, state.font_button(text_block), text, covered);
+}
+
 void create_designations(State& state, const tk::Widget& frame, int row) {
   for (const Designation& header : designations()) {
     const std::string column = std::to_string(header.column);
-    auto label = tk::make("label", frame, "fixed_column_name_" + column,
-                          {{"-text", header.text},
-                           {"-font", font(state, "Arial", 10, "bold")},
-                           {"-width", std::to_string(header.width)}});
+    // A header wider than its characters takes the characters it needs, so it is read whole.
+    const std::string header_font = font(state, "Arial", 10, "bold");
+    auto label = tk::make(
+        "label", frame, "fixed_column_name_" + column,
+        {{"-text", header.text},
+         {"-font", header_font},
+         {"-width", std::to_string(toolkit::chars_to_hold(state.interp, header_font, header.text, header.width))}});
     label.grid({{"-row", std::to_string(row)}, {"-column", column}, {"-sticky", "we"}, {"-padx", "10"}});
   }
 }

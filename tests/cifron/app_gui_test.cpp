@@ -7,3 +7,10 @@ TEST(CifronWindow, TitleCarriesVersion) {
   cifron::build_main_window(interp);
   EXPECT_EQ(interp.call({"wm", "title", "."}), "Цифрон 1.7");
 }
+
+TEST(CifronWindow, StockDialogsSpeakRussianWhateverTheLocale) {
+  tk::Interp interp(true, cifron::kAppName);
+  cifron::build_main_window(interp);
+  EXPECT_EQ(interp.call({"winfo", "class", "."}), "Cifron");
+  EXPECT_EQ(interp.call({"namespace", "eval", "::tk", "::msgcat::mc Cancel"}), "Отмена");
+}

@@ -93,9 +93,13 @@ TEST_F(MainWindow, StartUpConsoleLinesComeInOrder) {
 TEST_F(MainWindow, FullHdScreenGivesMaximisedWindow1900x1002) {
   start();
   EXPECT_EQ(interp().call({"wm", "title", "."}), "Импринтор 1.7");
-  EXPECT_EQ(interp().call({"winfo", "width", "."}), "1900");
-  EXPECT_EQ(interp().call({"winfo", "height", "."}), "1002");
+  EXPECT_EQ(interp().call({"winfo", "class", "."}), "Imprinta");
   EXPECT_EQ(interp().call({"wm", "attributes", ".", "-zoomed"}), "1");
+  // The test display has no window manager to act on the maximised state: the window takes
+  // the whole screen itself, as a maximised window does.
+  ASSERT_FALSE(tk::window_manager_running(interp()));
+  EXPECT_EQ(interp().call({"winfo", "width", "."}), "1920");
+  EXPECT_EQ(interp().call({"winfo", "height", "."}), "1080");
   EXPECT_EQ(state().window_width, 1900);
   EXPECT_EQ(state().window_height, 1002);
   // The loading screen is gone; the close handler is installed.
@@ -103,12 +107,12 @@ TEST_F(MainWindow, FullHdScreenGivesMaximisedWindow1900x1002) {
   EXPECT_NE(interp().call({"wm", "protocol", ".", "WM_DELETE_WINDOW"}), "");
 }
 
-// A second X server of 2560 x 1440 for the one start on a wider screen. Tk keeps a display
-// connection for the life of the process, so the start runs in a child process of this test
-// program (the test below, selected by its filter) that ends before the server does.
-class WideScreen {
+// A second X server of another size ("2560x1440x24") for a start on another screen. Tk keeps a
+// display connection for the life of the process, so the start runs in a child process of this
+// test program (a test selected by its filter) that ends before the server does.
+class OtherScreen {
  public:
-  WideScreen() {
+  explicit OtherScreen(std::string size) {
     int fds[2];
     if (pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -116,8 +120,8 @@ class WideScreen {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     char xvfb[] = "Xvfb", displayfd[] = "-displayfd", three[] = "3", screen[] = "-screen", zero[] = "0",
-         size[] = "2560x1440x24", nolisten[] = "-nolisten", tcp[] = "tcp";
-    char* argv[] = {xvfb, displayfd, three, screen, zero, size, nolisten, tcp, nullptr};
+         nolisten[] = "-nolisten", tcp[] = "tcp";
+    char* argv[] = {xvfb, displayfd, three, screen, zero, size.data(), nolisten, tcp, nullptr};
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -127,7 +131,7 @@ class WideScreen {
     close(fds[0]);
     if (!number.empty()) display_ = ":" + number;
   }
-  ~WideScreen() {
+  ~OtherScreen() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
@@ -141,28 +145,35 @@ class WideScreen {
 };
 
 constexpr const char* kWideChildVariable = "IMPRINTA_WIDE_SCREEN_CHILD";
+constexpr const char* kSmallChildVariable = "IMPRINTA_SMALL_SCREEN_CHILD";
 
-TEST_F(MainWindow, WiderScreenGivesWindow1920x1080NotMaximised) {
-  WideScreen screen;
+// Runs this test program's test `child_test` on a screen of `size`, with `child_variable` set;
+// the child's failures fail the calling test.
+void run_child_on_screen(const std::string& size, const std::string& child_test, const char* child_variable) {
+  OtherScreen screen(size);
   if (screen.display().empty()) GTEST_SKIP() << "Xvfb could not be started";
   std::vector<std::string> environment;
   for (char** item = environ; *item != nullptr; ++item) {
     if (std::string(*item).rfind("DISPLAY=", 0) != 0) environment.emplace_back(*item);
   }
   environment.push_back("DISPLAY=" + screen.display());
-  environment.push_back(std::string(kWideChildVariable) + "=1");
+  environment.push_back(std::string(child_variable) + "=1");
   std::vector<char*> envp;
   for (auto& item : environment) envp.push_back(item.data());
   envp.push_back(nullptr);
   std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=MainWindow.WideScreenChild";
+  std::string filter = "--gtest_filter=" + child_test;
   char* argv[] = {self.data(), filter.data(), nullptr};
   pid_t child = -1;
   ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the start on the 2560 x 1440 screen failed (output above)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the start on the " << size << " screen failed (output above)";
+}
+
+TEST_F(MainWindow, WiderScreenGivesWindow1920x1080NotMaximised) {
+  run_child_on_screen("2560x1440x24", "MainWindow.WideScreenChild", kWideChildVariable);
 }
 
 // Runs only as the child of the test above, on its 2560 x 1440 screen.
@@ -179,6 +190,88 @@ TEST_F(MainWindow, WideScreenChild) {
   EXPECT_EQ(interp().call({"wm", "attributes", ".", "-zoomed"}), "0");
   EXPECT_EQ(state().window_width, 1920);
   EXPECT_EQ(state().window_height, 1080);
+}
+
+// ---------------------------------------------------------------- the window on a screen
+
+// The icons of the column that start-up builds, with the other program beside ours.
+const char* const kColumnIcons[] = {"icon_save",         "icon_load",    "icon_reset", "icon_folder_with_pdf",
+                                    "icon_cifron_small", "icon_youtube", "icon_adobe"};
+
+struct Box {
+  int left, top, right, bottom;
+};
+
+Box box_of(tk::Interp& interp, const std::string& path) {
+  const int x = tk::to_int(interp.call({"winfo", "rootx", path})),
+            y = tk::to_int(interp.call({"winfo", "rooty", path}));
+  return {x, y, x + tk::to_int(interp.call({"winfo", "width", path})),
+          y + tk::to_int(interp.call({"winfo", "height", path}))};
+}
+
+bool inside(const Box& inner, const Box& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+bool bar_shown(const tk::Widget& bar) { return bar.exists() && bar.winfo("ismapped") == "1"; }
+
+// The test display is 1920 x 1080.
+TEST_F(MainWindow, OnAFullHdScreenEveryWidgetIsInTheWindowWithoutScrollBars) {
+  write_sibling("#!/bin/sh\n", fs::perms::owner_all);
+  start();
+  EXPECT_EQ(state().shared.scrollsbar_status, "off");
+  EXPECT_FALSE(bar_shown(state().shared.x_scrollbar));
+  EXPECT_FALSE(bar_shown(state().shared.y_scrollbar));
+  const Box window = box_of(interp(), ".");
+  for (const char* icon : kColumnIcons) {
+    const std::string path = find("frame_icons." + std::string(icon));
+    ASSERT_NE(path, "") << icon;
+    EXPECT_EQ(interp().call({"winfo", "ismapped", path}), "1") << icon;
+    EXPECT_TRUE(inside(box_of(interp(), path), window)) << icon;
+  }
+  // Not only the icons: every widget of the columns, the hint label and the preview included.
+  std::vector<std::string> paths;
+  testing_support::collect_widgets(interp(), state().second_frame.path(), paths);
+  for (const auto& path : paths) {
+    if (path == state().second_frame.path() || interp().call({"winfo", "ismapped", path}) != "1") continue;
+    EXPECT_TRUE(inside(box_of(interp(), path), window)) << path;
+  }
+}
+
+TEST_F(MainWindow, OnASmallScreenTheScrollBarsReachEveryIcon) {
+  run_child_on_screen("1366x768x24", "MainWindow.SmallScreenChild", kSmallChildVariable);
+}
+
+// Runs only as the child of the test above, on its 1366 x 768 screen.
+TEST_F(MainWindow, SmallScreenChild) {
+  if (std::getenv(kSmallChildVariable) == nullptr) GTEST_SKIP() << "runs inside OnASmallScreen…";
+  write_sibling("#!/bin/sh\n", fs::perms::owner_all);
+  start();
+  // Maximised on a screen without a window manager: the window takes the screen.
+  EXPECT_EQ(interp().call({"winfo", "width", "."}), "1366");
+  EXPECT_EQ(interp().call({"winfo", "height", "."}), "768");
+  ASSERT_EQ(state().shared.scrollsbar_status, "on");
+  EXPECT_TRUE(bar_shown(state().shared.x_scrollbar));
+  EXPECT_TRUE(bar_shown(state().shared.y_scrollbar));
+  const tk::Widget& canvas = state().shared.my_canvas;
+  // The scroll region is the whole content as it stands after the start-up.
+  const tk::Widget& content = state().second_frame;
+  EXPECT_EQ(canvas.cget("-scrollregion"), "0 0 " + content.winfo("width") + " " + content.winfo("height"));
+  // Scrolled to the right, the whole column is in view.
+  canvas.call("xview", {"moveto", "1"});
+  canvas.call("yview", {"moveto", "0"});
+  interp().update();
+  const Box view = box_of(interp(), canvas.path());
+  for (const char* icon : kColumnIcons) {
+    const std::string path = find("frame_icons." + std::string(icon));
+    ASSERT_NE(path, "") << icon;
+    EXPECT_TRUE(inside(box_of(interp(), path), view)) << icon;
+  }
+  // Scrolled down as well, the bottom of the preview column is in view.
+  canvas.call("yview", {"moveto", "1"});
+  interp().update();
+  EXPECT_TRUE(inside(box_of(interp(), state().refresh_sample_blank_btn.path()), view));
 }
 
 // ---------------------------------------------------------------- the widget tree

@@ -945,4 +945,28 @@ TEST_F(FontDialog, UnknownFontNameChangesNothing) {
   close_from_title_bar();
 }
 
+TEST_F(FontDialog, TheWindowHoldsItsWholeContent) {
+  // Larger texts than the layout's own: the content needs more than 400 x 170.
+  interp().call({"font", "configure", "TkDefaultFont", "-size", "14"});
+  interp().call({"font", "configure", "TkTextFont", "-size", "14"});
+  open(1);
+  ASSERT_TRUE(dialog_open());
+  const tk::Widget window(interp(), ".window_font");
+  const int width = tk::to_int(window.winfo("width")), height = tk::to_int(window.winfo("height"));
+  EXPECT_GT(tk::to_int(window.winfo("reqwidth")), 400);
+  EXPECT_GE(width, tk::to_int(window.winfo("reqwidth")));
+  EXPECT_GE(height, tk::to_int(window.winfo("reqheight")));
+  // The combo box arrow and the "ОК" button lie inside the window.
+  for (const char* name : {"font_name_cmb", "close_button"}) {
+    const tk::Widget widget = field(name);
+    EXPECT_LE(tk::to_int(widget.winfo("rootx")) + tk::to_int(widget.winfo("width")),
+              tk::to_int(window.winfo("rootx")) + width)
+        << name;
+    EXPECT_LE(tk::to_int(widget.winfo("rooty")) + tk::to_int(widget.winfo("height")),
+              tk::to_int(window.winfo("rooty")) + height)
+        << name;
+  }
+  close_from_title_bar();
+}
+
 }  // namespace

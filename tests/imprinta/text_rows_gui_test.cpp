@@ -134,8 +134,13 @@ TEST_F(TextRows, FixedRowsAfterStartUpAreCentredWithTheirHeaders) {
     const tk::Widget label(interp(), find("fixed_parametr_frame.fixed_column_name_" + std::to_string(column)));
     ASSERT_TRUE(label.exists()) << column;
     EXPECT_EQ(label.cget("-text"), header.first);
-    EXPECT_EQ(label.cget("-width"), header.second);
     EXPECT_EQ(label.cget("-font"), "Arial 10 bold");
+    // The documented characters, or more where the text needs them: the header is read whole.
+    const int chars = tk::to_int(label.cget("-width"));
+    EXPECT_GE(chars, tk::to_int(header.second)) << header.first;
+    EXPECT_GE(chars * tk::to_int(interp().call({"font", "measure", "Arial 10 bold", "0"})),
+              tk::to_int(interp().call({"font", "measure", "Arial 10 bold", header.first})))
+        << header.first;
     const auto grid = label.grid_info();
     EXPECT_EQ(grid.at("-row"), "2");
     EXPECT_EQ(grid.at("-column"), std::to_string(column));
@@ -233,7 +238,9 @@ TEST_F(TextRows, VariableRowsWithoutStoredRowsTakeTheDefaultsAndTheFontRecords) 
   for (int k = 1; k <= 3; ++k)
     EXPECT_EQ(view(k + 4), (RowView{"По центру", "0", "disabled", std::to_string(40 + 10 * k), "C"})) << k;
   EXPECT_EQ(state().font_button(5).cget("-text"), "16, Arial");
-  EXPECT_EQ(state().font_button(5).cget("-font"), "{} 9 normal roman");
+  // The toolkit's default family is the family of the default font.
+  const std::string family = interp().call({"font", "actual", "TkDefaultFont", "-family"});
+  EXPECT_EQ(state().font_button(5).cget("-font"), interp().call({"list", family, "9", "normal", "roman"}));
   EXPECT_EQ(state().font_button(6).cget("-text"), "12, Times New Roman");
   EXPECT_EQ(state().color_label(6).cget("-text"), "  ■");
   EXPECT_EQ(state().color_label(6).cget("-foreground"), "#ff0000");
@@ -244,8 +251,8 @@ TEST_F(TextRows, VariableRowsWithoutStoredRowsTakeTheDefaultsAndTheFontRecords) 
       block_record("Б", "По центру", "0", "60", font_record("Arial", "16", "#000000", 1, 0)),
   });
   read_list(columns(2));
-  EXPECT_EQ(state().font_button(5).cget("-font"), "{} 9 normal italic");
-  EXPECT_EQ(state().font_button(6).cget("-font"), "{} 9 bold roman");
+  EXPECT_EQ(state().font_button(5).cget("-font"), interp().call({"list", family, "9", "normal", "italic"}));
+  EXPECT_EQ(state().font_button(6).cget("-font"), interp().call({"list", family, "9", "bold", "roman"}));
   EXPECT_EQ(state().font_width, "bold");  // the program-wide words as the last row set them
   EXPECT_EQ(state().font_slant, "roman");
 }
@@ -483,6 +490,77 @@ TEST_F(TextRows, MoveOutsideTheSequenceChangesNothing) {
   tr::move_fixed_string(state(), 1, "sideways");
   EXPECT_EQ(refreshes(), before);
   EXPECT_EQ(state().fixed_tabY_tf_1.call("get"), "10");
+}
+
+// ---------------------------------------------------------------- what rebuilds leave behind
+
+int command_count(tk::Interp& interp) {
+  return tk::to_int(interp.call({"llength", interp.call({"info", "commands"})})) +
+         tk::to_int(interp.call({"llength", interp.call({"info", "commands", "::cpp::*"})}));
+}
+
+TEST_F(TextRows, RebuiltZonesAndClosedFontDialogsLeaveNoCommandsBehind) {
+  start();
+  read_list(columns(5));
+  const int built_once = command_count(interp());
+  read_list(columns(5));
+  read_list(columns(5));
+  EXPECT_EQ(command_count(interp()), built_once);
+  // A dialog closed with "ОК" and one closed with the window's close button.
+  state().font_button(5).call("invoke");
+  interp().update();
+  interp().call({".window_font.font_frame.close_button", "invoke"});
+  interp().update();
+  state().font_button(2).call("invoke");
+  interp().update();
+  interp().call({interp().call({"wm", "protocol", ".window_font", "WM_DELETE_WINDOW"})});
+  interp().update();
+  ASSERT_FALSE(tk::Widget(interp(), ".window_font").exists());
+  EXPECT_EQ(command_count(interp()), built_once);
+}
+
+// ---------------------------------------------------------------- font buttons
+
+TEST_F(TextRows, LongFontNamesAreShortenedClearOfTheMarkAndGivenWholeInTheHint) {
+  start();
+  const std::string long_name = "Liberation Serif Bold Italic";
+  (*state().font_list[5])[0] = long_name;
+  read_list(columns(3));
+  const tk::Widget button = state().font_button(5);
+  const std::string shown = button.cget("-text");
+  const std::string whole = "16, " + long_name;
+  ASSERT_NE(shown, whole);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+  EXPECT_EQ(whole.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+  EXPECT_EQ(hint_of(button.path()), whole);
+  // The shortened text, centred in the button, ends left of the colour mark.
+  const std::string font = button.cget("-font");
+  const int text_width = tk::to_int(interp().call({"font", "measure", font, shown}));
+  const int button_x = tk::to_int(button.winfo("x"));
+  const int text_right = button_x + tk::to_int(button.winfo("width")) / 2 + text_width / 2;
+  EXPECT_LE(text_right, tk::to_int(state().color_label(5).winfo("x")));
+  // A name that fits is shown whole, without a hint of its own.
+  EXPECT_EQ(state().font_button(6).cget("-text"), "16, Arial");
+  EXPECT_EQ(interp().call({"bind", state().font_button(6).path(), "<Enter>"}), "");
+}
+
+TEST_F(TextRows, AConfirmedRowKeepsItsColourMarkInsideTheButton) {
+  start();
+  read_list(columns(3));
+  state().font_button(5).call("invoke");
+  interp().update();
+  interp().call({".window_font.font_frame.close_button", "invoke"});
+  interp().update();
+  // The confirmed button is drawn in Arial, the others in the default family: all keep one
+  // width, so that each mark lies inside its button, off its border.
+  for (int n = 5; n <= 7; ++n) {
+    const tk::Widget button = state().font_button(n), mark = state().color_label(n);
+    EXPECT_EQ(button.winfo("width"), state().font_button(6).winfo("width")) << n;
+    const int button_right = tk::to_int(button.winfo("x")) + tk::to_int(button.winfo("width"));
+    const int border = tk::to_int(button.cget("-borderwidth")) + tk::to_int(button.cget("-highlightthickness"));
+    EXPECT_LE(tk::to_int(mark.winfo("x")) + tk::to_int(mark.winfo("width")), button_right - border) << n;
+  }
 }
 
 }  // namespace

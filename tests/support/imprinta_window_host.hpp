@@ -49,7 +49,7 @@ inline std::vector<std::string> widgets_ending_in(tk::Interp& interp, const std:
 inline void start_imprinta(std::unique_ptr<tk::Interp>& interp, std::unique_ptr<imprinta::State>& state,
                            tk::Dialogs& dialogs, std::ostream& console) {
   state.reset();
-  interp = std::make_unique<tk::Interp>();
+  interp = std::make_unique<tk::Interp>(true, imprinta::kAppName);  // as the program makes it
   state = std::make_unique<imprinta::State>(*interp, dialogs, console);
   state->shared.web.site_url = "http://127.0.0.1:9/";
   state->shared.web.timeout_ms = 300;

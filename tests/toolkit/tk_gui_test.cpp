@@ -83,3 +83,86 @@ TEST(TkLayer, PhotoFromPixelsAndFile) {
 }
 
 }  // namespace
+
+namespace {
+
+int command_count(tk::Interp& interp) {
+  return tk::to_int(interp.call({"llength", interp.call({"info", "commands"})})) +
+         tk::to_int(interp.call({"llength", interp.call({"info", "commands", "::cpp::*"})}));
+}
+
+TEST(TkLayer, CommandsMadeForAWidgetGoWithIt) {
+  tk::Interp interp;
+  const int before = command_count(interp);
+  int clicks = 0;
+  for (int round = 0; round < 3; ++round) {
+    auto frame = tk::make(interp, "frame", ".", "rebuilt");
+    // A command given at creation, one made for the widget afterwards, and bindings.
+    auto button =
+        tk::make("button", frame, "b",
+                 {{"-command", interp.add_widget_command(frame.child_path("b"), [&](const tk::Args&) { ++clicks; })}});
+    auto label = tk::make("label", frame, "l");
+    label.bind("<Button-1>", [&](const tk::Event&) { ++clicks; });
+    label.bind("<Enter>", [](const tk::Event&) {});
+    label.bind(
+        "<Enter>", [](const tk::Event&) {}, /*add=*/true);
+    button.configure({{"-text", button.command([] {})}});  // any number of them
+    interp.call({"wm", "protocol", ".", "WM_TAKE_FOCUS", tk::Widget(interp, ".").command([&] { ++clicks; })});
+    button.call("invoke");
+    frame.destroy();
+  }
+  EXPECT_EQ(clicks, 3);
+  // The three protocol commands of "." stay as long as "." does; the rest went with the frames.
+  EXPECT_EQ(command_count(interp), before + 3);
+}
+
+TEST(TkLayer, ABindingReplacedOrRemovedTakesItsCommand) {
+  tk::Interp interp;
+  auto label = tk::make(interp, "label", ".", "l");
+  label.pack();
+  interp.update();
+  label.bind("<<Probe>>", [](const tk::Event&) {});
+  const int one_binding = command_count(interp);
+  std::string seen;
+  for (const char* text : {"a", "b", "c"}) {
+    label.bind("<<Probe>>", [&seen, text](const tk::Event&) { seen = text; });
+  }
+  EXPECT_EQ(command_count(interp), one_binding);
+  interp.call({"event", "generate", label.path(), "<<Probe>>"});
+  EXPECT_EQ(seen, "c");
+  // Bindings of a tag that is no widget ("all") are kept until replaced or removed.
+  interp.bind("all", "<Button-4>", [](const tk::Event&) {});
+  interp.bind("all", "<Button-4>", [](const tk::Event&) {});
+  EXPECT_EQ(command_count(interp), one_binding + 1);
+  interp.unbind("all", "<Button-4>");
+  interp.unbind(label.path(), "<<Probe>>");
+  EXPECT_EQ(command_count(interp), one_binding - 1);
+  EXPECT_EQ(interp.call({"bind", label.path(), "<<Probe>>"}), "");
+}
+
+TEST(TkLayer, AWidgetMayDestroyItselfFromItsOwnCommand) {
+  tk::Interp interp;
+  const int before = command_count(interp);
+  auto top = tk::make(interp, "toplevel", ".", "dialog");
+  auto button = tk::make("button", top, "ok");
+  bool ran = false;
+  button.configure({{"-command", button.command([&] {
+                       top.destroy();
+                       ran = true;
+                     })}});
+  button.call("invoke");
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(top.exists());
+  EXPECT_EQ(command_count(interp), before);
+}
+
+TEST(TkLayer, AppNameIsTheWindowClassAndTheSendName) {
+  tk::Interp interp(true, "Imprinta");
+  EXPECT_EQ(interp.call({"winfo", "class", "."}), "Imprinta");
+  // Another program of the same name on the display gets " #2" after it.
+  EXPECT_EQ(interp.call({"tk", "appname"}).rfind("Imprinta", 0), 0u);
+  tk::Interp plain;
+  EXPECT_EQ(plain.call({"winfo", "class", "."}), "Tk");
+}
+
+}  // namespace

@@ -115,6 +115,67 @@ TEST_F(ToolkitGui, ScrollBarsOnlyWhileTheWindowIsSmallerThanFullSize) {
   EXPECT_FALSE(shown());
 }
 
+TEST_F(ToolkitGui, ScrollRegionFollowsTheContentWhenItGrows) {
+  toolkit::build_scroll_host(shared, window);
+  toolkit::bind_window_resize(shared);
+  interp.call({"wm", "geometry", ".", "1000x700"});
+  auto first = tk::make("frame", shared.second_frame, "first", {{"-width", "1200"}, {"-height", "800"}});
+  first.grid({{"-row", "0"}, {"-column", "0"}});
+  settle(interp);
+  ASSERT_EQ(shared.scrollsbar_status, "on");
+  EXPECT_EQ(shared.my_canvas.cget("-scrollregion"), "0 0 1200 800");
+  // Content added after the bars came (the rest of the start-up, a list's rows) is reached too.
+  auto wider = tk::make("frame", shared.second_frame, "wider", {{"-width", "1972"}, {"-height", "300"}});
+  wider.grid({{"-row", "1"}, {"-column", "0"}});
+  settle(interp);
+  EXPECT_EQ(shared.my_canvas.cget("-scrollregion"), "0 0 1972 1100");
+  shared.my_canvas.call("xview", {"moveto", "1"});
+  settle(interp, 2);
+  EXPECT_EQ(interp.call({"lindex", shared.my_canvas.call("xview"), "1"}), "1.0");
+}
+
+TEST_F(ToolkitGui, TkSpeaksRussianAndCountsPointsAt96DpiWhateverTheSystemSays) {
+  toolkit::prepare_tk(interp);
+  EXPECT_EQ(interp.call({"::msgcat::mclocale"}), "ru");
+  // The texts of the stock boxes and dialogs, as Tk looks them up.
+  EXPECT_EQ(interp.call({"namespace", "eval", "::tk", "::msgcat::mc OK"}), "ОК");
+  EXPECT_EQ(interp.call({"namespace", "eval", "::tk", "::msgcat::mc Cancel"}), "Отмена");
+  EXPECT_DOUBLE_EQ(std::stod(interp.call({"tk", "scaling"})), 96.0 / 72.0);
+  // The characters the layout counts its widths in are 6 pixels wide.
+  EXPECT_EQ(interp.call({"font", "measure", "TkDefaultFont", "0"}), "6");
+}
+
+TEST_F(ToolkitGui, FittedTextIsWholeOrCutWithAnEllipsis) {
+  const std::string font = "Arial 9";
+  const auto width = [&](const std::string& text) { return tk::to_int(interp.call({"font", "measure", font, text})); };
+  struct Case {
+    std::string text;
+    int width_px;
+  };
+  const Case cases[] = {
+      {"16, Arial", 140},                         // fits: unchanged
+      {"16, Liberation Serif Bold Italic", 112},  // cut after a whole Latin letter
+      {"16, Шрифт с очень длинным именем", 100},  // cut between two Cyrillic letters
+      {"Шрифт", 1},                               // nothing fits: the ellipsis alone
+  };
+  for (const auto& c : cases) {
+    const std::string fitted = toolkit::fitted_text(interp, font, c.text, c.width_px);
+    if (width(c.text) <= c.width_px) {
+      EXPECT_EQ(fitted, c.text);
+      continue;
+    }
+    ASSERT_GE(fitted.size(), 3u) << c.text;
+    const std::string kept = fitted.substr(0, fitted.size() - 3);
+    EXPECT_EQ(fitted.substr(kept.size()), "…") << c.text;
+    EXPECT_EQ(c.text.rfind(kept, 0), 0u) << fitted;
+    // Whole characters only: Tk reads the kept part back as the same text.
+    EXPECT_EQ(interp.call({"string", "range", kept, "0", "end"}), kept);
+    if (!kept.empty()) {
+      EXPECT_LE(width(fitted), c.width_px) << fitted;
+    }
+  }
+}
+
 TEST_F(ToolkitGui, LoadingScreenCoversTheColumnsAndGoes) {
   toolkit::build_scroll_host(shared, window);
   interp.call({"wm", "geometry", ".", "1920x1080"});

@@ -95,6 +95,21 @@ struct Interp::CommandEntry {
   std::function<std::string(const Args&)> callback;
 };
 
+// The commands of one widget. Tk calls `watch` with the widget's structure events; its
+// DestroyNotify comes while the widget is being destroyed, before its path can be used again.
+struct Interp::WidgetCommands {
+  Interp* owner = nullptr;
+  std::string path;
+  Tk_Window window = nullptr;
+  std::vector<std::string> names;
+
+  static void watch(ClientData data, XEvent* event) {
+    if (event->type != DestroyNotify) return;
+    auto* self = static_cast<WidgetCommands*>(data);
+    self->owner->release_widget(self->path);
+  }
+};
+
 namespace {
 
 int trampoline(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
@@ -123,7 +138,7 @@ void delete_entry(ClientData) {}
 
 }  // namespace
 
-Interp::Interp(bool with_tk) : with_tk_(with_tk) {
+Interp::Interp(bool with_tk, const std::string& app_name) : with_tk_(with_tk) {
   static bool initialised = false;
   if (!initialised) {
     Tcl_FindExecutable(nullptr);
@@ -134,6 +149,13 @@ Interp::Interp(bool with_tk) : with_tk_(with_tk) {
     std::string message = result_text(interp_);
     Tcl_DeleteInterp(interp_);
     throw TclError("Tcl_Init: " + message);
+  }
+  // Tk_Init takes the main window's name, and from it the class, from the "argv" variable.
+  if (with_tk_ && !app_name.empty()) {
+    Tcl_Obj* argv = Tcl_NewListObj(0, nullptr);
+    Tcl_ListObjAppendElement(nullptr, argv, new_string_obj("-name"));
+    Tcl_ListObjAppendElement(nullptr, argv, new_string_obj(app_name));
+    Tcl_SetVar2Ex(interp_, "argv", nullptr, argv, TCL_GLOBAL_ONLY);
   }
   if (with_tk_ && Tk_Init(interp_) != TCL_OK) {
     std::string message = result_text(interp_);
@@ -146,6 +168,11 @@ Interp::~Interp() {
   // Tk's windows go with the interpreter; our command entries go after it.
   if (interp_ != nullptr) {
     if (with_tk_) try_call({"destroy", "."});
+    for (auto& [path, owned] : widget_commands_) {
+      if (owned->window != nullptr)
+        Tk_DeleteEventHandler(owned->window, StructureNotifyMask, WidgetCommands::watch, owned.get());
+    }
+    widget_commands_.clear();
     Tcl_DeleteInterp(interp_);
   }
 }
@@ -195,6 +222,61 @@ std::string Interp::add_command(std::function<void(const Args&)> callback) {
 void Interp::remove_command(const std::string& name) {
   Tcl_DeleteCommand(interp_, name.c_str());
   commands_.erase(name);
+}
+
+std::string Interp::add_widget_command(const std::string& owner_path, std::function<void(const Args&)> callback) {
+  std::string name = add_command(std::move(callback));
+  own_command(owner_path, name);
+  return name;
+}
+
+void Interp::own_command(const std::string& owner_path, const std::string& name) {
+  if (!with_tk_ || owner_path.empty() || owner_path[0] != '.') return;  // a class or "all": lives on
+  auto found = widget_commands_.find(owner_path);
+  if (found == widget_commands_.end()) {
+    // A widget that does not exist yet (its options are being given at its creation) is
+    // watched from its creation on: make() calls adopt_commands.
+    auto owned = std::make_unique<WidgetCommands>();
+    owned->owner = this;
+    owned->path = owner_path;
+    found = widget_commands_.emplace(owner_path, std::move(owned)).first;
+  }
+  WidgetCommands& owned = *found->second;
+  owned.names.push_back(name);
+  if (owned.window == nullptr) adopt_commands(owner_path);
+}
+
+void Interp::adopt_commands(const std::string& path) {
+  auto found = widget_commands_.find(path);
+  if (found == widget_commands_.end() || found->second->window != nullptr) return;
+  Tk_Window main = Tk_MainWindow(interp_);
+  Tk_Window window = main == nullptr ? nullptr : Tk_NameToWindow(interp_, path.c_str(), main);
+  Tcl_ResetResult(interp_);
+  if (window == nullptr) return;
+  found->second->window = window;
+  Tk_CreateEventHandler(window, StructureNotifyMask, WidgetCommands::watch, found->second.get());
+}
+
+void Interp::release_widget(const std::string& path) {
+  auto found = widget_commands_.find(path);
+  if (found == widget_commands_.end()) return;
+  std::unique_ptr<WidgetCommands> owned = std::move(found->second);
+  widget_commands_.erase(found);
+  if (owned->window != nullptr)
+    Tk_DeleteEventHandler(owned->window, StructureNotifyMask, WidgetCommands::watch, owned.get());
+  for (const auto& name : owned->names) remove_command(name);
+  // Tk drops the widget's own bindings with it.
+  for (auto it = binding_commands_.begin(); it != binding_commands_.end();) {
+    it = it->first.first == path ? binding_commands_.erase(it) : std::next(it);
+  }
+}
+
+void Interp::forget_commands(const std::string& tag, const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    remove_command(name);
+    auto owned = widget_commands_.find(tag);
+    if (owned != widget_commands_.end()) std::erase(owned->second->names, name);
+  }
 }
 
 void Interp::report(const std::exception& error) {
@@ -276,7 +358,28 @@ void Interp::bind(const std::string& tag, const std::string& sequence, std::func
   // substitutes as properly quoted list elements.
   std::string script = name + " %W %D %x %y %X %Y %K %k %s %A %w %h %N";
   if (add) script = "+" + script;
-  call({"bind", tag, sequence, script});
+  try {
+    call({"bind", tag, sequence, script});
+  } catch (const TclError&) {
+    remove_command(name);
+    throw;
+  }
+  std::vector<std::string>& bound = binding_commands_[{tag, sequence}];
+  if (!add) {
+    forget_commands(tag, bound);
+    bound.clear();
+  }
+  bound.push_back(name);
+  own_command(tag, name);
+}
+
+void Interp::unbind(const std::string& tag, const std::string& sequence) {
+  call({"bind", tag, sequence, ""});
+  auto found = binding_commands_.find({tag, sequence});
+  if (found == binding_commands_.end()) return;
+  const std::vector<std::string> names = std::move(found->second);
+  binding_commands_.erase(found);
+  forget_commands(tag, names);
 }
 
 // ---- Widget ----
@@ -369,6 +472,10 @@ void Widget::bind(const std::string& sequence, std::function<void(const Event&)>
   interp().bind(path_, sequence, std::move(callback), add);
 }
 
+std::string Widget::command(std::function<void()> callback) const {
+  return interp().add_widget_command(path_, [callback = std::move(callback)](const Args&) { callback(); });
+}
+
 void Widget::bind_wheel(std::function<void(const Event&)> callback) const {
   interp().bind(path_, "<MouseWheel>", callback);
   interp().bind(path_, "<Button-4>", [callback](const Event& event) {
@@ -392,11 +499,32 @@ Widget make(Interp& interp, const std::string& kind, const std::string& parent_p
   auto rest = flatten(options);
   words.insert(words.end(), rest.begin(), rest.end());
   interp.call(words);
+  interp.adopt_commands(path);
   return Widget(interp, path);
 }
 
 Widget make(const std::string& kind, const Widget& parent, const std::string& name, const Options& options) {
   return make(parent.interp(), kind, parent.path(), name, options);
+}
+
+bool window_manager_running(Interp& interp) {
+  Tk_Window main = Tk_MainWindow(interp.raw());
+  if (main == nullptr) return false;
+  Display* display = Tk_Display(main);
+  // An ICCCM window manager owns the WM_Sn selection of its screen; an EWMH one also names
+  // its check window on the root window.
+  const std::string selection = "WM_S" + std::to_string(Tk_ScreenNumber(main));
+  if (XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None) return true;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, RootWindow(display, Tk_ScreenNumber(main)),
+                                        XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                        AnyPropertyType, &type, &format, &count, &after, &data);
+  const bool named = status == Success && type != None && count > 0;
+  if (data != nullptr) XFree(data);
+  return named;
 }
 
 // ---- Photo ----

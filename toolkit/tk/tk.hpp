@@ -4,6 +4,9 @@
 // list field, a file name or a typed text is always one word and is never parsed as
 // script. C++ callbacks are registered as Tcl commands; their trampoline catches every
 // exception, so an exception never crosses Tcl's C frames and the event loop goes on.
+// A command made for a widget (its binding, its -command) goes when the widget goes, and a
+// binding replaced by another takes its command with it, so widgets built again and again
+// leave no commands behind.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +55,9 @@ struct Event {
 class Interp {
  public:
   // Creates an interpreter; with_tk loads Tk too (needs a display) and withdraws nothing.
-  explicit Interp(bool with_tk = true);
+  // `app_name`, when given, is the main window's class and the application's send name
+  // (Tk's -name), so that desktops group and name the window by it.
+  explicit Interp(bool with_tk = true, const std::string& app_name = {});
   ~Interp();
   Interp(const Interp&) = delete;
   Interp& operator=(const Interp&) = delete;
@@ -76,6 +81,8 @@ class Interp {
   // Registers a callback under a given command name.
   void add_named_command(const std::string& name, std::function<std::string(const Args&)> callback);
   void remove_command(const std::string& name);
+  // Like add_command, but the command is removed when the widget `owner_path` is destroyed.
+  std::string add_widget_command(const std::string& owner_path, std::function<void(const Args&)> callback);
 
   // Called with a UserError that escaped a callback (shows the box in the programs).
   void set_user_error_handler(std::function<void(const UserError&)> handler) {
@@ -95,21 +102,35 @@ class Interp {
   // Processes pending events without waiting (tests drive the loop with it).
   void process_events();
 
-  // Binds a C++ callback to an event sequence of a widget path or tag.
+  // Binds a C++ callback to an event sequence of a widget path or tag. Without `add` the
+  // binding replaces the earlier one and its command; a widget's binding goes with the widget.
   void bind(const std::string& tag, const std::string& sequence, std::function<void(const Event&)> callback,
             bool add = false);
+  // Removes the binding of `sequence` on `tag` and the commands it ran.
+  void unbind(const std::string& tag, const std::string& sequence);
 
   // Used by the trampolines.
   void report(const std::exception& error);
   void report(const UserError& error);
 
   struct CommandEntry;
+  struct WidgetCommands;
+  // Removes every command owned by the widget `path` (its destruction).
+  void release_widget(const std::string& path);
+  // Starts watching the widget `path`, just made, for commands given to it before it existed.
+  void adopt_commands(const std::string& path);
 
  private:
   Tcl_Interp* interp_ = nullptr;
   bool with_tk_ = false;
   int next_id_ = 0;
   std::map<std::string, std::unique_ptr<CommandEntry>> commands_;
+  // Commands owned by a widget, by widget path; each entry watches its widget's destruction.
+  std::map<std::string, std::unique_ptr<WidgetCommands>> widget_commands_;
+  // Commands of the bindings made through bind(), by tag and sequence.
+  std::map<std::pair<std::string, std::string>, std::vector<std::string>> binding_commands_;
+  void own_command(const std::string& owner_path, const std::string& name);
+  void forget_commands(const std::string& tag, const std::vector<std::string>& names);
   std::function<void(const UserError&)> user_error_handler_;
   std::string new_command_name();
 };
@@ -142,6 +163,8 @@ class Widget {
   std::map<std::string, std::string> grid_info() const;
   void destroy() const;
   void bind(const std::string& sequence, std::function<void(const Event&)> callback, bool add = false) const;
+  // A command for this widget's options (-command, …): removed when the widget is destroyed.
+  std::string command(std::function<void()> callback) const;
   // Binds Button-4/Button-5 (X11's wheel) and MouseWheel, giving delta +120/-120.
   void bind_wheel(std::function<void(const Event&)> callback) const;
   std::string winfo(const std::string& what) const;
@@ -191,6 +214,10 @@ class Var {
   Interp* interp_ = nullptr;
   std::string name_;
 };
+
+// Whether a window manager runs on the display of `interp`'s main window. On X11 only a
+// window manager acts on requests such as the maximised state.
+bool window_manager_running(Interp& interp);
 
 // Converts a Tk boolean/number text to int; `fallback` when it is not a whole number.
 int to_int(const std::string& text, int fallback = 0);
