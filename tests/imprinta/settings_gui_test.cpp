@@ -517,7 +517,11 @@ TEST_F(SettingsWindow, OddTextsLoadAsText) {
   EXPECT_EQ(dialogs.count("error"), 0) << dialogs.last().message;
   EXPECT_NE(dialogs.shown.at(1).message.find(odd), std::string::npos);
   EXPECT_EQ(state().fixed_parametr_frame_1.text.call("get", {"1.0", "end-1c"}), odd);
-  EXPECT_EQ(state().font_button_4.cget("-text"), "16, " + odd);
+  // A name too long for the button is cut with "…"; what it shows is the record's text as typed.
+  const std::string shown = state().font_button_4.cget("-text");
+  const std::string ellipsis = "…";
+  ASSERT_TRUE(shown.ends_with(ellipsis)) << shown;
+  EXPECT_TRUE(("16, " + odd).starts_with(shown.substr(0, shown.size() - ellipsis.size()))) << shown;
   EXPECT_FALSE(fs::exists(dir / "hacked"));
   EXPECT_FALSE(fs::exists(dir / "samples" / "hacked"));
   settings::read_and_save_all_settings(state(), "settings-i.isf");
