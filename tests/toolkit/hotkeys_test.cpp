@@ -3,9 +3,15 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/tk/tk.hpp"
 
 namespace {
 
@@ -108,6 +114,123 @@ TEST(HotKeyClassifier, FiresOnlyWithCtrlAloneOrAltAlone) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fired(c.steps), c.fired);
   }
+}
+
+// ---- The hand-off to the GUI thread (Tcl alone, no display) ----
+
+class HotKeyBridgeTest : public ::testing::Test {
+ protected:
+  struct Move {
+    int num;
+    std::string side;
+    std::thread::id thread;
+    bool operator==(const Move&) const = default;
+  };
+
+  HotKeyBridgeTest() : interp(false) {}
+
+  // The stand-in for the move routine: it notes each call, and runs `during_move` inside it.
+  std::unique_ptr<toolkit::HotKeyBridge> make_bridge() {
+    return std::make_unique<toolkit::HotKeyBridge>(interp, busy, [this](int num, const std::string& side) {
+      moves.push_back({num, side, std::this_thread::get_id()});
+      if (during_move) during_move();
+    });
+  }
+  // A press as the listener's thread delivers it.
+  void post_from_another_thread(toolkit::HotKeyBridge& bridge, const std::vector<platform::HotKey>& keys) {
+    std::thread listener([&] {
+      for (const auto& key : keys) bridge.post(key);
+    });
+    listener.join();
+  }
+  Move on_gui(int num, const std::string& side) { return {num, side, std::this_thread::get_id()}; }
+
+  tk::Interp interp;
+  toolkit::Busy busy;
+  std::vector<Move> moves;
+  std::function<void()> during_move;
+  const platform::HotKey ctrl_up = platform::kHotKeys[0], ctrl_down = platform::kHotKeys[1],
+                         alt_right = platform::kHotKeys[5];
+};
+
+TEST_F(HotKeyBridgeTest, PressesBeforeTheLoopAreDroppedLaterOnesRunInOrderOnTheGuiThread) {
+  auto bridge = make_bridge();
+  post_from_another_thread(*bridge, {ctrl_down, alt_right});
+  EXPECT_EQ(bridge->pending(), 0);
+  interp.process_events();
+  EXPECT_TRUE(moves.empty());
+
+  bridge->event_loop_started();
+  post_from_another_thread(*bridge, {ctrl_down, alt_right, ctrl_up});
+  EXPECT_EQ(bridge->pending(), 3);
+  interp.process_events();
+  EXPECT_EQ(moves, (std::vector<Move>{on_gui(6, "down"), on_gui(2, "right"), on_gui(6, "up")}));
+  EXPECT_EQ(bridge->pending(), 0);
+}
+
+TEST_F(HotKeyBridgeTest, PressesWaitWhileABusyGuardIsHeldAndThenRunInOrder) {
+  auto bridge = make_bridge();
+  bridge->event_loop_started();
+  {
+    const toolkit::BusyGuard outer(busy);
+    {
+      const toolkit::BusyGuard inner(busy);
+      post_from_another_thread(*bridge, {ctrl_down, alt_right});
+      interp.process_events();
+    }
+    post_from_another_thread(*bridge, {ctrl_up});
+    interp.process_events();  // the outer guard still holds them
+    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(bridge->pending(), 3);
+  }
+  EXPECT_FALSE(busy.held());
+  interp.process_events();
+  EXPECT_EQ(moves, (std::vector<Move>{on_gui(6, "down"), on_gui(2, "right"), on_gui(6, "up")}));
+  EXPECT_EQ(bridge->pending(), 0);
+}
+
+TEST_F(HotKeyBridgeTest, AMoveThatRunsTheEventLoopFinishesBeforeTheNextStarts) {
+  auto bridge = make_bridge();
+  bridge->event_loop_started();
+  std::vector<std::string> order;
+  during_move = [&] {
+    const std::size_t n = moves.size();
+    order.push_back("begin " + std::to_string(n));
+    EXPECT_TRUE(busy.held());
+    interp.process_events();  // as a preview refresh that updates the screen does
+    order.push_back("end " + std::to_string(n));
+  };
+  post_from_another_thread(*bridge, {ctrl_down, ctrl_up});
+  interp.process_events();
+  EXPECT_EQ(order, (std::vector<std::string>{"begin 1", "end 1", "begin 2", "end 2"}));
+  EXPECT_FALSE(busy.held());
+}
+
+TEST_F(HotKeyBridgeTest, AFailedMoveIsReportedAndTheNextPressStillRuns) {
+  auto bridge = make_bridge();
+  bridge->event_loop_started();
+  std::vector<std::string> reported;
+  interp.set_user_error_handler([&](const tk::UserError& error) { reported.push_back(error.what()); });
+  during_move = [&] {
+    if (moves.size() == 1) throw tk::UserError("не число");
+  };
+  post_from_another_thread(*bridge, {ctrl_down, ctrl_up});
+  interp.process_events();
+  EXPECT_EQ(reported, (std::vector<std::string>{"не число"}));
+  EXPECT_EQ(moves.size(), 2u);
+  EXPECT_FALSE(busy.held());
+}
+
+TEST_F(HotKeyBridgeTest, QueuedPressesGoWithTheBridge) {
+  auto bridge = make_bridge();
+  bridge->event_loop_started();
+  {
+    const toolkit::BusyGuard guard(busy);
+    post_from_another_thread(*bridge, {ctrl_down, ctrl_up});
+    bridge.reset();
+  }
+  interp.process_events();
+  EXPECT_TRUE(moves.empty());
 }
 
 }  // namespace
