@@ -38,6 +38,9 @@ struct HotKeyBridge::Events {
 
 HotKeyBridge::HotKeyBridge(tk::Interp& interp, Busy& busy, Move move)
     : interp_(interp), busy_(busy), move_(std::move(move)), gui_thread_(Tcl_GetCurrentThread()) {
+  // Tcl makes a thread's queue lock on its first use; a use here, on the GUI thread, makes it
+  // before the listener's thread can queue to it.
+  Tcl_DeleteEvents(Events::drop_ours, this);
   if (!interp.has_tk()) return;
   Tk_Window main = Tk_MainWindow(interp.raw());
   if (main == nullptr) {
