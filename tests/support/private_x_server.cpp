@@ -12,7 +12,9 @@
 
 namespace testing_support {
 
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer() : PrivateXServer(std::vector<std::string>{}) {}
+
+PrivateXServer::PrivateXServer(const std::vector<std::string>& extra_arguments) {
   if (const char* display = std::getenv("DISPLAY")) {
     had_display_ = true;
     previous_display_ = display;
@@ -22,6 +24,7 @@ PrivateXServer::PrivateXServer() {
   // Xvfb picks a free display itself and writes its number to the given descriptor.
   std::vector<std::string> words{"Xvfb",      "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", "1280x1024x24",
                                  "-nolisten", "tcp"};
+  words.insert(words.end(), extra_arguments.begin(), extra_arguments.end());
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -14,6 +15,8 @@ class PrivateXServer {
   // Starts Xvfb and points DISPLAY at it for the rest of this process; started() tells
   // whether that worked.
   PrivateXServer();
+  // The same, with more Xvfb arguments (such as "-extension", "RECORD" to leave one out).
+  explicit PrivateXServer(const std::vector<std::string>& extra_arguments);
   // Stops the server this object started.
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;

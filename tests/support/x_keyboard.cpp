@@ -7,6 +7,7 @@
 #include <tk.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "toolkit/tk/tk.hpp"
 
@@ -60,6 +61,20 @@ void type_keys(tk::Interp& interp, const std::string& keys) {
     // Each release is handled before the next key, as when a person types.
     for (int i = 0; i < 5; ++i) interp.update();
   }
+}
+
+void send_key(Display* display, const std::string& keysym, bool pressed) {
+  const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(keysym.c_str()));
+  if (key == 0) throw std::invalid_argument("no key of the keymap carries " + keysym);
+  XTestFakeKeyEvent(display, key, pressed ? True : False, 0);
+  XSync(display, False);
+}
+
+void press_keys(Display* display, const std::vector<std::string>& held, const std::string& key) {
+  for (const std::string& modifier : held) send_key(display, modifier, true);
+  send_key(display, key, true);
+  send_key(display, key, false);
+  for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) send_key(display, *modifier, false);
 }
 
 }  // namespace testing_support

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+struct _XDisplay;  // Xlib's Display
 
 namespace tk {
 class Interp;
@@ -21,5 +24,12 @@ int keycode_of_letter(tk::Interp& interp, char letter);
 void press_ctrl_with_letter(tk::Interp& interp, char letter);
 // Types `keys` (small Latin letters, digits, ",", "." and "-") key by key.
 void type_keys(tk::Interp& interp, const std::string& keys);
+// Presses (`pressed`) or releases, through XTEST on the connection `display` (any client's),
+// the key that carries the keysym named `keysym` ("Control_R", "Down"), and waits until the
+// server has it.
+void send_key(_XDisplay* display, const std::string& keysym, bool pressed);
+// Presses the keys `held` in order, presses and releases `key`, then lets the held keys go in
+// the reverse order: {"Control_L"}, "Down" is Ctrl+Down.
+void press_keys(_XDisplay* display, const std::vector<std::string>& held, const std::string& key);
 
 }  // namespace testing_support
