@@ -26,6 +26,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <set>
 #include <sstream>
 #include <string>
@@ -913,6 +914,71 @@ TEST(CheckTemplateChoice, OnlyAPrintWithTheOptionAndNoTemplate) {
   input.mode = "print";
   input.filename_maket = "/x/maket.pdf";
   EXPECT_NO_THROW(check_template_choice(input));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Template pages turned or too large.
+
+// The words "q 1 0 0 1 tx ty cm" of the template's drawing on a merged sheet.
+std::string template_offset(const fs::path& result) {
+  QPDF merged;
+  merged.processFile(result.c_str());
+  QPDFPageObjectHelper sheet = QPDFPageDocumentHelper(merged).getAllPages().at(0);
+  std::string content;
+  for (QPDFObjectHandle& stream : sheet.getPageContents()) {
+    const auto data = stream.getStreamData();
+    content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  }
+  const std::size_t draw = content.find(" cm /Tpl0 Do");
+  if (draw == std::string::npos) return {};
+  const std::size_t start = content.rfind("q ", draw);
+  return content.substr(start, draw + 3 - start);
+}
+
+TEST(SkleykaPdf, TurnedTemplateIsCentredByItsTurnedSize) {
+  WorkingFolder folder;
+  // A 100 x 150 mm page shown turned: 150 mm wide, 100 mm high on an A4 sheet of 595 x 841
+  // points: tabX = trunc((595 - 425.2) / 2) = 84, tabY = trunc((841 - 283.46) / 2) = 278.
+  const struct {
+    int rotate;
+    std::string offset;
+  } cases[] = {{0, "q 1 0 0 1 155 207 cm"}, {90, "q 1 0 0 1 84 278 cm"}, {270, "q 1 0 0 1 84 278 cm"},
+               {180, "q 1 0 0 1 155 207 cm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rotate);
+    const fs::path maket = folder / "maket.pdf";
+    write_template(maket, 100 * kPtPerMm, 150 * kPtPerMm, {"MARK"}, 20, 30);
+    if (c.rotate != 0) {
+      QPDF template_pdf;
+      template_pdf.processFile(maket.c_str());
+      QPDFPageDocumentHelper(template_pdf).getAllPages().at(0).getObjectHandle().replaceKey(
+          "/Rotate", QPDFObjectHandle::newInteger(c.rotate));
+      QPDFWriter writer(template_pdf, (folder / "turned.pdf").c_str());
+      writer.write();
+      fs::rename(folder / "turned.pdf", maket);
+    }
+    write_template(folder / "layer.pdf", 210 * kPtPerMm, 297 * kPtPerMm, {"TEXT"}, 100, 100);
+    skleyka_pdf(maket, folder / "layer.pdf", folder / "result.pdf", 210, 297);
+    EXPECT_EQ(template_offset(folder / "result.pdf"), c.offset);
+  }
+}
+
+TEST(PrintPdf, TemplateSwappedForAHugePageIsRefused) {
+  WorkingFolder folder;
+  const fs::path maket = folder / "maket.pdf";
+  write_template(maket, 595.28, 841.89, {"MARK"}, 100, 100);
+  ProductionInput input = base_input(folder);
+  input.maket_vopros = true;
+  input.filename_maket = maket.string();
+  set_list(input, {"h", "one"});
+  std::ostringstream console;
+  print_pdf(input, console);
+  const std::string good_result = read_bytes(folder / "pdf" / "Imprinted.pdf");
+  // Chosen when it was a good template; a MediaBox of 1e10 points took its place since.
+  fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "bad-input" / "template_box_1e10.pdf", maket,
+                fs::copy_options::overwrite_existing);
+  expect_user_error([&] { print_pdf(input, console); }, "не больше 5080 мм");
+  EXPECT_EQ(read_bytes(folder / "pdf" / "Imprinted.pdf"), good_result);
 }
 
 }  // namespace

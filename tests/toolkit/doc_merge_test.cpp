@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
 #include <set>
 
 #include "tests/toolkit/doc_fixtures.hpp"
@@ -93,21 +96,15 @@ TEST(PdfMerge, TemplateLiesUnderEveryPageMovedByTheOffsetAndIsStoredOnce) {
   EXPECT_LT(size("result.pdf"), size("text.pdf") + size("template.pdf") + 200.0 * pages);
 }
 
-TEST(PdfMerge, OnlyTheChosenTemplatePageIsUsedAndItsRotationIgnored) {
+TEST(PdfMerge, OnlyTheChosenTemplatePageIsUsed) {
   doc_test::ScratchDir dir;
-  doc_test::make_pdf(dir.file("plain.pdf"), {{{0, 0, 300, 400}, {}, {}, 0, doc_test::text_at(50, 100, "FIRST")}});
-  doc_test::make_pdf(dir.file("template.pdf"), {{{0, 0, 300, 400}, {}, {}, 90, doc_test::text_at(50, 100, "FIRST")},
+  doc_test::make_pdf(dir.file("template.pdf"), {{{0, 0, 300, 400}, {}, {}, 0, doc_test::text_at(50, 100, "FIRST")},
                                                 {{0, 0, 300, 400}, {}, {}, 0, doc_test::text_at(50, 100, "SECOND")}});
   write_text_layer(dir.file("text.pdf"), 3);
-  doc::merge_under_template(dir.file("text.pdf"), dir.file("plain.pdf"), 0, 595, 841, 10, 20, dir.file("a.pdf"));
   doc::merge_under_template(dir.file("text.pdf"), dir.file("template.pdf"), 0, 595, 841, 10, 20, dir.file("b.pdf"));
   for (int page = 0; page < 3; ++page) {
     EXPECT_FALSE(spot_of(dir.file("b.pdf"), page, "SECOND"));
-    const auto rotated = spot_of(dir.file("b.pdf"), page, "FIRST");
-    const auto plain = spot_of(dir.file("a.pdf"), page, "FIRST");
-    ASSERT_TRUE(rotated && plain);
-    EXPECT_NEAR(rotated->left, plain->left, 1e-6);
-    EXPECT_NEAR(rotated->top, plain->top, 1e-6);
+    EXPECT_TRUE(spot_of(dir.file("b.pdf"), page, "FIRST"));
   }
   doc::merge_under_template(dir.file("text.pdf"), dir.file("template.pdf"), 1, 595, 841, 10, 20, dir.file("c.pdf"));
   EXPECT_TRUE(spot_of(dir.file("c.pdf"), 0, "SECOND"));
@@ -273,6 +270,97 @@ TEST(PdfAssembly, SheetOfCopiesSharesOneTemplateAndGoesUnderThePages) {
     EXPECT_NEAR(text->top, own->top - (841.89 - ph), 1e-3);
   }
   EXPECT_THROW(sheet.place_page(1, source, 0, 0, 0), doc::PdfError);
+}
+
+// Page `page` of a PDF as poppler draws it at 72 dpi (one pixel a point), without
+// smoothing: what a viewer and the preview raster show.
+poppler::image raster_of(const std::string& pdf, int page = 0) {
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(pdf));
+  if (!document) return {};
+  std::unique_ptr<poppler::page> p(document->create_page(page));
+  if (!p) return {};
+  poppler::page_renderer renderer;
+  return renderer.render_page(p.get(), 72, 72);
+}
+
+unsigned pixel(const poppler::image& image, int x, int y) {
+  const char* row = image.const_data() + std::ptrdiff_t(y) * image.bytes_per_row();
+  std::uint32_t value = 0;
+  std::memcpy(&value, row + 4 * x, 4);
+  return value & 0xFFFFFFu;
+}
+
+// How many pixels of `part` differ from the region of `whole` whose top-left corner is at
+// (left, top); -1 when the region does not fit.
+long differing_pixels(const poppler::image& whole, const poppler::image& part, int left, int top) {
+  if (left < 0 || top < 0 || left + part.width() > whole.width() || top + part.height() > whole.height()) return -1;
+  long differ = 0;
+  for (int y = 0; y < part.height(); ++y) {
+    for (int x = 0; x < part.width(); ++x) differ += pixel(part, x, y) != pixel(whole, left + x, top + y);
+  }
+  return differ;
+}
+
+// A template page turned by /Rotate, with box origins away from 0 and a crop box, shows on
+// the merged sheet as the viewer shows the page itself: turned the same way, clipped to
+// the crop box, nothing of it outside. Both merges: under a text layer, and on a sheet.
+TEST(PdfMerge, TurnedTemplateLooksAsTheViewerShowsIt) {
+  doc_test::ScratchDir dir;
+  // Coloured blocks placed unevenly, one across the crop box's lower-left corner.
+  const std::string blocks =
+      "1 0 0 rg 20 30 100 50 re f\n0 0 1 rg 250 200 100 70 re f\n0 0.6 0 rg -20 -10 60 30 re f\n"
+      "0.9 0.6 0 rg 300 20 40 140 re f\n";
+  struct Case {
+    int rotate;
+    std::vector<double> media_shown, crop_shown;  // [left bottom right top] as the page is shown
+  };
+  const Case cases[] = {
+      {0, {-20, -10, 400, 300}, {0, 10, 380, 290}},
+      {90, {-10, -20, 300, 400}, {10, 0, 290, 380}},
+      {180, {-20, -10, 400, 300}, {0, 0, 380, 280}},
+      {270, {-10, -20, 300, 400}, {0, 0, 280, 380}},
+      {-90, {-10, -20, 300, 400}, {0, 0, 280, 380}},
+  };
+  write_text_layer(dir.file("text.pdf"), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rotate);
+    const std::string name = "template" + std::to_string(c.rotate + 360) + ".pdf";
+    doc_test::make_pdf(dir.file(name), {{{-20, -10, 400, 300}, {0, 10, 380, 290}, {}, c.rotate, blocks}});
+    doc::PdfSource source(dir.file(name));
+    const doc::PageBoxes boxes = source.boxes(0);
+    const doc::PdfBox* shown[] = {&boxes.media, &boxes.crop};
+    const std::vector<double>* expected[] = {&c.media_shown, &c.crop_shown};
+    for (int b = 0; b < 2; ++b) {
+      EXPECT_NEAR(shown[b]->left, (*expected[b])[0], 1e-9);
+      EXPECT_NEAR(shown[b]->bottom, (*expected[b])[1], 1e-9);
+      EXPECT_NEAR(shown[b]->right, (*expected[b])[2], 1e-9);
+      EXPECT_NEAR(shown[b]->top, (*expected[b])[3], 1e-9);
+    }
+
+    const poppler::image alone = raster_of(dir.file(name));
+    ASSERT_TRUE(alone.is_valid());
+    ASSERT_EQ(alone.width(), int(boxes.crop.width()));
+    ASSERT_EQ(alone.height(), int(boxes.crop.height()));
+    const double tx = 100, ty = 150, sheet_height = 841;
+    doc::merge_under_template(dir.file("text.pdf"), source, 0, 595, sheet_height, tx, ty, dir.file("merged.pdf"));
+    doc::PdfAssembly sheet;
+    sheet.add_blank_page(595, sheet_height);
+    sheet.place_page(0, source, 0, tx, ty);
+    sheet.write(dir.file("sheet.pdf"));
+    for (const char* result : {"merged.pdf", "sheet.pdf"}) {
+      SCOPED_TRACE(result);
+      const poppler::image on_sheet = raster_of(dir.file(result));
+      ASSERT_TRUE(on_sheet.is_valid());
+      const int left = int(tx + boxes.crop.left);
+      const int top = int(sheet_height - (ty + boxes.crop.top));
+      EXPECT_EQ(differing_pixels(on_sheet, alone, left, top), 0);
+      // Clipped: the block across the crop box's corner shows nothing beyond it.
+      for (const auto& [x, y] : {std::pair{left - 3, top + alone.height() / 2}, std::pair{left + alone.width() / 2, top - 3},
+                                 std::pair{left + alone.width() + 2, top + 5}, std::pair{left + 5, top + alone.height() + 2}}) {
+        EXPECT_EQ(pixel(on_sheet, x, y), 0xFFFFFFu) << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace
