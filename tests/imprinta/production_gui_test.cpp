@@ -337,7 +337,7 @@ TEST_F(ListAndPrint, PrintThatCannotRunWritesNothing) {
     std::string message;  // exact text, or a part of it after "~"
   };
   const Case cases[] = {
-      {"result is a folder", [this] { fs::create_directories(result()); }, imprinta::kResultOpenMessage},
+      {"result is a folder", [this] { fs::create_directories(result()); }, "~на этом месте папка с таким же именем"},
       {"template option without a template", [this] { state().maket_vopros.set("1"); }, imprinta::kNoTemplateMessage},
       {"list file gone", [this] { fs::remove(dir_ / "samples" / "class.csv"); }, "~class.csv"},
       {"empty sheet width",

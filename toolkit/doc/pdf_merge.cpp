@@ -19,6 +19,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "toolkit/doc/replace_file.hpp"
+#include "toolkit/platform/files.hpp"
 
 namespace doc {
 
@@ -166,8 +167,8 @@ void write_qpdf(QPDF& pdf, const std::string& temp, const std::string& version) 
     QPDFWriter writer(pdf, temp.c_str());
     apply_writer_settings(writer, version);
     writer.write();
-  } catch (const QPDFSystemError&) {
-    throw PdfError("нет доступа к папке или не хватает места на диске");
+  } catch (const QPDFSystemError& error) {
+    throw PdfError(platform::system_cause(error.getErrno()));
   } catch (const QPDFExc&) {
     throw PdfError("исходный файл PDF повреждён");
   } catch (const std::exception&) {

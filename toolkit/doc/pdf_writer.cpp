@@ -18,6 +18,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
@@ -31,6 +32,7 @@
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/doc/truetype_tables.hpp"
 #include "toolkit/doc/utf8.hpp"
+#include "toolkit/platform/files.hpp"
 
 namespace doc {
 
@@ -109,9 +111,17 @@ struct CairoDeleter {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The temporary file cairo writes the document into, and the cause of its first failed write.
+struct Sink {
+  std::unique_ptr<std::FILE, CairoDeleter> file;
+  int error = 0;
+};
+
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
-  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                  : CAIRO_STATUS_WRITE_ERROR;
+  auto* sink = static_cast<Sink*>(closure);
+  if (std::fwrite(data, 1, length, sink->file.get()) == length) return CAIRO_STATUS_SUCCESS;
+  if (sink->error == 0) sink->error = errno;
+  return CAIRO_STATUS_WRITE_ERROR;
 }
 
 }  // namespace
@@ -142,7 +152,8 @@ struct PdfWriter::Impl {
   double cairo_font_size = 0;
 
   std::string title, author;
-  std::unique_ptr<std::FILE, CairoDeleter> sink;
+  Sink sink_state;
+  std::unique_ptr<std::FILE, CairoDeleter>& sink = sink_state.file;
   std::size_t length = 0;  // of the finished document in `sink`
   std::unique_ptr<cairo_surface_t, CairoDeleter> surface;
   std::unique_ptr<cairo_t, CairoDeleter> cr;
@@ -167,9 +178,11 @@ struct PdfWriter::Impl {
 
   void start_surface() {
     std::FILE* file = std::tmpfile();
-    if (file == nullptr) throw PdfError("Не удалось создать временный файл для документа PDF.");
+    if (file == nullptr) {
+      throw PdfError("Не удалось создать временный файл для документа PDF: " + platform::system_cause(errno) + ".");
+    }
     sink.reset(file);
-    surface.reset(cairo_pdf_surface_create_for_stream(write_to_file, file, page_w_pt, page_h_pt));
+    surface.reset(cairo_pdf_surface_create_for_stream(write_to_file, &sink_state, page_w_pt, page_h_pt));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
       throw PdfError("Не удалось начать документ PDF.");
     }
@@ -626,8 +639,12 @@ void PdfWriter::output(const std::string& path) {
     cairo_surface_finish(d.surface.get());
     const cairo_status_t status = cairo_surface_status(d.surface.get());
     d.closed = true;
-    if (status != CAIRO_STATUS_SUCCESS || std::fflush(d.sink.get()) != 0) {
-      throw PdfError(std::string("Не удалось составить документ PDF: ") + cairo_status_to_string(status));
+    if (status == CAIRO_STATUS_WRITE_ERROR || std::fflush(d.sink.get()) != 0) {
+      const int cause = d.sink_state.error != 0 ? d.sink_state.error : errno;
+      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(cause) + ".");
+    }
+    if (status != CAIRO_STATUS_SUCCESS) {
+      throw PdfError(std::string("Не удалось составить документ PDF (cairo: ") + cairo_status_to_string(status) + ").");
     }
     // The finished document, with the widths update appended, stays in the temporary file.
     std::string bytes;
@@ -643,25 +660,26 @@ void PdfWriter::output(const std::string& path) {
     }
     std::fseek(d.sink.get(), 0, SEEK_END);
     if (std::fwrite(update.data(), 1, update.size(), d.sink.get()) != update.size() || std::fflush(d.sink.get()) != 0) {
-      throw PdfError("Не удалось составить документ PDF: не хватает места во временной папке.");
+      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
     }
     d.length = bytes.size() + update.size();
   }
   if (d.length == 0) throw PdfError("Документ PDF не составлен.");
   detail::replace_file(path, [&](const std::string& temp) {
     const std::unique_ptr<std::FILE, CairoDeleter> out(std::fopen(temp.c_str(), "wb"));
-    if (!out) throw PdfError("файл не открывается для записи");
+    if (!out) throw PdfError(platform::system_cause(errno));
     std::rewind(d.sink.get());
     std::vector<char> buffer(1 << 16);
     std::size_t left = d.length;
     while (left > 0) {
       const std::size_t n = std::fread(buffer.data(), 1, std::min(left, buffer.size()), d.sink.get());
       if (n == 0) break;
-      if (std::fwrite(buffer.data(), 1, n, out.get()) != n) throw PdfError("не хватает места или нет доступа");
+      if (std::fwrite(buffer.data(), 1, n, out.get()) != n) throw PdfError(platform::system_cause(errno));
       left -= n;
     }
     if (left != 0) throw PdfError("временный файл документа не читается");
-    if (std::ferror(d.sink.get()) || std::fflush(out.get()) != 0) throw PdfError("ошибка записи");
+    if (std::ferror(d.sink.get())) throw PdfError("временный файл документа не читается");
+    if (std::fflush(out.get()) != 0) throw PdfError(platform::system_cause(errno));
   });
 }
 
