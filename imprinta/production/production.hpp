@@ -38,6 +38,13 @@ inline constexpr const char* kResultOpenMessage =
 inline constexpr const char* kPrintDoneMessage =
     "Файл PDF успешно создан. \nОн лежит в папке 'PDF', в папке с программой. \n"
     "Нажмите кнопку ОК и созданный файл откроется.";
+// Info box ("Инфо") after kPrintDoneMessage when the result could not be opened: no program
+// opens PDF files here. Names the result's full path.
+inline std::string no_pdf_viewer_message(const std::filesystem::path& result) {
+  return "Не найдена программа для открытия файлов PDF, поэтому файл не открылся.\n"
+         "Созданный файл лежит здесь:\n" +
+         result.string();
+}
 // Warning box ("Внимание") of a list whose header has more than five columns.
 inline constexpr const char* kTooManyColumnsMessage =
     "В списке обнаружено более пяти групп переменных. Программа поддерживает не более 5 групп.\n\n"
