@@ -363,4 +363,66 @@ TEST(PdfMerge, TurnedTemplateLooksAsTheViewerShowsIt) {
   }
 }
 
+// The page file is merged object by object when it has the writer's plain form, and through
+// qpdf whole otherwise (object streams, attributes inherited from the page tree): both give
+// the same sheets, and the plain way a file qpdf reads without a single repair.
+TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
+  doc_test::ScratchDir dir;
+  doc_test::make_pdf(dir.file("template.pdf"),
+                     {{{0, 0, 400, 500}, {20, 20, 380, 480}, {}, 0,
+                       doc_test::text_at(40, 300, "MARK") + "0 0 1 rg 10 10 200 100 re f\n"}});
+  const int pages = 4;
+  write_text_layer(dir.file("plain.pdf"), pages);
+  {
+    QPDF q;
+    q.processFile(dir.file("plain.pdf").c_str());
+    QPDFWriter writer(q, dir.file("streams.pdf").c_str());
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.write();
+  }
+  {
+    // The media box and the resources given once, on the page tree's root.
+    QPDF q;
+    q.processFile(dir.file("plain.pdf").c_str());
+    auto all = QPDFPageDocumentHelper(q).getAllPages();
+    auto root = q.getRoot().getKey("/Pages");
+    root.replaceKey("/MediaBox", all.at(0).getObjectHandle().getKey("/MediaBox"));
+    root.replaceKey("/Resources", all.at(0).getObjectHandle().getKey("/Resources"));
+    for (auto& page : all) {
+      page.getObjectHandle().removeKey("/MediaBox");
+      page.getObjectHandle().removeKey("/Resources");
+    }
+    QPDFWriter writer(q, dir.file("inherited.pdf").c_str());
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.write();
+  }
+  for (const char* name : {"plain", "streams", "inherited"}) {
+    doc::merge_under_template(dir.file(std::string(name) + ".pdf"), dir.file("template.pdf"), 0, 595, 841, 90, 120,
+                              dir.file(std::string(name) + "-sheets.pdf"));
+  }
+  for (const char* name : {"streams", "inherited"}) {
+    SCOPED_TRACE(name);
+    const std::string other = dir.file(std::string(name) + "-sheets.pdf");
+    for (int page = 0; page < pages; ++page) {
+      EXPECT_EQ(doc_test::lines_on_page(other, page), doc_test::lines_on_page(dir.file("plain-sheets.pdf"), page));
+      const auto mark = spot_of(other, page, "MARK");
+      const auto plain_mark = spot_of(dir.file("plain-sheets.pdf"), page, "MARK");
+      ASSERT_TRUE(mark && plain_mark);
+      EXPECT_NEAR(mark->left, plain_mark->left, 1e-6);
+      EXPECT_NEAR(mark->top, plain_mark->top, 1e-6);
+    }
+    const poppler::image sheet = raster_of(other, pages - 1);
+    ASSERT_TRUE(sheet.is_valid());
+    EXPECT_EQ(differing_pixels(sheet, raster_of(dir.file("plain-sheets.pdf"), pages - 1), 0, 0), 0);
+  }
+  EXPECT_EQ(template_objects(dir.file("plain-sheets.pdf")).size(), 1u);
+
+  QPDF read_back;
+  read_back.processFile(dir.file("plain-sheets.pdf").c_str());
+  ASSERT_EQ(QPDFPageDocumentHelper(read_back).getAllPages().size(), std::size_t(pages));
+  QPDFWriter every_object(read_back, dir.file("rewritten.pdf").c_str());
+  every_object.write();
+  EXPECT_FALSE(read_back.anyWarnings());
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "toolkit/doc/pdf_layer_merge.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/platform/files.hpp"
 
@@ -25,16 +26,7 @@ namespace doc {
 
 namespace {
 
-// A number for a content stream: plain decimal, no exponent, no trailing zeros.
-std::string number(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  std::string out = text;
-  while (!out.empty() && out.back() == '0') out.pop_back();
-  if (!out.empty() && out.back() == '.') out.pop_back();
-  if (out == "-0") out = "0";
-  return out;
-}
+using detail::pdf_number;
 
 std::optional<PdfBox> read_box(QPDFObjectHandle box) {
   if (!box.isArray() || box.getArrayNItems() != 4) return std::nullopt;
@@ -342,7 +334,7 @@ void PdfAssembly::place_page(int target, const PdfSource& source, int page, doub
   }
   auto& target_page = d.pages[std::size_t(target)];
   target_page.dict.getKey("/Resources").getKey("/XObject").replaceKey(found->second.second, found->second.first);
-  target_page.content += "q 1 0 0 1 " + number(tx) + " " + number(ty) + " cm " + found->second.second + " Do Q\n";
+  target_page.content += "q 1 0 0 1 " + pdf_number(tx) + " " + pdf_number(ty) + " cm " + found->second.second + " Do Q\n";
 }
 
 void PdfAssembly::write(const std::string& path) {
@@ -357,6 +349,20 @@ void merge_under_template(const std::string& pages_pdf, const PdfSource& templat
   if (!(sheet_width_pt > 0) || !(sheet_height_pt > 0) || !std::isfinite(sheet_width_pt) ||
       !std::isfinite(sheet_height_pt) || !std::isfinite(tx) || !std::isfinite(ty)) {
     throw PdfError("Неверный размер листа PDF.");
+  }
+  QPDFObjectHandle template_form;
+  try {
+    template_form = template_pdf.impl_->form(template_page);
+  } catch (const PdfError&) {
+    throw;
+  } catch (const std::exception&) {
+    throw PdfError(unreadable(template_pdf.path()));
+  }
+  // A page file of the writer's plain form is merged object by object, without holding its
+  // pages; any other goes through qpdf whole.
+  if (detail::merge_plain_layer(pages_pdf, template_form, template_pdf.impl_->qpdf->getPDFVersion(), sheet_width_pt,
+                                sheet_height_pt, tx, ty, out)) {
+    return;
   }
   PdfSource pages(pages_pdf);
   QPDF& a = *pages.impl_->qpdf;
@@ -391,12 +397,12 @@ void merge_under_template(const std::string& pages_pdf, const PdfSource& templat
         auto existing = xobjects.getKey(name);
         if (existing.isIndirect() && existing.getObjGen() == form.getObjGen()) break;
       }
-      const std::string clip = number(crop.left) + " " + number(crop.bottom) + " " + number(crop.width()) + " " +
-                               number(crop.height()) + " re W n\n";
+      const std::string clip = pdf_number(crop.left) + " " + pdf_number(crop.bottom) + " " + pdf_number(crop.width()) + " " +
+                               pdf_number(crop.height()) + " re W n\n";
       auto& opening = openings[name + " " + clip];
       if (!opening.isInitialized()) {
         opening = QPDFObjectHandle::newStream(
-            &a, "q 1 0 0 1 " + number(tx) + " " + number(ty) + " cm " + name + " Do Q\nq " + clip);
+            &a, "q 1 0 0 1 " + pdf_number(tx) + " " + pdf_number(ty) + " cm " + name + " Do Q\nq " + clip);
       }
       auto contents = QPDFObjectHandle::newArray();
       contents.appendItem(opening);
