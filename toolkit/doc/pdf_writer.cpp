@@ -16,12 +16,16 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <functional>
 #include <locale>
 #include <map>
 #include <unordered_map>
@@ -647,14 +651,27 @@ void PdfWriter::output(const std::string& path) {
       throw PdfError(std::string("Не удалось составить документ PDF (cairo: ") + cairo_status_to_string(status) + ").");
     }
     // The finished document, with the widths update appended, stays in the temporary file.
-    std::string bytes;
-    std::rewind(d.sink.get());
-    std::vector<char> chunk(1 << 16);
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), d.sink.get())) > 0) bytes.append(chunk.data(), got);
+    // It is read through a mapping that lets go of what has been searched: a document of
+    // 100,000 pages is some 100 MB, which need not all be in memory at once.
+    struct stat info {};
+    if (::fstat(::fileno(d.sink.get()), &info) != 0 || info.st_size <= 0) {
+      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
+    }
+    const std::size_t size = std::size_t(info.st_size);
+    void* const mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, ::fileno(d.sink.get()), 0);
+    if (mapped == MAP_FAILED) {
+      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
+    }
+    const std::unique_ptr<void, std::function<void(void*)>> unmap(mapped, [size](void* at) { ::munmap(at, size); });
+    const std::string_view bytes(static_cast<const char*>(mapped), size);
+    const auto page_size = std::size_t(::sysconf(_SC_PAGESIZE));
+    const auto let_go = [&](std::size_t from, std::size_t to) {
+      const std::size_t first = (from + page_size - 1) / page_size * page_size;
+      if (to > first) ::madvise(static_cast<char*>(mapped) + first, to - first, MADV_DONTNEED);
+    };
     std::string update;
     try {
-      update = detail::rounded_widths_update(bytes);
+      update = detail::rounded_widths_update(bytes, let_go);
     } catch (const PdfError& error) {
       throw PdfError(std::string("Не удалось составить документ PDF: ") + error.what());
     }
