@@ -126,7 +126,7 @@ struct Entry {
 class Parser {
  public:
   void checkpoint() {
-    if (scratch_ && uses_ < 2000) return;
+    if (scratch_ && uses_ < 10000) return;
     scratch_ = std::make_unique<QPDF>();
     scratch_->setSuppressWarnings(true);
     scratch_->emptyPDF();
@@ -373,6 +373,22 @@ ObjectText object_text(const FileReader& file, const PlainFile& plain, int numbe
   return out;
 }
 
+// Resources of the writer's usual form, a dictionary without XObjects, get the template as
+// "/Tpl0" put in front of their entries, without parsing them: "<< /XObject << /Tpl0 F 0 R >>"
+// followed by the rest as it is. nullopt for anything else.
+std::optional<std::string> with_template_added(const std::string& body, const std::string& form_reference) {
+  std::size_t start = 0;
+  while (start < body.size() && is_space(body[start])) ++start;
+  std::size_t end = body.size();
+  while (end > start && is_space(body[end - 1])) --end;
+  if (body.compare(start, 2, "<<") != 0 || end < start + 4 || body.compare(end - 2, 2, ">>") != 0) return std::nullopt;
+  // A name may be written with #-escapes, and a % may start a comment: both are left to the parser.
+  if (body.find("/XObject") != std::string::npos || body.find_first_of("%#") != std::string::npos) return std::nullopt;
+  std::string out = "<< /XObject << /Tpl0 ";
+  out.append(form_reference).append(" >>").append(body, start + 2, end - start - 2);
+  return out;
+}
+
 int number_of(const QPDFObjectHandle& reference) {
   if (!reference.isIndirect()) throw NotPlain{};
   return reference.getObjectID();
@@ -605,7 +621,12 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
         if (done == resource_names.end()) {
           const ObjectText text = object_text(file, plain, resources_number);
           if (text.stream) throw NotPlain{};
-          changed[std::size_t(resources_number)] = with_template(items_of(parser.parse(text.body)));
+          if (auto quick = with_template_added(text.body, form_reference)) {
+            name = "/Tpl0";
+            changed[std::size_t(resources_number)] = std::move(*quick);
+          } else {
+            changed[std::size_t(resources_number)] = with_template(items_of(parser.parse(text.body)));
+          }
           done = resource_names.emplace(resources_number, name).first;
         }
         name = done->second;
