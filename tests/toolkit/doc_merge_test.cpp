@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,6 +16,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using doc_test::kPtPerMm;
 
 // Word boxes in points from the top-left corner.
@@ -373,13 +376,34 @@ TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
                        doc_test::text_at(40, 300, "MARK") + "0 0 1 rg 10 10 200 100 re f\n"}});
   const int pages = 4;
   write_text_layer(dir.file("plain.pdf"), pages);
+  // Pages that hold a picture already have XObjects of their own.
   {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20, 10);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(picture, dir.file("picture.png").c_str());
+    cairo_surface_destroy(picture);
+    doc::PdfWriter pdf("P", {210, 297});
+    pdf.add_font("Arial", "", doc_test::arial_path());
+    pdf.set_font("Arial", "", 14);
+    for (int p = 1; p <= pages; ++p) {
+      pdf.add_page();
+      pdf.image(dir.file("picture.png"), 30, 30, 40);
+      pdf.set_xy(20, 60);
+      pdf.cell(0, 6, "Картинка " + std::to_string(p));
+    }
+    pdf.output(dir.file("pictured.pdf"));
+  }
+  for (const char* name : {"plain", "pictured"}) {
     QPDF q;
-    q.processFile(dir.file("plain.pdf").c_str());
-    QPDFWriter writer(q, dir.file("streams.pdf").c_str());
+    q.processFile(dir.file(std::string(name) + ".pdf").c_str());
+    QPDFWriter writer(q, dir.file(std::string(name) + "-streams.pdf").c_str());
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
   }
+  fs::rename(dir.file("plain-streams.pdf"), dir.file("streams.pdf"));
   {
     // The media box and the resources given once, on the page tree's root.
     QPDF q;
@@ -396,7 +420,7 @@ TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
     writer.setObjectStreamMode(qpdf_o_disable);
     writer.write();
   }
-  for (const char* name : {"plain", "streams", "inherited"}) {
+  for (const char* name : {"plain", "streams", "inherited", "pictured", "pictured-streams"}) {
     doc::merge_under_template(dir.file(std::string(name) + ".pdf"), dir.file("template.pdf"), 0, 595, 841, 90, 120,
                               dir.file(std::string(name) + "-sheets.pdf"));
   }
@@ -416,6 +440,14 @@ TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
     EXPECT_EQ(differing_pixels(sheet, raster_of(dir.file("plain-sheets.pdf"), pages - 1), 0, 0), 0);
   }
   EXPECT_EQ(template_objects(dir.file("plain-sheets.pdf")).size(), 1u);
+  for (int page = 0; page < pages; ++page) {
+    SCOPED_TRACE(page);
+    const poppler::image plain = raster_of(dir.file("pictured-sheets.pdf"), page);
+    ASSERT_TRUE(plain.is_valid());
+    EXPECT_EQ(differing_pixels(plain, raster_of(dir.file("pictured-streams-sheets.pdf"), page), 0, 0), 0);
+    EXPECT_EQ(doc_test::lines_on_page(dir.file("pictured-sheets.pdf"), page),
+              (std::vector<std::string>{"Картинка " + std::to_string(page + 1), "MARK"}));
+  }
 
   QPDF read_back;
   read_back.processFile(dir.file("plain-sheets.pdf").c_str());
