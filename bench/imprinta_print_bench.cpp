@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdlib>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>

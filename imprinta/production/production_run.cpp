@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "imprinta/production/production.hpp"
 #include "imprinta/production/text_blocks.hpp"
@@ -40,11 +40,12 @@ void ensure_folders() {
     const std::filesystem::path folder = platform::working_dir() / name;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!error && !std::filesystem::is_directory(folder, error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (!error && !std::filesystem::is_directory(folder, error)) {
+      error = std::make_error_code(std::errc::not_a_directory);
+    }
     if (error) {
       const int code = error.value() == ENOTDIR || error.value() == EEXIST ? EEXIST : error.value();
-      const std::string cause =
-          code == EEXIST ? "на этом месте файл с таким же именем" : platform::system_cause(code);
+      const std::string cause = code == EEXIST ? "на этом месте файл с таким же именем" : platform::system_cause(code);
       throw tk::UserError("Не удалось создать папку «" + folder.string() + "»: " + cause + ".");
     }
   }

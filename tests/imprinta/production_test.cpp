@@ -947,7 +947,9 @@ TEST(SkleykaPdf, TurnedTemplateIsCentredByItsTurnedSize) {
   const struct {
     int rotate;
     std::string offset;
-  } cases[] = {{0, "q 1 0 0 1 155 207 cm"}, {90, "q 1 0 0 1 84 278 cm"}, {270, "q 1 0 0 1 84 278 cm"},
+  } cases[] = {{0, "q 1 0 0 1 155 207 cm"},
+               {90, "q 1 0 0 1 84 278 cm"},
+               {270, "q 1 0 0 1 84 278 cm"},
                {180, "q 1 0 0 1 155 207 cm"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rotate);
@@ -956,8 +958,11 @@ TEST(SkleykaPdf, TurnedTemplateIsCentredByItsTurnedSize) {
     if (c.rotate != 0) {
       QPDF template_pdf;
       template_pdf.processFile(maket.c_str());
-      QPDFPageDocumentHelper(template_pdf).getAllPages().at(0).getObjectHandle().replaceKey(
-          "/Rotate", QPDFObjectHandle::newInteger(c.rotate));
+      QPDFPageDocumentHelper(template_pdf)
+          .getAllPages()
+          .at(0)
+          .getObjectHandle()
+          .replaceKey("/Rotate", QPDFObjectHandle::newInteger(c.rotate));
       QPDFWriter writer(template_pdf, (folder / "turned.pdf").c_str());
       writer.write();
       fs::rename(folder / "turned.pdf", maket);
@@ -995,7 +1000,8 @@ class SmallDisk {
  public:
   SmallDisk(const fs::path& folder, const std::string& size, bool read_only) : folder_(folder) {
     fs::create_directories(folder);
-    static const bool isolated = ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    static const bool isolated =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     if (!isolated) return;
     mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
     if (mounted && read_only) {
@@ -1008,7 +1014,9 @@ class SmallDisk {
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
   // Writes a file on the disk before it is made read-only.
-  static void remount_read_only(const fs::path& folder) { ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr); }
+  static void remount_read_only(const fs::path& folder) {
+    ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+  }
   bool mounted = false;
 
  private:

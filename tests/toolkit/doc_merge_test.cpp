@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <poppler/cpp/poppler-image.h>
-#include <poppler/cpp/poppler-page-renderer.h>
 #include <set>
 
 #include "tests/toolkit/doc_fixtures.hpp"
@@ -318,10 +317,8 @@ TEST(PdfMerge, TurnedTemplateLooksAsTheViewerShowsIt) {
     std::vector<double> media_shown, crop_shown;  // [left bottom right top] as the page is shown
   };
   const Case cases[] = {
-      {0, {-20, -10, 400, 300}, {0, 10, 380, 290}},
-      {90, {-10, -20, 300, 400}, {10, 0, 290, 380}},
-      {180, {-20, -10, 400, 300}, {0, 0, 380, 280}},
-      {270, {-10, -20, 300, 400}, {0, 0, 280, 380}},
+      {0, {-20, -10, 400, 300}, {0, 10, 380, 290}},  {90, {-10, -20, 300, 400}, {10, 0, 290, 380}},
+      {180, {-20, -10, 400, 300}, {0, 0, 380, 280}}, {270, {-10, -20, 300, 400}, {0, 0, 280, 380}},
       {-90, {-10, -20, 300, 400}, {0, 0, 280, 380}},
   };
   write_text_layer(dir.file("text.pdf"), 1);
@@ -358,8 +355,9 @@ TEST(PdfMerge, TurnedTemplateLooksAsTheViewerShowsIt) {
       const int top = int(sheet_height - (ty + boxes.crop.top));
       EXPECT_EQ(differing_pixels(on_sheet, alone, left, top), 0);
       // Clipped: the block across the crop box's corner shows nothing beyond it.
-      for (const auto& [x, y] : {std::pair{left - 3, top + alone.height() / 2}, std::pair{left + alone.width() / 2, top - 3},
-                                 std::pair{left + alone.width() + 2, top + 5}, std::pair{left + 5, top + alone.height() + 2}}) {
+      for (const auto& [x, y] :
+           {std::pair{left - 3, top + alone.height() / 2}, std::pair{left + alone.width() / 2, top - 3},
+            std::pair{left + alone.width() + 2, top + 5}, std::pair{left + 5, top + alone.height() + 2}}) {
         EXPECT_EQ(pixel(on_sheet, x, y), 0xFFFFFFu) << x << "," << y;
       }
     }
@@ -372,7 +370,10 @@ TEST(PdfMerge, TurnedTemplateLooksAsTheViewerShowsIt) {
 TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
   doc_test::ScratchDir dir;
   doc_test::make_pdf(dir.file("template.pdf"),
-                     {{{0, 0, 400, 500}, {20, 20, 380, 480}, {}, 0,
+                     {{{0, 0, 400, 500},
+                       {20, 20, 380, 480},
+                       {},
+                       0,
                        doc_test::text_at(40, 300, "MARK") + "0 0 1 rg 10 10 200 100 re f\n"}});
   const int pages = 4;
   write_text_layer(dir.file("plain.pdf"), pages);

@@ -235,8 +235,9 @@ TEST_F(WorkingFolder, XdgOpenerTellsWhetherTheFileWasOpened) {
   make_file("pdf/Imprinted.pdf");
   const fs::path bin = folder_ / "bin";
   fs::create_directories(bin);
-  const std::string complaints = "i=0; while [ $i -lt 20 ]; do echo \"xdg-open: no method available\" >&2; "
-                                 "echo noise; i=$((i+1)); done\n";
+  const std::string complaints =
+      "i=0; while [ $i -lt 20 ]; do echo \"xdg-open: no method available\" >&2; "
+      "echo noise; i=$((i+1)); done\n";
   const struct {
     const char* what;
     std::optional<std::string> script;  // nullopt: no xdg-open at all

@@ -182,7 +182,9 @@ Rendered rendered(const Items& items) {
 
 std::string joined(const Rendered& entries) {
   std::string out = "<<";
-  for (const auto& [key, value] : entries) out.append(1, ' ').append(QPDFObjectHandle::newName(key).unparse()).append(1, ' ').append(value);
+  for (const auto& [key, value] : entries) {
+    out.append(1, ' ').append(QPDFObjectHandle::newName(key).unparse()).append(1, ' ').append(value);
+  }
   return out.append(" >>");
 }
 
@@ -228,13 +230,11 @@ struct PlainFile {
   std::vector<Entry> entries;         // by object number
   std::vector<std::int64_t> borders;  // every object start and table start, and the file's end
   std::string root, info;             // "N G R" of the trailer
-  int root_number = 0;
+  int root_number = 0;                // the catalog's object number
   std::string version;                // of the header
 
   // The end of the object that starts at `offset`: the next border.
-  std::int64_t end_of(std::int64_t offset) const {
-    return *std::upper_bound(borders.begin(), borders.end(), offset);
-  }
+  std::int64_t end_of(std::int64_t offset) const { return *std::upper_bound(borders.begin(), borders.end(), offset); }
 };
 
 PlainFile read_structure(const FileReader& file, Parser& parser) {
@@ -640,8 +640,8 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
         opening = next++;
         const std::string data =
             "q 1 0 0 1 " + pdf_number(tx) + " " + pdf_number(ty) + " cm " + name + " Do Q\nq " + clip;
-        added.emplace_back(opening, "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-                                        "\nendstream");
+        added.emplace_back(opening,
+                           "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
       }
       std::string contents = "[" + reference_text(opening);
       if (const auto found = node.find("/Contents"); found != node.end()) {
@@ -659,8 +659,8 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
           // A content stream, not an array of them kept in an object of its own.
           if (stream <= 0 || stream >= size || !plain.entries[std::size_t(stream)].in_use) throw NotPlain{};
           const Entry& entry = plain.entries[std::size_t(stream)];
-          const std::string head =
-              file.read(entry.offset, std::size_t(std::min<std::int64_t>(64, plain.end_of(entry.offset) - entry.offset)));
+          const std::string head = file.read(
+              entry.offset, std::size_t(std::min<std::int64_t>(64, plain.end_of(entry.offset) - entry.offset)));
           std::size_t body = after_object_header(head, stream, entry.generation);
           if (body == std::string::npos) throw NotPlain{};
           while (body < head.size() && is_space(head[body])) ++body;

@@ -334,7 +334,8 @@ void PdfAssembly::place_page(int target, const PdfSource& source, int page, doub
   }
   auto& target_page = d.pages[std::size_t(target)];
   target_page.dict.getKey("/Resources").getKey("/XObject").replaceKey(found->second.second, found->second.first);
-  target_page.content += "q 1 0 0 1 " + pdf_number(tx) + " " + pdf_number(ty) + " cm " + found->second.second + " Do Q\n";
+  target_page.content +=
+      "q 1 0 0 1 " + pdf_number(tx) + " " + pdf_number(ty) + " cm " + found->second.second + " Do Q\n";
 }
 
 void PdfAssembly::write(const std::string& path) {
@@ -397,8 +398,8 @@ void merge_under_template(const std::string& pages_pdf, const PdfSource& templat
         auto existing = xobjects.getKey(name);
         if (existing.isIndirect() && existing.getObjGen() == form.getObjGen()) break;
       }
-      const std::string clip = pdf_number(crop.left) + " " + pdf_number(crop.bottom) + " " + pdf_number(crop.width()) + " " +
-                               pdf_number(crop.height()) + " re W n\n";
+      const std::string clip = pdf_number(crop.left) + " " + pdf_number(crop.bottom) + " " + pdf_number(crop.width()) +
+                               " " + pdf_number(crop.height()) + " re W n\n";
       auto& opening = openings[name + " " + clip];
       if (!opening.isInitialized()) {
         opening = QPDFObjectHandle::newStream(
