@@ -17,7 +17,8 @@ namespace doc {
 struct PdfBox {
   double left = 0, bottom = 0, right = 0, top = 0;
   // The four numbers as the file writes them (left, bottom, right, top): "0" for an integer,
-  // "595.28" for a real, so that a box can be printed as the file has it.
+  // "595.28" for a real, so that a box can be printed as the file has it; for a turned page
+  // the turned numbers, shortest form.
   std::array<std::string, 4> written;
   double width() const { return right - left; }
   double height() const { return top - bottom; }
