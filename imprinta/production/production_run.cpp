@@ -11,6 +11,7 @@
 
 #include "imprinta/production/production.hpp"
 #include "imprinta/production/text_blocks.hpp"
+#include "toolkit/doc/page_limits.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -21,8 +22,7 @@ namespace imprinta {
 namespace {
 
 constexpr const char* kNotChosen = "НЕ ВЫБРАН";
-// The largest page side PDF readers accept (200 inches).
-constexpr long long kMaxPageMm = 5080;
+constexpr long long kMaxPageMm = doc::kMaxPageSideMm;
 
 int page_side(const std::string& value, const std::string& side) {
   const std::optional<long long> mm = text::parse_int(value);

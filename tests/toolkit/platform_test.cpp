@@ -89,7 +89,12 @@ TEST_F(WorkingFolder, EnsureDirsCreatesMissingFolders) {
 
 TEST_F(WorkingFolder, EnsureDirsReportsAFolderItCannotMake) {
   make_file("pdf");  // a file in the folder's place
-  EXPECT_THROW(platform::ensure_dirs(), std::runtime_error);
+  try {
+    platform::ensure_dirs();
+    ADD_FAILURE() << "made";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("на этом месте файл с таким же именем"), std::string::npos) << error.what();
+  }
 }
 
 TEST_F(WorkingFolder, OpensOnlyExistingFilesAndWebAddresses) {

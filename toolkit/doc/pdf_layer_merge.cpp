@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/doc/page_limits.hpp"
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/platform/files.hpp"
@@ -220,7 +221,7 @@ std::optional<Box> box_of(const Items& dict, const std::string& key) {
     auto item = value->getArrayItem(i);
     if (item.isIndirect() || !item.isNumber()) throw NotPlain{};
     v[i] = item.getNumericValue();
-    if (!std::isfinite(v[i]) || std::abs(v[i]) > 14400) throw NotPlain{};
+    if (!std::isfinite(v[i]) || std::abs(v[i]) > kMaxPageSidePt) throw NotPlain{};
   }
   return Box{v[0], v[1], v[2], v[3]};
 }

@@ -4,6 +4,7 @@
 // /Rotate is placed turned, as viewers and the preview raster show it: the form's /Matrix
 // turns it within its media box (see turn_of), and its boxes are given turned.
 #include "toolkit/doc/pdf_merge.hpp"
+#include "toolkit/doc/page_limits.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -58,9 +59,9 @@ QPDFObjectHandle box_array(double left, double bottom, double right, double top)
   return array;
 }
 
-// The largest page side PDF readers accept: 200 inches (5080 mm). No box edge may lie
-// farther from the origin either, so every figure made from a box fits an int.
-constexpr double kMaxPagePoints = 14400;
+// No box edge may lie farther from the origin than the largest page side either, so every
+// figure made from a box fits an int.
+constexpr double kMaxPagePoints = kMaxPageSidePt;
 
 bool within_page_limit(const PdfBox& box) {
   for (const double v : {box.left, box.bottom, box.right, box.top}) {
