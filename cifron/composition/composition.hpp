@@ -1,18 +1,26 @@
 // Cifron's numbered sheet composition without a display: the number text, how many numbers a
-// run makes and which number lands in which cell, and where a text of a cell is placed.
+// run makes and which number lands in which cell, where a text of a cell is placed, the
+// picture of a sheet of template copies for the preview, and the crop marks around the block.
 //
 // Everything takes plain values and returns plain values; the run, the template preview and
 // the gluing read the widgets, call these and write what they return. Numbers are computed
 // per cell, never listed, so a range of any size costs nothing to lay out. Lengths are
 // millimetres from the top-left corner of the sheet, x to the right, y downward.
 //
-// One template size serves every part of a sheet: the numbers and the glued copies step by
-// the template's exact size (its media box), so that nothing drifts off its copy row by row;
-// the whole millimetres of `maketXmm` only tell whether a size is known.
+// One template size serves every part of a sheet: the numbers, the crop marks and the glued
+// copies all step by the template's exact size (its media box), so that nothing drifts off
+// its copy row by row; the whole millimetres of `maketXmm` only tell whether a size is known.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "toolkit/doc/image.hpp"
+
+namespace doc {
+class PdfWriter;
+}
 
 namespace cifron::composition {
 
@@ -83,9 +91,9 @@ struct CountStep {
 CountStep count_step(long long first, long long end, long long nX, long long nY);
 
 // The number of cell p (from 0, row by row from the top, left to right) of distinct sheet d
-// (from 0) in a run of G distinct sheets of P cells: first + d + p·G in stack order,
-// first + d·P + p in running order. Throws std::invalid_argument for d outside 0..G−1 or p
-// outside 0..P−1.
+// (from 0) in a run of G distinct sheets of P cells (as count_step found them, so the number
+// fits): first + d + p·G in stack order, first + d·P + p in running order. Throws
+// std::invalid_argument for d outside 0..G−1 or p outside 0..P−1.
 long long cell_number(NumberOrder order, long long first, long long G, long long P, long long d, long long p);
 
 // ---------------------------------------------------------------- placement
@@ -100,5 +108,64 @@ long long cell_number(NumberOrder order, long long first, long long G, long long
 // known `maketXmm` without an exact size.
 PointMm text_point(Layout layout, const SheetMm& sheet, const TemplateSize& maket, long long nX, long long nY,
                    long long c, long long r, double Xe, double Ye);
+
+// ---------------------------------------------------------------- sheet picture
+
+// The resolution of the template raster and of the sheet picture.
+inline constexpr int kDpi = 300;
+// The template raster (page 1 of the template at kDpi) and the picture of the sheet of its
+// copies, as stored names in the working folder.
+inline constexpr const char* kTemplateRasterFile = "data\\maket_n.png";
+inline constexpr const char* kSheetImageFile = "data\\makets.png";
+
+// A sheet length in pixels at kDpi: int(mm / 10 · 300 / 2.54) (210 → 2480, 297 → 3507).
+int sheet_pixels(int mm);
+
+// The sheet of W × H mm at kDpi, background (250, 250, 250), with nX × nY copies of `raster`
+// pasted unscaled, row by row from the top, each row from left to right: a later copy covers
+// an earlier one, and what falls outside the picture is cut. The copies stand in the cell or
+// the grouped layout in whole pixels, the margins truncated toward zero at every use. Throws
+// std::invalid_argument for a count below 1 or an empty raster, doc::PdfError for a sheet
+// whose picture cannot be made.
+doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout);
+
+// Reads kTemplateRasterFile, builds its sheet_image and writes it to kSheetImageFile
+// (temporary file and rename), both resolved in the working folder. Throws as sheet_image
+// does, and doc::PdfError when the raster cannot be read or the picture written.
+void write_sheet_image(const SheetMm& sheet, long long nX, long long nY, Layout layout);
+
+// ---------------------------------------------------------------- crop marks
+
+enum class CropSide { top, bottom, left, right };
+
+// One mark, a line from (x1, y1) to (x2, y2) in mm.
+struct CropMark {
+  CropSide side = CropSide::top;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool operator==(const CropMark&) const = default;
+};
+
+// The marks around the grouped block of nX × nY copies of the template's exact size,
+// centred on the sheet, in drawing order: top, bottom (nX + 1 each, left to right, one on
+// every vertical copy edge), left, right (nY + 1 each, top to bottom, one on every
+// horizontal copy edge). Each is 5 mm long and lies 3 to 8 mm outside the block; the top
+// side mirrors the bottom side. Marks beyond the page are kept (the page cuts them). A count
+// below 1 gives no marks on the sides it governs: nX the top and bottom, nY the left and
+// right.
+std::vector<CropMark> crop_segments(const SheetMm& sheet, const TemplateSize& maket, long long nX, long long nY);
+
+// The mark style: 0.1 mm, black.
+inline constexpr double kCropLineWidthMm = 0.1;
+
+// Sets the line width to kCropLineWidthMm and the draw colour to black on `pdf` (they stay so
+// for what it draws later, on every page) and draws the marks on its current page in order.
+void draw_crop_marks(doc::PdfWriter& pdf, const std::vector<CropMark>& marks);
+
+// Whether the crop-mark option may be offered: a template is chosen and the marks have one
+// block to frame, that is the sheet holds one copy (several copies off, or nX = nY = 1) or
+// the copies are grouped. Marks are never offered over several copies in cells. Counts that
+// cannot be read are passed as 0.
+bool crop_marks_available(bool template_chosen, std::string_view duplicat_vopros, long long nX, long long nY,
+                          std::string_view group_vopros);
 
 }  // namespace cifron::composition
