@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <random>
-
 #include <sstream>
 
 #include "tests/toolkit/doc_fixtures.hpp"
@@ -54,7 +53,9 @@ void set_glyph_start(std::string& font, unsigned g, std::size_t offset) {
 }
 // The glyph's data in the file (its offset), the first composite glyph of the font, the
 // first simple glyph that has outlines.
-std::size_t glyph_data(const std::string& font, unsigned g) { return table_offset(font, "glyf") + glyph_start(font, g); }
+std::size_t glyph_data(const std::string& font, unsigned g) {
+  return table_offset(font, "glyf") + glyph_start(font, g);
+}
 unsigned first_glyph(const std::string& font, bool composite) {
   for (unsigned g = 1; g < num_glyphs(font); ++g) {
     if (glyph_start(font, g + 1) == glyph_start(font, g)) continue;
@@ -62,6 +63,12 @@ unsigned first_glyph(const std::string& font, bool composite) {
     if (is_composite == composite) return g;
   }
   return 0;
+}
+// The bytes of a composite glyph's component record with these flags.
+std::size_t component_size(unsigned flags) {
+  const std::size_t args = (flags & 0x0001) ? 4 : 2;
+  const std::size_t transform = (flags & 0x0008) ? 2 : (flags & 0x0040) ? 4 : (flags & 0x0080) ? 8 : 0;
+  return 4 + args + transform;
 }
 // The offset of the first format 4 subtable of cmap.
 std::size_t first_cmap4(const std::string& font) {
@@ -150,7 +157,8 @@ TEST(TrueTypeCheck, RefusesRecordsOutsideTheirTables) {
     std::function<void(std::string&)> change;
   };
   const std::vector<Case> cases = {
-      {"name: more records than the table holds", [](std::string& f) { put16(f, table_offset(f, "name") + 2, 0xFFFF); }},
+      {"name: more records than the table holds",
+       [](std::string& f) { put16(f, table_offset(f, "name") + 2, 0xFFFF); }},
       {"name: a string past the table",
        [](std::string& f) { put16(f, table_offset(f, "name") + 6 + 10, unsigned(table_length(f, "name"))); }},
       {"name: string storage past the table", [](std::string& f) { put16(f, table_offset(f, "name") + 4, 0xFFF0); }},
@@ -166,10 +174,7 @@ TEST(TrueTypeCheck, RefusesRecordsOutsideTheirTables) {
        [](std::string& f) {
          // The last component says that another follows.
          std::size_t at = glyph_data(f, first_glyph(f, true)) + 10;
-         while (u16(f, at) & 0x0020) {
-           const unsigned flags = u16(f, at);
-           at += 4 + ((flags & 0x0001) ? 4 : 2) + ((flags & 0x0008) ? 2 : (flags & 0x0040) ? 4 : (flags & 0x0080) ? 8 : 0);
-         }
+         while (u16(f, at) & 0x0020) at += component_size(u16(f, at));
          put16(f, at, u16(f, at) | 0x0020);
        }},
       {"simple glyph: instructions past the glyph",
@@ -177,14 +182,17 @@ TEST(TrueTypeCheck, RefusesRecordsOutsideTheirTables) {
          const std::size_t at = glyph_data(f, first_glyph(f, false));
          put16(f, at + 10 + 2 * u16(f, at), 0xFFFF);
        }},
-      {"hmtx: fewer metrics than hhea and maxp count", [](std::string& f) { put32(f, table_entry(f, "hmtx") + 12, 400); }},
-      {"hhea: more long metrics than hmtx holds", [](std::string& f) { put16(f, table_offset(f, "hhea") + 34, 0xFFFF); }},
+      {"hmtx: fewer metrics than hhea and maxp count",
+       [](std::string& f) { put32(f, table_entry(f, "hmtx") + 12, 400); }},
+      {"hhea: more long metrics than hmtx holds",
+       [](std::string& f) { put16(f, table_offset(f, "hhea") + 34, 0xFFFF); }},
       {"maxp: shorter than its record", [](std::string& f) { put32(f, table_entry(f, "maxp") + 12, 6); }},
       {"cmap: more encoding records than the table holds",
        [](std::string& f) { put16(f, table_offset(f, "cmap") + 2, 0xFFFF); }},
       {"cmap: a subtable past the table",
        [](std::string& f) { put32(f, table_offset(f, "cmap") + 4 + 4, unsigned(table_length(f, "cmap"))); }},
-      {"cmap: format 4 with more segments than its length", [](std::string& f) { put16(f, first_cmap4(f) + 6, 0xFFFE); }},
+      {"cmap: format 4 with more segments than its length",
+       [](std::string& f) { put16(f, first_cmap4(f) + 6, 0xFFFE); }},
       {"cmap: format 4 shorter than its header", [](std::string& f) { put16(f, first_cmap4(f) + 2, 4); }},
       {"cmap: format 4 longer than the table", [](std::string& f) { put16(f, first_cmap4(f) + 2, 0xFFFF); }},
       {"post: more glyph names than the table holds",

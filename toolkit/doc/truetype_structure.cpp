@@ -81,9 +81,10 @@ void check_post(const Reader& r, const Table& post, std::size_t num_glyphs) {
   }
 }
 
-// The OS/2 record as long as its version makes it.
+// The OS/2 record as long as its version makes it (the oldest fonts end version 0 after 68
+// bytes).
 void check_os2(const Table& os2, const Reader& r) {
-  require(os2.length >= 78);
+  require(os2.length >= 68);
   const std::size_t version = r.u16(os2.offset);
   if (version >= 1) require(os2.length >= 86);
   if (version >= 2) require(os2.length >= 96);
@@ -196,8 +197,8 @@ void check_simple_glyph(const Reader& r, std::size_t begin, std::size_t end, std
 // other than glyph 0 (the subsetter gives glyph 0 no slot of its own, so every reference to
 // it takes one more), and the instructions that may follow the last one.
 void check_composite_glyph(const Reader& r, std::size_t begin, std::size_t end, std::size_t num_glyphs) {
-  constexpr unsigned kArgsAreWords = 0x0001, kScale = 0x0008, kMore = 0x0020, kXYScale = 0x0040,
-                     kTwoByTwo = 0x0080, kInstructions = 0x0100;
+  constexpr unsigned kArgsAreWords = 0x0001, kScale = 0x0008, kMore = 0x0020, kXYScale = 0x0040, kTwoByTwo = 0x0080,
+                     kInstructions = 0x0100;
   std::size_t at = begin + 10;
   unsigned flags = 0;
   do {
