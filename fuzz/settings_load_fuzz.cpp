@@ -34,7 +34,8 @@ testing_support::ImprintaWindowHost& window() {
   static const std::unique_ptr<testing_support::ImprintaWindowHost> host = [] {
     auto made = std::make_unique<testing_support::ImprintaWindowHost>("fuzz", FUZZ_APP_DIR);
     // The damaged fonts and templates of the fixtures, for documents that name them as "data\<name>".
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FUZZ_FIXTURES_DIR) / "bad-input")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(FUZZ_FIXTURES_DIR) / "bad-input")) {
       if (entry.is_regular_file() && entry.path().extension() != ".md") {
         std::filesystem::copy_file(entry.path(), made->dir / "data" / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& host = window();
   imprinta::State& state = host.state();
   const std::filesystem::path user = host.dir / "samples" / "user.isf";
-  std::ofstream(user, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  std::ofstream(user, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   host.dialogs.shown.clear();
   host.dialogs.file_requests.clear();
   host.dialogs.answers.clear();
