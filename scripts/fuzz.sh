@@ -80,7 +80,7 @@ summary_line() {
   kept=$(find "$build/runs/$target/crashes" -type f | wc -l)
   local seconds
   seconds=$(sed -nE 's/.*time: ([0-9]+)s.*/\1/p' <<<"$status")
-  printf '%-16s runs %10s  crashes %3s  hangs %3s  oom %3s  time %5ss  inputs kept in crashes/: %s\n' \
+  printf '%-18s runs %10s  crashes %3s  hangs %3s  oom %3s  time %5ss  inputs kept in crashes/: %s\n' \
     "$target" "${runs:-0}" "$crash" "$timeout" "$oom" "${seconds:-0}" "$kept"
   [[ "$crash" == 0 && "$timeout" == 0 && "$oom" == 0 && "$kept" == 0 ]]
 }
