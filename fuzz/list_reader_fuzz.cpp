@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const tk::UserError&) {
     return 0;
   }
-  for (const std::string& line : list.list_csv) (void)imprinta::load_variable(line);
+  for (const std::string_view line : list.list_csv) (void)imprinta::load_variable(line);
   const int columns = imprinta::variable_row_count(list.total_variable_parametrs);
   std::ostringstream console;
   const imprinta::LongestValues longest =
