@@ -1,5 +1,7 @@
 // Small pictures of the main window: the page-size icon, the template cancel icon, and
 // the blank sheet shown before the first preview.
+#include <iostream>
+
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -55,6 +57,25 @@ void remove_icon(Icon& icon) {
 }
 
 }  // namespace
+
+Icon make_icon_or_blank(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
+                        int height, int x, int y, bool clickable) {
+  try {
+    return make_icon(parent, name, picture_file, width, height, x, y, clickable);
+  } catch (const std::exception&) {
+    // The diagnostic goes to the error stream, apart from the program's console lines.
+    std::cerr << "Не найдена картинка " << picture_file << std::endl;
+  }
+  Icon icon;
+  tk::Widget canvas(parent.interp(), parent.child_path(name));
+  if (!canvas.exists()) {
+    tk::Options options{{"-width", std::to_string(width)}, {"-height", std::to_string(height)}};
+    if (clickable) options.emplace_back("-cursor", "hand1");
+    canvas = tk::make("canvas", parent, name, options);
+  }
+  icon.canvas = canvas;
+  return icon;
+}
 
 Icon make_icon(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
                int height, int x, int y, bool clickable) {
