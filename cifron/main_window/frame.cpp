@@ -37,8 +37,11 @@ void build_columns(State& state) {
   state.frame_left.grid({{"-row", "0"}, {"-column", "0"}, {"-sticky", "NE"}, {"-padx", "20"}, {"-pady", "20"}});
   state.frame_main = frame(state.second_frame, "frame_main");
   state.frame_main.grid({{"-row", "0"}, {"-column", "1"}, {"-sticky", "NS"}, {"-padx", "30"}, {"-pady", "20"}});
+  // The preview column's margins are smaller than 30 pixels all round: its 960-pixel strut with
+  // 30 above and below would already pass the 1002 pixels of a FullHD window, and the four
+  // columns with Linux's fonts would pass its 1900 pixels of width.
   state.frame_right = frame(state.second_frame, "frame_right", {{"-width", "800"}, {"-height", "960"}});
-  state.frame_right.grid({{"-row", "0"}, {"-column", "2"}, {"-sticky", "NS"}, {"-padx", "30 0"}, {"-pady", "30"}});
+  state.frame_right.grid({{"-row", "0"}, {"-column", "2"}, {"-sticky", "NS"}, {"-padx", "10 0"}, {"-pady", "10 0"}});
   state.frame_icons = frame(state.second_frame, "frame_icons", {{"-width", "1"}});
   state.frame_icons.grid({{"-row", "0"}, {"-column", "3"}, {"-sticky", "NE"}, {"-padx", "0 20"}, {"-pady", "15"}});
 
@@ -53,9 +56,9 @@ void build_columns(State& state) {
   state.logo_frame.grid({{"-row", "0"}, {"-column", "0"}, {"-sticky", "NE"}, {"-pady", "20"}});
   state.tips_frame = frame(state.frame_right, "tips_frame", {{"-padx", "5"}, {"-pady", "5"}});
   state.tips_frame.grid({{"-row", "0"}, {"-column", "2"}, {"-rowspan", "3"}, {"-padx", "30"}, {"-sticky", "WENS"}});
+  // stays empty; without the 20-pixel margins of its cell, which would only lengthen the column
   state.sample_title_frame = frame(state.frame_right, "sample_title_frame", {{"-padx", "0"}, {"-pady", "0"}});
-  state.sample_title_frame.grid(
-      {{"-row", "3"}, {"-column", "2"}, {"-rowspan", "1"}, {"-sticky", "S"}, {"-pady", "20"}});
+  state.sample_title_frame.grid({{"-row", "3"}, {"-column", "2"}, {"-rowspan", "1"}, {"-sticky", "S"}});
   state.img_blank_frame = frame(state.frame_right, "img_blank_frame", {{"-padx", "0"}});
   state.img_blank_frame.grid({{"-row", "1"}, {"-column", "0"}, {"-padx", "10"}});
 }
