@@ -58,6 +58,17 @@ void remove_icon(Icon& icon) {
 
 }  // namespace
 
+Icon make_column_icon(Shared& shared, const tk::Widget& frame_icons, const std::string& name,
+                      const std::string& picture_file, int width, int height, const IconPlace& place,
+                      const std::string& tip, bool clickable) {
+  Icon icon = make_icon_or_blank(frame_icons, name, picture_file, width, height, 2, 2, clickable);
+  tk::Options grid{{"-row", std::to_string(place.row)}, {"-column", "0"}, {"-padx", place.padx}, {"-pady", place.pady}};
+  if (*place.sticky != '\0') grid.emplace_back("-sticky", place.sticky);
+  icon.canvas.grid(grid);
+  if (!tip.empty()) bind_hint(shared, icon.canvas, tip);
+  return icon;
+}
+
 Icon make_icon_or_blank(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
                         int height, int x, int y, bool clickable) {
   try {

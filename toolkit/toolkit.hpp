@@ -128,6 +128,9 @@ tk::Photo set_window_icon(tk::Interp& interp, const std::string& picture_file);
 // Makes super_main_frame, sec, my_canvas and second_frame in `window` and sets
 // scrollsbar_status to "off"; stores all five in `shared`.
 void build_scroll_host(Shared& shared, const tk::Widget& window);
+// The two one-pixel struts of the preview column `frame_right` (canvases vertical_spacer, 1 x 960,
+// and horizontal_spacer, 800 x 1), which keep it at least 800 wide and 960 high.
+void build_preview_struts(const tk::Widget& frame_right);
 // Binds <Configure> of shared.window to on_window_resize.
 void bind_window_resize(Shared& shared);
 // Shows both scroll bars and the application-wide wheel binding while the window is
@@ -213,6 +216,18 @@ Icon make_icon(const tk::Widget& parent, const std::string& name, const std::str
 // pictures belong to the installation and the window is built all the same.
 Icon make_icon_or_blank(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
                         int height, int x = 2, int y = 2, bool clickable = true);
+// A cell of the icon column: grid row (column 0), padx, pady and sticky ("" for centred).
+struct IconPlace {
+  int row;
+  const char* padx;
+  const char* pady;
+  const char* sticky;
+};
+// An icon of the icon column `frame_icons` (make_icon_or_blank, picture at (2, 2)) gridded at
+// `place`, with the hint `tip` (none when empty).
+Icon make_column_icon(Shared& shared, const tk::Widget& frame_icons, const std::string& name,
+                      const std::string& picture_file, int width, int height, const IconPlace& place,
+                      const std::string& tip, bool clickable = true);
 // Replaces shared.icon_page_size (canvas "icon_page_size" in page_size_frame) by the picture
 // of the orientation shown in the combobox; console lines "Удалена картинка" and the
 // picture's line. A missing picture throws tk::UserError and leaves the old icon.
@@ -226,6 +241,16 @@ void create_icon_delete(Shared& shared, const tk::Widget& maket_frame,
 // it the blank 588 x 831 sheet (canvas "img_paper" in img_blank_frame).
 void create_sample_paper(Shared& shared, const tk::Widget& img_blank_frame, const tk::Widget& title_sample_lb,
                          tk::Widget& img_paper, const tk::Widget& page_size_combobox);
+
+// ---- Switch to the other program ----
+
+// Left click of the other program's icon: hides shared.window and starts `executable` of the
+// working folder (no shell, no arguments, in the working folder). When it starts, the window is
+// destroyed (no close handler, no sweep) and the call waits until it ends, so the event loop then
+// returns. When it cannot start, the window comes back, the console says why and an "Ошибка" box
+// names `program_name` ("Цифрон", "Импринтор"), the file and the reason.
+void switch_to_sibling(Shared& shared, tk::Dialogs& dialogs, const std::string& executable,
+                       const std::string& program_name);
 
 // ---- Font-cache sweep at exit ----
 

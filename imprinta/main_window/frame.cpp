@@ -46,12 +46,7 @@ void build_columns(State& state) {
   state.frame_icons = frame(state.second_frame, "frame_icons", {{"-width", "1"}});
   state.frame_icons.grid({{"-row", "0"}, {"-column", "2"}, {"-sticky", "NE"}, {"-padx", "0 20"}, {"-pady", "15"}});
 
-  auto vertical = tk::make("canvas", state.frame_right, "vertical_spacer",
-                           {{"-highlightthickness", "0"}, {"-width", "1"}, {"-height", "960"}});
-  vertical.grid({{"-row", "0"}, {"-column", "1"}, {"-rowspan", "3"}, {"-sticky", "nwe"}});
-  auto horizontal = tk::make("canvas", state.frame_right, "horizontal_spacer",
-                             {{"-highlightthickness", "0"}, {"-width", "800"}, {"-height", "1"}});
-  horizontal.grid({{"-row", "0"}, {"-column", "0"}, {"-sticky", "nwe"}, {"-padx", "0"}});
+  toolkit::build_preview_struts(state.frame_right);
 }
 
 void build_column_frames(State& state) {

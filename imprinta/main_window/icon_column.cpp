@@ -14,22 +14,11 @@ namespace imprinta::window_parts {
 
 namespace {
 
-struct IconPlace {
-  int row;
-  const char* padx;
-  const char* pady;
-  const char* sticky;  // "" for centred
-};
-
 // A clickable icon of frame_icons with its picture at (2, 2), its grid cell and its hint.
 Icon column_icon(State& state, const std::string& name, const std::string& file, int width, int height,
-                 const IconPlace& place, const char* hint, bool clickable = true) {
-  Icon icon = make_icon(state, state.frame_icons, name, file, width, height, 2, 2, clickable);
-  tk::Options grid{{"-row", std::to_string(place.row)}, {"-column", "0"}, {"-padx", place.padx}, {"-pady", place.pady}};
-  if (*place.sticky != '\0') grid.push_back({"-sticky", place.sticky});
-  icon.canvas.grid(grid);
-  if (hint != nullptr) bind_hint(state, icon.canvas, hint);
-  return icon;
+                 const toolkit::IconPlace& place, const char* hint, bool clickable = true) {
+  return toolkit::make_column_icon(state.shared, state.frame_icons, name, file, width, height, place,
+                                   hint != nullptr ? hint : "", clickable);
 }
 
 }  // namespace
