@@ -85,8 +85,14 @@ int run() {
     State state(interp, dialogs, std::cout);
     try {
       platform::ensure_dirs();
+    } catch (const std::exception& error) {
+      // The program still starts; the step that needs the folder reports it again.
+      state.dialogs.error("Ошибка", error.what());
+    }
+    try {
       start_up(state);
     } catch (const std::exception& error) {
+      // Nothing of the window can be trusted after a failed step: say so and end.
       std::cerr << error.what() << std::endl;
       state.dialogs.error("Ошибка", std::string("Не удалось запустить программу: ") + error.what());
       return 1;

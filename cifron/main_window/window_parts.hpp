@@ -36,7 +36,8 @@ tk::Widget label(const tk::Widget& frame, const std::string& name, const std::st
 tk::Widget digits_entry(State& state, const tk::Widget& frame, const std::string& name,
                         const tk::Options& extra = {});
 // The picture of a holder: a canvas named after the holder without "_frame", child of
-// `parent`, showing `file` at (0, 0); a missing picture leaves it blank with the console line.
+// `parent`, showing `file` at (0, 0); a missing picture leaves it blank ("Не найдена картинка …"
+// on the error stream).
 void holder_picture(PictureHolder& holder, const tk::Widget& parent, const std::string& file,
                     int width, int height, bool clickable);
 

@@ -124,6 +124,24 @@ TEST_F(CifronMainWindow, OnAFullHdScreenTheWholeContentFitsTheWindow) {
   std::cout << "second_frame: " << width << " x " << height << std::endl;
 }
 
+TEST_F(CifronMainWindow, AMissingPictureLeavesItsCanvasBlankAndTheStartGoesOn) {
+  fs::remove(dir_ / "data" / "arrow.png");
+  fs::remove(dir_ / "data" / "logo_cifron.png");
+  testing::internal::CaptureStderr();
+  start();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("Не найдена картинка data\\arrow.png"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Не найдена картинка data\\logo_cifron.png"), std::string::npos) << errors;
+  EXPECT_FALSE(state().icon_arrow_frame.picture.valid());
+  ASSERT_TRUE(state().icon_arrow_frame.canvas.exists());
+  EXPECT_EQ(state().icon_arrow_frame.canvas.cget("-width"), "13");
+  EXPECT_EQ(state().icon_arrow_frame.canvas.cget("-cursor"), "hand1");
+  EXPECT_EQ(console_lines().back(), "Удаляю заставку загрузки");
+  mark();
+  click(state().icon_arrow_frame.canvas.path());
+  EXPECT_EQ(lines_since_mark(), std::vector<std::string>{"rotate_number()"});
+}
+
 TEST_F(CifronMainWindow, ColumnsAndRowsOfTheMiddleColumn) {
   start();
   expect_grid(interp(), state().frame_left.path(), {{"-row", "0"}, {"-column", "0"}, {"-sticky", "ne"}});
