@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/texts.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
@@ -66,6 +67,38 @@ Icon make_column_icon(Shared& shared, const tk::Widget& frame_icons, const std::
   if (*place.sticky != '\0') grid.emplace_back("-sticky", place.sticky);
   icon.canvas.grid(grid);
   if (!tip.empty()) bind_hint(shared, icon.canvas, tip);
+  return icon;
+}
+
+SettingsIcons build_settings_icons(Shared& shared, const tk::Widget& frame_icons, const SettingsIconActions& actions) {
+  const auto clicked = [](const Icon& icon, std::function<void()> action) {
+    icon.canvas.bind("<Button-1>", [action = std::move(action)](const tk::Event&) { action(); });
+  };
+  SettingsIcons icons;
+  icons.icon_reset = make_column_icon(shared, frame_icons, "icon_reset", "data\\reset.png", 30, 39,
+                                      {3, "20", "10", "nw"}, actions.reset_hint);
+  clicked(icons.icon_reset, actions.reset);
+  icons.icon_save = make_column_icon(shared, frame_icons, "icon_save", "data\\save.png", 34, 41,
+                                     {1, "20", "5", "nw"}, actions.save_hint);
+  clicked(icons.icon_save, actions.save);
+  icons.icon_load = make_column_icon(shared, frame_icons, "icon_load", "data\\load.png", 34, 41,
+                                     {2, "20", "5", "nw"}, actions.load_hint);
+  clicked(icons.icon_load, actions.load);
+  icons.icon_folder_with_pdf = make_column_icon(shared, frame_icons, "icon_folder_with_pdf",
+                                                "data\\folder_with_pdf.png", 34, 40, {4, "20", "5 10", "nw"},
+                                                texts::kFolderHint);
+  clicked(icons.icon_folder_with_pdf, [] { go_website("pdf\\"); });
+  // The spacer only holds its canvas.
+  icons.icon_otstyp.canvas = tk::make("canvas", frame_icons, "icon_otstyp", {{"-width", "34"}, {"-height", "250"}});
+  icons.icon_otstyp.canvas.grid({{"-row", "7"}, {"-column", "0"}, {"-padx", "20"}, {"-pady", "0"}, {"-sticky", "nw"}});
+  return icons;
+}
+
+Icon build_video_icon(Shared& shared, const tk::Widget& frame_icons, const IconPlace& place, const std::string& tip) {
+  const std::optional<std::string> address = shared.video_URL;
+  Icon icon = make_column_icon(shared, frame_icons, "icon_youtube", "data\\youtube.png", 39, 27, place, tip,
+                               address.has_value());
+  if (address) icon.canvas.bind("<Button-1>", [url = *address](const tk::Event&) { go_website(url); });
   return icon;
 }
 

@@ -228,6 +228,20 @@ struct IconPlace {
 Icon make_column_icon(Shared& shared, const tk::Widget& frame_icons, const std::string& name,
                       const std::string& picture_file, int width, int height, const IconPlace& place,
                       const std::string& tip, bool clickable = true);
+// The settings icons of the icon column and what their clicks run.
+struct SettingsIconActions {
+  std::string reset_hint, save_hint, load_hint;
+  std::function<void()> reset, save, load;
+};
+struct SettingsIcons {
+  Icon icon_reset, icon_save, icon_load, icon_folder_with_pdf, icon_otstyp;
+};
+// Builds, in this order, reset (row 3), save (1), load (2), the result folder (4; opens "pdf\\")
+// and the spacer (7: a 34 x 250 canvas without picture, cursor, hint or click) in `frame_icons`.
+SettingsIcons build_settings_icons(Shared& shared, const tk::Widget& frame_icons, const SettingsIconActions& actions);
+// The video icon at `place`: with shared.video_URL (as it is now) a click opens it and the hand
+// cursor shows; without one only its hint.
+Icon build_video_icon(Shared& shared, const tk::Widget& frame_icons, const IconPlace& place, const std::string& tip);
 // Replaces shared.icon_page_size (canvas "icon_page_size" in page_size_frame) by the picture
 // of the orientation shown in the combobox; console lines "Удалена картинка" and the
 // picture's line. A missing picture throws tk::UserError and leaves the old icon.
