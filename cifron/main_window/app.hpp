@@ -21,14 +21,10 @@ inline constexpr const char* kImprintaExecutable = "imprinta";
 // programs have it); what start_up does first.
 void build_main_window(tk::Interp& interp);
 
-// Whether the crop-mark option may be ticked: a template is chosen and the sheet holds one copy,
-// or its copies are grouped. With several copies in cells the marks would surround a grouped
-// block that is not on the sheet.
-bool crop_marks_available(const std::string& filename_maket, const std::string& duplicat_vopros, long long copies_x,
-                          long long copies_y, const std::string& group_vopros);
-// The rule on the widgets: available → lb_crop and checkbutton_crop normal, crop_vopros kept;
-// otherwise both disabled and crop_vopros "нет". The counts are read from their entries (a text
-// that is no whole number counts as one copy).
+// Whether the crop-mark option may be ticked (composition::crop_marks_available) applied to the
+// widgets: available → lb_crop and checkbutton_crop normal, crop_vopros kept; otherwise both
+// disabled and crop_vopros "нет". The counts are read from their entries (a text that is no
+// whole number counts as no copy, so marks are not offered over a layout nobody can read).
 void apply_crop_marks_availability(State& state);
 
 // Runs every start-up step before the event loop into `state` (whose interpreter has Tk):

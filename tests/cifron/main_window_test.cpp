@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "cifron/composition/composition.hpp"
 #include "cifron/main_window/app.hpp"
 #include "cifron/stand_in_line.hpp"
 #include "toolkit/platform/hotkeys.hpp"
@@ -61,7 +62,9 @@ TEST(CropMarks, AvailableOnlyWithATemplateAndOneCopyOrGroupedCopies) {
       {"/m/a.pdf", "да", 0, 5, "нет", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cifron::crop_marks_available(c.maket, c.duplicat, c.x, c.y, c.group), c.available)
+    EXPECT_EQ(cifron::composition::crop_marks_available(std::string(c.maket) != "НЕ ВЫБРАН", c.duplicat, c.x, c.y,
+                                                        c.group),
+              c.available)
         << c.maket << " " << c.duplicat << " " << c.x << "x" << c.y << " " << c.group;
   }
 }
