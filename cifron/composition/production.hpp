@@ -189,8 +189,8 @@ struct RunResult {
   // The last number when the count was raised to whole sheets: the wiring writes it into
   // end_number_tf (the run has saved the settings with it in a print).
   std::optional<long long> raised_end_number;
-  std::filesystem::path file_name;     // the PDF written last (file_name)
-  std::optional<UnderPicture> under;   // a preview with a template chosen
+  std::filesystem::path file_name;    // the PDF written last (file_name)
+  std::optional<UnderPicture> under;  // a preview with a template chosen
 };
 
 // The production run (print_pdf) over `input`. Never throws (apart from a lack of memory it

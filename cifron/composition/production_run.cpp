@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -98,7 +99,7 @@ class Run {
       return;
     }
     v_ = read_run_values(in_);
-    console() << in_.type_numeration_vopros << std::endl;
+    console() << in_.type_numeration_vopros << '\n' << "Ориентация страницы: " << in_.page_orientation << std::endl;
 
     chosen_ = in_.filename_maket != kNotChosen;
     if (in_.maket_vopros == kYes && !chosen_) {
@@ -107,6 +108,11 @@ class Run {
       return;
     }
 
+    try {
+      platform::ensure_dirs();  // before anything is written there, the template raster included
+    } catch (const std::runtime_error& error) {
+      throw tk::UserError(error.what());  // names the folder and the cause
+    }
     maket_ = in_.maket;
     if (!sample_) {
       screen_ = cx_.ui.show_loading(toolkit::kPrintLoadingText);
@@ -162,8 +168,9 @@ class Run {
 
     const std::vector<CropMark> marks =
         in_.crop_vopros == kYes ? crop_segments(v_.sheet, maket_, v_.nX, v_.nY) : std::vector<CropMark>();
-    const char* variant = v_.duplicat ? (v_.seriya ? "Работает 7 или 8 вариант печати" : "Работает 5 или 6 вариант печати")
-                                      : (v_.seriya ? "Работает 3 или 4 вариант печати" : "Работает 1 или 2 вариант печати");
+    const char* variant = v_.duplicat
+                              ? (v_.seriya ? "Работает 7 или 8 вариант печати" : "Работает 5 или 6 вариант печати")
+                              : (v_.seriya ? "Работает 3 или 4 вариант печати" : "Работает 1 или 2 вариант печати");
     console() << variant << std::endl;
     if (v_.duplicat)
       sheets(pdf, marks);
@@ -232,7 +239,6 @@ class Run {
   // ------------------------------------------------------------ output and the end
 
   void output(doc::PdfWriter& pdf) {
-    platform::ensure_dirs();
     if (sample_) {
       console() << "Создан превью" << std::endl;
       out_.file_name = platform::resolve(kSampleFile);
@@ -244,8 +250,8 @@ class Run {
     if (in_.maket_vopros == kYes) {
       out_.file_name = platform::resolve(kNumbersFile);
       pdf.output(out_.file_name.string());
-      cx_.services.glue({out_.file_name, in_.filename_maket, v_.sheet, v_.nX, v_.nY, layout_of(in_.group_vopros),
-                         result});
+      cx_.services.glue(
+          {out_.file_name, in_.filename_maket, v_.sheet, v_.nX, v_.nY, layout_of(in_.group_vopros), result});
     } else {
       pdf.output(result.string());
     }
@@ -314,7 +320,6 @@ class Run {
       memory.sheet_picture.reset();
       memory.sheet_key.clear();
       auto picture = std::make_shared<const doc::Image>(sheet_image(*copy, v_.sheet, v_.nX, v_.nY, layout));
-      platform::ensure_dirs();
       picture->save_png(file.string());
       memory.sheet_picture = std::move(picture);
       memory.sheet_key = key;

@@ -20,8 +20,8 @@ constexpr std::size_t kMaxDigits = 18;
 
 [[noreturn]] void refuse(const char* caption, const std::string& value, const char* what_to_type) {
   const std::string field = std::string("«") + caption + "»";
-  const std::string said = value.empty() ? "Не заполнено поле " + field + "."
-                                         : "В поле " + field + " записано «" + value + "».";
+  const std::string said =
+      value.empty() ? "Не заполнено поле " + field + "." : "В поле " + field + " записано «" + value + "».";
   throw tk::UserError(said + "\n" + what_to_type + ", затем снова нажмите кнопку 'Распечатать в PDF'.");
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cifron_run_fakes.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc_fixtures.hpp"
@@ -29,6 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::FakeServices;
+using testing_support::FakeUi;
+using testing_support::Log;
 using testing_support::page_texts;
 using testing_support::read_bytes;
 using testing_support::write_bytes;
@@ -37,106 +41,11 @@ constexpr double kSize16 = 16 * 25.4 / 72;  // 16 pt in mm
 constexpr double kCellMargin = 1.000125;
 constexpr const char* kTemplatePdf = "/shop/maket.pdf";
 
-// What the run did, in order: boxes, the loading screen, the services.
-using Log = std::vector<std::string>;
-
-class LoggingDialogs : public tk::ScriptedDialogs {
- public:
-  explicit LoggingDialogs(Log& log) : log_(log) {}
-  std::function<void()> on_box;  // runs inside every box, as a box's event loop would
-  void error(const std::string& title, const std::string& message) override {
-    log_.push_back("box " + title);
-    if (on_box) on_box();
-    ScriptedDialogs::error(title, message);
-  }
-  void info(const std::string& title, const std::string& message) override {
-    log_.push_back("box " + title);
-    if (on_box) on_box();
-    ScriptedDialogs::info(title, message);
-  }
-
- private:
-  Log& log_;
-};
-
-class FakeUi : public cc::RunUi {
- public:
-  explicit FakeUi(Log& log) : boxes(log), log_(log) {}
-  LoggingDialogs boxes;
-  int screens = 0;
-  bool screen_up = false;
-
-  tk::Dialogs& dialogs() override { return boxes; }
-  std::unique_ptr<cc::LoadingShown> show_loading(const std::string& text) override {
-    EXPECT_EQ(text, toolkit::kPrintLoadingText);
-    log_.push_back("screen");
-    ++screens;
-    screen_up = true;
-    return std::make_unique<Shown>(*this);
-  }
-  void redraw() override {}
-
- private:
-  struct Shown : cc::LoadingShown {
-    explicit Shown(FakeUi& ui) : ui(ui) {}
-    ~Shown() override {
-      ui.screen_up = false;
-      ui.log_.push_back("screen removed");
-    }
-    FakeUi& ui;
-  };
-  Log& log_;
-};
-
-class FakeServices : public cc::RunServices {
- public:
-  explicit FakeServices(Log& log) : log_(log) {}
-  cc::TemplateSize raster_size{100, 100, 150};  // the refreshed template
-  bool raster_writes_png = true;
-  cc::PointMm correction_mm{1.5, 2};
-  std::vector<cc::GluingInput> glued;
-  std::vector<long long> saved;
-  bool glue_fails = false, save_fails = false;
-
-  cc::TemplateSize refresh_template_raster() override {
-    log_.push_back("raster");
-    if (raster_writes_png)
-      doc::Image::filled(1181, 1772, {200, 30, 30}).save_png(platform::resolve(cc::kTemplateRasterFile).string());
-    return raster_size;
-  }
-  cc::PointMm correction(const std::string& font_name, long long font_size, const std::string& text) override {
-    EXPECT_EQ(text, "000001");
-    log_.push_back("correction " + font_name + " " + std::to_string(font_size));
-    return correction_mm;
-  }
-  void glue(const cc::GluingInput& input) override {
-    log_.push_back("glue");
-    if (glue_fails) throw std::runtime_error("макет не прочитан");
-    glued.push_back(input);
-    fs::copy_file(input.numbers_pdf, input.result, fs::copy_options::overwrite_existing);
-  }
-  void save_settings(long long end_number) override {
-    log_.push_back("save");
-    if (save_fails) throw std::runtime_error("диск только для чтения");
-    saved.push_back(end_number);
-  }
-
- private:
-  Log& log_;
-};
-
 // A working folder with data/arial.ttf, the fakes, and a run input of 7 to 120, one per page,
 // no template, A4, Arial 16 at (10, 20).
 class Run : public ::testing::Test {
  public:
   Run() {
-    std::string pattern = (fs::temp_directory_path() / "cifron-run-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    fs::create_directories(root_ / "data");
-    fs::create_directories(root_ / "pdf");
-    fs::copy_file(doc_test::arial_path(), root_ / "data" / "arial.ttf");
-    platform::set_working_dir(root_);
-    previous_opener_ = platform::set_opener(opener_);
     in.mode = "print";
     in.first_number = "7";
     in.end_number = "120";
@@ -157,32 +66,25 @@ class Run : public ::testing::Test {
     in.crop_vopros = "нет";
     in.maket_vopros = "нет";
   }
-  ~Run() override {
-    platform::set_opener(previous_opener_);
-    platform::set_working_dir({});
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
   cc::RunResult run() {
     log.clear();
     ui.boxes.shown.clear();
-    opener_->opened.clear();
+    folder_.opener().opened.clear();
     return cc::print_pdf(in, context);
   }
   // A template chosen whose raster is there, with its size as the last raster left it.
   void choose_template() {
     in.filename_maket = kTemplatePdf;
     in.maket = services.raster_size;
-    doc::Image::filled(1181, 1772, {200, 30, 30}).save_png((root_ / "data" / "maket_n.png").string());
+    doc::Image::filled(1181, 1772, {200, 30, 30}).save_png(file("data/maket_n.png").string());
   }
-  fs::path file(const std::string& name) const { return root_ / name; }
+  fs::path file(const std::string& name) const { return folder_.file(name); }
   std::vector<std::string> files_in(const std::string& folder) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_ / folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(file(folder))) names.push_back(entry.path().filename());
     return names;
   }
-  const std::vector<std::string>& opened() const { return opener_->opened; }
+  const std::vector<std::string>& opened() { return folder_.opener().opened; }
 
   cc::RunInput in;
   Log log;
@@ -194,9 +96,7 @@ class Run : public ::testing::Test {
   cc::RunContext context{services, ui, busy, memory, console};
 
  private:
-  fs::path root_;
-  std::shared_ptr<platform::RecordingOpener> opener_ = std::make_shared<platform::RecordingOpener>();
-  std::shared_ptr<platform::Opener> previous_opener_;
+  testing_support::RunFolder folder_;
 };
 
 // poppler's word box starts the font's ascender (whole thousandths of the em) above the baseline.
@@ -301,7 +201,8 @@ TEST_F(Run, TheSeriesFollowsTheNumberAndStaysExtractable) {
   in.seriya_name = "АА";
   in.seriya_posX = "40";
   in.seriya_posY = "20";
-  ASSERT_TRUE(run().finished);
+  fs::remove(file("pdf"));
+  ASSERT_TRUE(run().finished) << "pdf/ is made when missing";
   const auto words = doc_test::words_on_page(file("pdf/Numbers-1-1.pdf").string());
   ASSERT_EQ(words.size(), 2u);
   EXPECT_EQ(words[0].text, "000001");
@@ -460,8 +361,8 @@ TEST_F(Run, WithTheTemplateOptionTheNumbersAreGluedUnderTheRaisedName) {
   EXPECT_EQ(glued.result, file("pdf/Numbers-1-6.pdf"));
   EXPECT_EQ(result.file_name, glued.result);
   EXPECT_EQ(opened(), (std::vector<std::string>{"pdf\\Numbers-1-6.pdf"}));
-  EXPECT_EQ(log, (Log{"screen", "raster", "correction Arial 16", "box Инфо", "glue", "box Инфо", "save",
-                      "screen removed"}));
+  EXPECT_EQ(log,
+            (Log{"screen", "raster", "correction Arial 16", "box Инфо", "glue", "box Инфо", "save", "screen removed"}));
   EXPECT_FALSE(fs::exists(file("data/makets.png"))) << "deleted at the end of a print with the template";
 }
 
@@ -484,12 +385,12 @@ TEST_F(Run, EachCheckStopsTheRunWithItsBoxAndWritesNothing) {
          r.in.font_path = "data\\broken.ttf";
          write_bytes(r.file("data/broken.ttf"), "not a font");
        },
-       "info", "Инфо", "Мне очень жаль, но выбранный вами шрифт:\n Broken - не поддерживается! \n\nВыберите другой шрифт.",
-       false},
+       "info", "Инфо",
+       "Мне очень жаль, но выбранный вами шрифт:\n Broken - не поддерживается! \n\nВыберите другой шрифт.", false},
       {"the template option without a template", [](Run& r) { r.in.maket_vopros = "да"; }, "error", "Ошибка",
        toolkit::kNoTemplateMessage, false},
-      {"the result held open",
-       [](Run& r) { fs::create_directories(r.file("pdf/Numbers-7-120.pdf")); }, "error", "Ошибка",
+      {"the result held open", [](Run& r) { fs::create_directories(r.file("pdf/Numbers-7-120.pdf")); }, "error",
+       "Ошибка",
        "Файл Numbers-7-120.pdf уже был создан ранее и он ОТКРЫТ. \n"
        "Закройте этот файл, затем снова нажмите кнопку 'Распечатать в PDF'.",
        true},
@@ -503,12 +404,14 @@ TEST_F(Run, EachCheckStopsTheRunWithItsBoxAndWritesNothing) {
       {"the last number below the first", [](Run& r) { r.in.end_number = "6"; }, "info", "Инфо", cc::kRangeMessage,
        true},
       // The first fault found is the one told.
-      {"a bad font and no template", [](Run& r) {
+      {"a bad font and no template",
+       [](Run& r) {
          r.in.font_path = "data\\none.ttf";
          r.in.maket_vopros = "да";
        },
        "info", "Инфо", cc::font_not_supported_message("Arial"), false},
-      {"no template and a reversed range", [](Run& r) {
+      {"no template and a reversed range",
+       [](Run& r) {
          r.in.maket_vopros = "да";
          r.in.end_number = "1";
        },
