@@ -82,9 +82,14 @@ class Run {
     screen_.reset();
     if (sample_) {
       console() << "Превью не обновлено: " << message << std::endl;
-    } else {
-      console() << message << std::endl;
+      return;
+    }
+    console() << message << std::endl;
+    try {
       dialogs().error(title, message);
+    } catch (const std::exception& error) {
+      // A box that cannot be shown leaves the console line; the run still ends quietly.
+      console() << error.what() << std::endl;
     }
   }
 
