@@ -52,7 +52,7 @@ inline constexpr const char* kCountRaisedMessage =
 // the numbers in its name.
 std::string result_held_open_message(long long first, long long last);
 
-// The result file of a run as the opener and the settings keep it: "pdf\Numbers-F-L.pdf".
+// The result file of a run as a stored name, as the opener takes it: "pdf\Numbers-F-L.pdf".
 std::string result_file_name(long long first, long long last);
 // Working files of a run, as stored names in the working folder.
 inline constexpr const char* kSampleFile = "data\\sample_n.pdf";
