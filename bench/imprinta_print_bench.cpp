@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/child_run.hpp"
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
@@ -85,37 +84,14 @@ imprinta::ProductionInput nine_blocks(const imprinta::ListFile& list, const fs::
   return input;
 }
 
-// The print in a child process: its wall time and its own peak memory (KB).
-struct ChildRun {
-  double seconds = 0;
-  long peak_kb = 0;
-  bool ok = false;
-};
-
-ChildRun print_in_child(const fs::path& root, const fs::path& maket) {
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    int code = 0;
-    try {
-      const imprinta::ListFile list = imprinta::read_list_file((root / "list.csv").string());
-      std::ostringstream console;
-      imprinta::print_pdf(nine_blocks(list, maket), console);
-    } catch (const std::exception& error) {
-      std::cerr << error.what() << '\n';
-      code = 1;
-    }
-    std::_Exit(code);
-  }
-  ChildRun run;
-  int status = 0;
-  rusage usage{};
-  if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peak_kb = usage.ru_maxrss;
-  }
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return run;
+// The print in a child process: its wall time and its own peak memory.
+bench_support::ChildRun print_in_child(const fs::path& root, const fs::path& maket) {
+  return bench_support::run_in_child([&] {
+    const imprinta::ListFile list = imprinta::read_list_file((root / "list.csv").string());
+    std::ostringstream console;
+    imprinta::print_pdf(nine_blocks(list, maket), console);
+    return true;
+  });
 }
 
 void BM_Print(benchmark::State& state) {
@@ -131,7 +107,7 @@ void BM_Print(benchmark::State& state) {
   write_template(maket);
   write_list(root / "list.csv", records);
 
-  ChildRun run;
+  bench_support::ChildRun run;
   for (auto _ : state) {
     run = print_in_child(root, maket);
     state.SetIterationTime(run.seconds);

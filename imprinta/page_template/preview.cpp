@@ -20,6 +20,7 @@
 #include "imprinta/production/production.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
+#include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -42,19 +43,10 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 
 std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
 
-std::string file_key(const fs::path& file) {
-  std::error_code error;
-  const auto size = fs::file_size(file, error);
-  if (error) return {};
-  const auto time = fs::last_write_time(file, error);
-  if (error) return {};
-  return file.string() + "|" + std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count());
-}
-
 // The template raster of the preview, read again only when the file changed.
 PreviewCache& template_picture(State& state) {
   const fs::path file = platform::resolve(std::string(kMaketPicture));
-  const std::string key = file_key(file);
+  const std::string key = platform::file_stamp(file);
   if (!state.preview_cache) state.preview_cache = std::make_shared<PreviewCache>();
   PreviewCache& cache = *state.preview_cache;
   if (key.empty() || key != cache.key) {

@@ -10,6 +10,7 @@
 #include "imprinta/state.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -42,7 +43,7 @@ void print(State& state) {
   choice.filename_maket = state.filename_maket;
   check_template_choice(choice);  // before the loading screen: nothing shown, nothing written
 
-  std::optional<toolkit::LoadingScreen> screen(std::in_place, state.shared, kPrintLoadingText);
+  std::optional<toolkit::LoadingScreen> screen(std::in_place, state.shared, toolkit::kPrintLoadingText);
   state.interp.update_idletasks();  // the screen is painted before the work starts
   check_result_file();
   refresh_list_if_changed(state);
@@ -55,8 +56,8 @@ void print(State& state) {
     state.total_variable_parametrs = static_cast<int>(result.last_split->size());
   }
   screen.reset();
-  state.dialogs.info("Инфо", kPrintDoneMessage);
-  if (!platform::opener().open(kResultFile)) state.dialogs.info("Инфо", no_pdf_viewer_message(result.output));
+  state.dialogs.info("Инфо", toolkit::kPrintDoneMessage);
+  if (!platform::opener().open(kResultFile)) state.dialogs.info("Инфо", toolkit::no_pdf_viewer_message(result.output));
 }
 
 }  // namespace

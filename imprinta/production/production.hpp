@@ -28,33 +28,19 @@ struct State;
 // ---------------------------------------------------------------------------------------------
 // Messages of the print request (texts shown exactly as the program's own).
 
-// Error box of a print with the template option on and no template chosen.
-inline constexpr const char* kNoTemplateMessage =
-    "Вы выбрали 'печать макета квитанции', но не выбрали файл макета в формате PDF. \n\n"
-    "Выберите файл макета квитанции, затем снова нажмите кнопку 'Распечатать в PDF'.";
 // Error box of a print whose result file pdf/Imprinted.pdf cannot be opened for writing.
 inline constexpr const char* kResultOpenMessage =
     "Файл Imprinted.pdf уже был создан ранее и он ОТКРЫТ. \n"
     "Закройте этот файл, затем снова нажмите кнопку 'Распечатать в PDF'.";
-// Info box ("Инфо") after a successful print.
-inline constexpr const char* kPrintDoneMessage =
-    "Файл PDF успешно создан. \nОн лежит в папке 'PDF', в папке с программой. \n"
-    "Нажмите кнопку ОК и созданный файл откроется.";
-// Info box ("Инфо") after kPrintDoneMessage when the result could not be opened: no program
-// opens PDF files here. Names the result's full path.
-inline std::string no_pdf_viewer_message(const std::filesystem::path& result) {
-  return "Не найдена программа для открытия файлов PDF, поэтому файл не открылся.\n"
-         "Созданный файл лежит здесь:\n" +
-         result.string();
-}
+// The template-choice message, the print's end, its loading screen and the result-file test
+// are shared with Cifron: toolkit/print_run.hpp.
 // Warning box ("Внимание") of a list whose header has more than five columns.
 inline constexpr const char* kTooManyColumnsMessage =
     "В списке обнаружено более пяти групп переменных. Программа поддерживает не более 5 групп.\n\n"
     "Программа все равно загрузит список, но работать будет только с первыми пятью группами.";
 
-// Loading screens of the list choice and of a print.
+// Loading screen of the list choice.
 inline constexpr const char* kListLoadingText = "Подождите, пытаюсь прочитать список...";
-inline constexpr const char* kPrintLoadingText = "Подождите, идет печать в PDF...";
 
 // The number of list columns the program prints (variable texts 1 to 5).
 inline constexpr int kMaxVariableColumns = 5;
@@ -174,16 +160,9 @@ struct ProductionResult {
 // (a variable row the list does not fill) counts as empty. Reads the widgets; changes nothing.
 ProductionInput production_snapshot(State& state, const std::string& mode);
 
-// Throws tk::UserError(kNoTemplateMessage) when the template option is on without a chosen
+// Throws tk::UserError(toolkit::kNoTemplateMessage) when the template option is on without a chosen
 // template in a print; does nothing in a preview.
 void check_template_choice(const ProductionInput& input);
-
-// Whether a result file exists and cannot be opened for reading and writing (a directory of
-// that name, a file without write access). A missing file is not blocked.
-bool result_file_blocked(const std::filesystem::path& path);
-// Why an existing result file cannot be opened for reading and writing, as an errno value
-// (EISDIR for a folder of that name, EROFS on a read-only disk); 0 when it can, or is missing.
-int result_file_problem(const std::filesystem::path& path);
 
 // Throws tk::UserError when pdf/Imprinted.pdf of the working folder exists and cannot be
 // written: kResultOpenMessage, or for a folder in its place or a read-only disk a message

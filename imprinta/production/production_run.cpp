@@ -1,8 +1,5 @@
 // The production run: one page per list record (the preview: the first only), written whole at
 // the end, in print mode merged onto the template when the option is ticked.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <ostream>
@@ -11,10 +8,10 @@
 
 #include "imprinta/production/production.hpp"
 #include "imprinta/production/text_blocks.hpp"
-#include "toolkit/doc/page_limits.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_run.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
 
@@ -22,16 +19,6 @@ namespace imprinta {
 namespace {
 
 constexpr const char* kNotChosen = "НЕ ВЫБРАН";
-constexpr long long kMaxPageMm = doc::kMaxPageSideMm;
-
-int page_side(const std::string& value, const std::string& side) {
-  const std::optional<long long> mm = text::parse_int(value);
-  if (!mm || *mm <= 0 || *mm > kMaxPageMm) {
-    throw tk::UserError(side + " листа " + (value.empty() ? std::string("не указана") : "«" + value + "» не подходит") +
-                        ". Укажите размер листа целым числом миллиметров от 1 до " + std::to_string(kMaxPageMm) + ".");
-  }
-  return static_cast<int>(*mm);
-}
 
 // pdf/ and data/ in the working folder, created when missing; the cause in Russian when
 // one cannot be made (a file of that name, a read-only disk).
@@ -69,8 +56,8 @@ ProductionResult run(const ProductionInput& input, std::ostream& console) {
   const bool template_chosen = input.filename_maket != kNotChosen;
   const std::filesystem::path data = platform::working_dir() / "data";
 
-  const int width = page_side(input.page_sizeX, "Ширина");
-  const int height = page_side(input.page_sizeY, "Высота");
+  const int width = toolkit::page_side(input.page_sizeX, "Ширина");
+  const int height = toolkit::page_side(input.page_sizeY, "Высота");
   console << "Поехали\n";
   // The format is never exchanged: every page is exactly width x height, whatever the
   // orientation chosen in the page section.
@@ -133,24 +120,13 @@ ProductionResult run(const ProductionInput& input, std::ostream& console) {
 
 void check_template_choice(const ProductionInput& input) {
   if (input.mode == "print" && input.maket_vopros && input.filename_maket == kNotChosen) {
-    throw tk::UserError(kNoTemplateMessage);
+    throw tk::UserError(toolkit::kNoTemplateMessage);
   }
-}
-
-bool result_file_blocked(const std::filesystem::path& path) { return result_file_problem(path) != 0; }
-
-int result_file_problem(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return 0;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return errno;
-  ::close(fd);
-  return 0;
 }
 
 void check_result_file() {
   const std::filesystem::path result = platform::working_dir() / "pdf" / "Imprinted.pdf";
-  const int problem = result_file_problem(result);
+  const int problem = toolkit::result_file_problem(result);
   if (problem == 0) return;
   // Closing a file in another program mends neither a folder in its place nor a read-only
   // disk: those are named as they are.

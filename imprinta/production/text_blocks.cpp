@@ -6,13 +6,12 @@
 #include <ostream>
 
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_run.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace imprinta::text_blocks {
 namespace {
-
-constexpr const char* kAuthor = "TAVREKS";
 
 // The block's top edge lies this far above its Y, so that Y marks where the first line sits.
 constexpr double kTopOffsetMm = 2.2;
@@ -94,7 +93,7 @@ void PageFiller::start_page(bool record_page) {
     }
   }
   pdf_.set_title("Imprinta v." + input_.version);
-  pdf_.set_author(kAuthor);
+  pdf_.set_author(toolkit::kDocumentAuthor);
   pdf_.set_margins(-1, -1, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
 #include "support/test_files.hpp"
+#include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -174,7 +175,7 @@ TEST_F(ListAndPrint, PrintWritesOnePagePerRecordAndOpensIt) {
   ASSERT_EQ(boxes("error"), 0) << dialogs_.last().message;
   ASSERT_EQ(boxes("info"), 1);
   EXPECT_EQ(dialogs_.last().title, "Инфо");
-  EXPECT_EQ(dialogs_.last().message, imprinta::kPrintDoneMessage);
+  EXPECT_EQ(dialogs_.last().message, toolkit::kPrintDoneMessage);
   EXPECT_EQ(state().mode, "print");
   EXPECT_FALSE(loading_screen_up());
   const std::vector<std::string> pages = page_texts(result());
@@ -395,7 +396,7 @@ TEST_F(ListAndPrint, PrintThatCannotRunWritesNothing) {
   };
   const Case cases[] = {
       {"result is a folder", [this] { fs::create_directories(result()); }, "~на этом месте папка с таким же именем"},
-      {"template option without a template", [this] { state().maket_vopros.set("1"); }, imprinta::kNoTemplateMessage},
+      {"template option without a template", [this] { state().maket_vopros.set("1"); }, toolkit::kNoTemplateMessage},
       {"list file gone", [this] { fs::remove(dir_ / "samples" / "class.csv"); }, "~class.csv"},
       {"empty sheet width",
        [this] {
@@ -460,7 +461,7 @@ TEST_F(ListAndPrint, ResultThatNoProgramOpensIsNamedInAnInfoBox) {
 
   ASSERT_EQ(boxes("error"), 0) << dialogs_.last().message;
   ASSERT_EQ(boxes("info"), 2);
-  EXPECT_EQ(dialogs_.shown[0].message, imprinta::kPrintDoneMessage);
+  EXPECT_EQ(dialogs_.shown[0].message, toolkit::kPrintDoneMessage);
   EXPECT_EQ(dialogs_.last().title, "Инфо");
   EXPECT_NE(dialogs_.last().message.find("Не найдена программа для открытия файлов PDF"), std::string::npos)
       << dialogs_.last().message;

@@ -39,6 +39,7 @@
 #include "imprinta/production/production.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace fs = std::filesystem;
@@ -967,21 +968,21 @@ TEST(PrintPdf, MissingFoldersAreCreated) {
 
 TEST(ResultFileBlocked, OnlyAnExistingFileThatCannotBeOpenedForWriting) {
   WorkingFolder folder;
-  EXPECT_FALSE(result_file_blocked(folder / "none.pdf"));
+  EXPECT_FALSE(toolkit::result_file_blocked(folder / "none.pdf"));
   write_bytes(folder / "file.pdf", "x");
-  EXPECT_FALSE(result_file_blocked(folder / "file.pdf"));
+  EXPECT_FALSE(toolkit::result_file_blocked(folder / "file.pdf"));
   fs::create_directory(folder / "dir.pdf");
-  EXPECT_TRUE(result_file_blocked(folder / "dir.pdf"));
+  EXPECT_TRUE(toolkit::result_file_blocked(folder / "dir.pdf"));
 
   fs::create_directories(folder / "pdf" / "Imprinted.pdf");
-  EXPECT_EQ(result_file_problem(folder / "pdf" / "Imprinted.pdf"), EISDIR);
+  EXPECT_EQ(toolkit::result_file_problem(folder / "pdf" / "Imprinted.pdf"), EISDIR);
   expect_user_error([] { check_result_file(); }, "на этом месте папка с таким же именем");
 }
 
 TEST(CheckTemplateChoice, OnlyAPrintWithTheOptionAndNoTemplate) {
   ProductionInput input;
   input.maket_vopros = true;
-  expect_user_error([&] { check_template_choice(input); }, kNoTemplateMessage);
+  expect_user_error([&] { check_template_choice(input); }, toolkit::kNoTemplateMessage);
   input.mode = "sample";
   EXPECT_NO_THROW(check_template_choice(input));
   input.mode = "print";

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace platform {
 
@@ -87,6 +88,15 @@ std::string read_regular_file(const std::filesystem::path& path, std::uintmax_t 
   }
   ::close(fd);
   return bytes;
+}
+
+std::string file_stamp(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return {};
+  const auto time = std::filesystem::last_write_time(path, error);
+  if (error) return {};
+  return path.string() + "|" + std::to_string(size) + "|" + std::to_string(time.time_since_epoch().count());
 }
 
 }  // namespace platform

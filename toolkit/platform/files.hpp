@@ -31,4 +31,8 @@ int regular_file_problem(const std::filesystem::path& path);
 std::string read_regular_file(const std::filesystem::path& path,
                               std::uintmax_t max_size = std::uintmax_t(-1));
 
+// The file as it stands now, to tell later whether it changed: its path, size and
+// modification time in one text; empty when they cannot be read (a missing file).
+std::string file_stamp(const std::filesystem::path& path);
+
 }  // namespace platform

@@ -1,0 +1,96 @@
+// The entries of a run read once at its start, each checked with a message that names the
+// field by its caption, says what it holds and what to type; and the texts of the run's boxes.
+#include <optional>
+#include <string>
+
+#include "cifron/composition/production.hpp"
+#include "toolkit/print_run.hpp"
+#include "toolkit/text/pytext.hpp"
+#include "toolkit/tk/tk.hpp"
+
+namespace cifron::composition {
+
+namespace {
+
+constexpr const char* kWholeNumber = "Введите целое число";
+constexpr const char* kFromOne = "Введите целое число от 1";
+constexpr const char* kDecimal = "Введите число, вместо запятой используйте точку";
+// A whole number of more digits could not be counted with.
+constexpr std::size_t kMaxDigits = 18;
+
+[[noreturn]] void refuse(const char* caption, const std::string& value, const char* what_to_type) {
+  const std::string field = std::string("«") + caption + "»";
+  const std::string said =
+      value.empty() ? "Не заполнено поле " + field + "." : "В поле " + field + " записано «" + value + "».";
+  throw tk::UserError(said + "\n" + what_to_type + ", затем снова нажмите кнопку 'Распечатать в PDF'.");
+}
+
+// ASCII digits only, as the digit entries admit them, at most kMaxDigits of them.
+std::optional<long long> digits(const std::string& value) {
+  if (value.empty() || value.size() > kMaxDigits) return std::nullopt;
+  for (const char c : value)
+    if (c < '0' || c > '9') return std::nullopt;
+  return std::stoll(value);
+}
+
+long long whole(const char* caption, const std::string& value) {
+  const std::optional<long long> n = digits(value);
+  if (!n) refuse(caption, value, kWholeNumber);
+  return *n;
+}
+
+long long from_one(const char* caption, const std::string& value) {
+  const std::optional<long long> n = digits(value);
+  if (!n || *n < 1) refuse(caption, value, kFromOne);
+  return *n;
+}
+
+double decimal(const char* caption, const std::string& value) {
+  const std::optional<double> x = text::parse_float(value);  // inf and nan are refused
+  if (!x) refuse(caption, value, kDecimal);
+  return *x;
+}
+
+}  // namespace
+
+std::string font_not_supported_message(const std::string& font_name) {
+  return "Мне очень жаль, но выбранный вами шрифт:\n " + font_name + " - не поддерживается! \n\nВыберите другой шрифт.";
+}
+
+std::string result_held_open_message(long long first, long long last) {
+  return "Файл Numbers-" + std::to_string(first) + "-" + std::to_string(last) + ".pdf " +
+         "уже был создан ранее и он ОТКРЫТ. \nЗакройте этот файл, затем снова нажмите кнопку 'Распечатать в PDF'.";
+}
+
+std::string result_file_name(long long first, long long last) {
+  return "pdf\\Numbers-" + std::to_string(first) + "-" + std::to_string(last) + ".pdf";
+}
+
+RunValues read_run_values(const RunInput& input) {
+  RunValues v;
+  v.first_number = whole("Нумерация начнется с НОМЕРА", input.first_number);
+  v.end_number = whole("Нумерация закончится на НОМЕРЕ", input.end_number);
+  v.total_digits = whole("Сколько знаков в номере включая нули", input.total_digits);
+  v.font_size = from_one("Высота НОМЕРА и СЕРИИ (pt)", input.font_size);
+  v.number_posX = decimal("Расстояние от левого края листа до НОМЕРА по оси Х (мм)", input.number_posX);
+  v.number_posY = decimal("Расстояние от верхнего края листа до НОМЕРА по оси Y (мм)", input.number_posY);
+  // A switched-off option is not used, whatever its entries hold.
+  v.duplicat = input.duplicat_vopros == "да";
+  if (v.duplicat) {
+    v.nX = from_one("Сколько квитанций по горизонтали (шт.)", input.total_duplicat_onX);
+    v.nY = from_one("Сколько квитанций по вертикали (шт.)", input.total_duplicat_onY);
+  }
+  if (input.number_copy_vopros == "да")
+    v.number_copy = from_one("Сколько раз повторять один и тот же номер", input.number_copy);
+  v.seriya = input.seriya_vopros == "да";
+  if (v.seriya) {
+    v.seriya_name = input.seriya_name;
+    v.seriya_posX = decimal("Расстояние от левого края листа до СЕРИИ по оси Х (мм)", input.seriya_posX);
+    v.seriya_posY = decimal("Расстояние от верхнего края листа до СЕРИИ по оси Y (мм)", input.seriya_posY);
+  }
+  v.sheet.width = toolkit::page_side(input.page_sizeX, "Ширина");
+  v.sheet.height = toolkit::page_side(input.page_sizeY, "Высота");
+  return v;
+}
+
+}  // namespace cifron::composition
