@@ -18,6 +18,7 @@
 #include "support/cifron_window_test.hpp"
 #include "support/screen_child.hpp"
 #include "support/tiny_http_server.hpp"
+#include "tests/support/tk_focus.hpp"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST_F(CifronMainWindow, ReturnRefreshesInTenEntriesChecksModeInTheCountsAndDoes
   start();
   const auto press_return = [this](const tk::Widget& entry) {
     mark();
-    interp().call({"focus", "-force", entry.path()});
+    testing_support::focus_and_wait(interp(), entry.path());
     interp().update();
     interp().call({"event", "generate", entry.path(), "<Return>"});
     return lines_since_mark();
@@ -420,7 +421,7 @@ TEST_F(CifronMainWindow, EntriesRefuseWhatTheirFilterRefuses) {
   EXPECT_EQ(s.seriya_name_tf.call("get"), "Аb");
   // a comma in the series X: dropped on the key's release, with the box
   const auto release_key = [this](const tk::Widget& entry) {
-    interp().call({"focus", "-force", entry.path()});
+    testing_support::focus_and_wait(interp(), entry.path());
     interp().update();
     interp().call({"event", "generate", entry.path(), "<KeyRelease>"});
   };

@@ -22,6 +22,7 @@
 #include "support/private_x_server.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/text/json_text.hpp"
+#include "tests/support/tk_focus.hpp"
 
 namespace {
 
@@ -147,7 +148,7 @@ class PageTemplateWindow : public testing::Test {
 
   // A key event as the user's key gives it: to the widget that has the focus.
   void key(const tk::Widget& widget, const std::string& sequence) {
-    interp().call({"focus", "-force", widget.path()});
+    testing_support::focus_and_wait(interp(), widget.path());
     interp().update();
     interp().call({"event", "generate", widget.path(), sequence});
     interp().update();

@@ -12,6 +12,7 @@
 #include "imprinta/text_rows/text_rows.hpp"
 #include "support/imprinta_window_test.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "tests/support/tk_focus.hpp"
 
 namespace {
 
@@ -289,13 +290,13 @@ TEST_F(TextRows, VariableEntriesRefreshOnReturnAndCheckTheirText) {
   read_list(columns(2));
   for (const tk::Widget& entry : {state().variable_tabX_tf_2, state().variable_tabY_tf_2}) {
     const int before = refreshes();
-    interp().call({"focus", "-force", entry.path()});
+    testing_support::focus_and_wait(interp(), entry.path());
     interp().call({"event", "generate", entry.path(), "<Return>"});
     EXPECT_EQ(refreshes(), before + 1) << entry.path();
   }
   // The key check drops the last character of a text that is no number and says why.
   set_text(state().variable_tabY_tf_1, "12,");
-  interp().call({"focus", "-force", state().variable_tabY_tf_1.path()});
+  testing_support::focus_and_wait(interp(), state().variable_tabY_tf_1.path());
   interp().call({"event", "generate", state().variable_tabY_tf_1.path(), "<KeyRelease>"});
   EXPECT_EQ(state().variable_tabY_tf_1.call("get"), "12");
   ASSERT_EQ(dialogs_.count("error"), 1);

@@ -1,0 +1,24 @@
+// Giving a widget the keyboard focus before a test sends it keys.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "toolkit/tk/tk.hpp"
+
+namespace testing_support {
+
+// Forces the focus onto `path` and waits (at most two seconds) until Tk reports it there: the X
+// server hands the focus over asynchronously, and a key event generated before that reaches
+// the widget that had the focus.
+inline void focus_and_wait(tk::Interp& interp, const std::string& path) {
+  interp.call({"focus", "-force", path});
+  for (int i = 0; i < 200; ++i) {
+    interp.update();
+    if (interp.call({"focus"}) == path) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace testing_support
