@@ -137,8 +137,8 @@ WorkingDocument read_working_settings_file(const std::string& path, const Docume
     if (failure.not_a_file()) {
       // A folder or a pipe of that name is not ours to move: the program runs on the defaults,
       // and every later write of the working file says why it fails.
-      return {defaults, "Файл настроек «" + path + "» нельзя ни прочитать, ни записать: " +
-                            platform::system_cause(failure.code) +
+      return {defaults, "Файл настроек «" + path +
+                            "» нельзя ни прочитать, ни записать: " + platform::system_cause(failure.code) +
                             ".\nИспользуются настройки по умолчанию; изменения настроек не сохранятся, пока на этом "
                             "месте не будет обычного файла."};
     }

@@ -13,10 +13,10 @@
 #include <ostream>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/settings/settings.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
-#include "imprinta/settings/settings.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::page_template {

@@ -1,4 +1,4 @@
-// Stored paths: the folder/file split the documents keep, existence, and the list file time.
+// Stored paths: the list file time.
 #include "toolkit/platform/paths.hpp"
 
 #include <sys/stat.h>
@@ -12,12 +12,6 @@
 #include "toolkit/tk/tk.hpp"
 
 namespace imprinta::settings {
-
-bool stored_path_exists(const std::string& stored) {
-  if (stored.empty()) return false;
-  std::error_code error;
-  return std::filesystem::exists(platform::resolve(stored), error);
-}
 
 double list_file_time(const std::string& stored) {
   struct stat info {};

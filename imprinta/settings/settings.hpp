@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
@@ -159,9 +160,8 @@ std::string missing_font_console_line(int block);
 
 // Splits a path at its last "/" or "\" into folder and file name (drive and share roots kept).
 using text::split_folder_file;
-// Whether a file or folder exists at a stored path (mapped as platform::resolve maps it);
-// false for "".
-bool stored_path_exists(const std::string& stored);
+// Whether a file or folder exists at a stored path; false for "".
+using platform::stored_path_exists;
 // The modification time of a stored list path in seconds since 1970 (seconds + ns / 1e9, the
 // same value the list reader records). Throws tk::UserError naming the file when it cannot be read.
 double list_file_time(const std::string& stored);
