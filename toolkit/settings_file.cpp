@@ -78,6 +78,12 @@ void write_settings_file(const std::string& path, const json& document) {
   }
 }
 
+void create_settings_file(json& settings_all, json defaults, const std::string& file_settings, std::ostream& console) {
+  settings_all = std::move(defaults);
+  write_settings_file(file_settings, settings_all);
+  console << "Запись настроек по-умолчанию прошла успешно!" << std::endl;
+}
+
 bool SettingsReadError::not_a_file() const { return code == EISDIR || code == EINVAL; }
 
 json read_settings_document(const std::string& path, const DocumentCheck& check) {
@@ -121,8 +127,7 @@ WorkingDocument set_working_file_aside(const std::string& path, std::string prob
   }
   result.problem += "\nИспользуются настройки по умолчанию.";
   try {
-    write_settings_file(path, result.document);
-    console << "Запись настроек по-умолчанию прошла успешно!" << std::endl;
+    create_settings_file(result.document, defaults, path, console);
   } catch (const tk::UserError& failure) {
     result.problem += std::string("\n") + failure.what();
   }

@@ -20,6 +20,12 @@ inline constexpr std::string_view kDamagedSuffix = ".bad";
 // failed write leaves the old file as it was. Throws tk::UserError naming the file.
 void write_settings_file(const std::string& path, const nlohmann::json& document);
 
+// create_settings_file of both programs: `defaults` becomes settings_all, is written to
+// file_settings, and "Запись настроек по-умолчанию прошла успешно!" is printed. Throws
+// tk::UserError when the write fails (settings_all already holds the defaults then).
+void create_settings_file(nlohmann::json& settings_all, nlohmann::json defaults, const std::string& file_settings,
+                          std::ostream& console = std::cout);
+
 // A settings file that cannot be used: `what()` is a Russian sentence naming the file.
 class SettingsReadError : public std::runtime_error {
  public:

@@ -28,9 +28,7 @@ std::string settings_text(const json& document) { return text::to_json_text(docu
 
 void create_settings_file(json& settings_all, const std::string& file_settings, std::string_view version,
                           std::string_view setup_mode, std::ostream& console) {
-  settings_all = default_settings(version, setup_mode);
-  toolkit::write_settings_file(file_settings, settings_all);
-  console << "Запись настроек по-умолчанию прошла успешно!" << std::endl;
+  toolkit::create_settings_file(settings_all, default_settings(version, setup_mode), file_settings, console);
 }
 
 }  // namespace cifron::settings
