@@ -138,6 +138,10 @@ void repair_template_section(json& section, const LoadPlan& plan) {
 }  // namespace
 
 LoadPlan plan_load(json document, const std::string& file_settings, LoadServices& services) {
+  // Nothing is asked, rasterised or written for a document the load cannot finish.
+  if (const std::string fault = check_document(document); !fault.empty()) {
+    throw tk::UserError("Файл настроек «" + file_settings + "» не подходит для этой программы: " + fault + ".");
+  }
   std::ostream& console = services.console();
   LoadPlan plan;
   plan.settings_all = std::move(document);

@@ -218,7 +218,8 @@ struct LoadPlan {
   std::vector<Notice> notices;
 };
 
-// read_and_load_all_settings over a document that passed check_document: asks about a missing
+// read_and_load_all_settings over a parsed document (one that fails check_document throws
+// tk::UserError before anything is asked or written): asks about a missing
 // template through `services`, rasterises a present one, converts the font, writes a repaired
 // section 1 back to file_settings (a failed write becomes an "Ошибка" notice) and returns what
 // the widgets get. A template that cannot be rasterised is left out for this run, with an

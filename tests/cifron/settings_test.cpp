@@ -623,6 +623,15 @@ TEST_F(CifronFolder, ATemplateThatCannotBeRasterisedIsLeftOutForThisRun) {
   }
 }
 
+TEST_F(CifronFolder, ADamagedDocumentAsksNothingAndWritesNothing) {
+  json document = with_template("gone.pdf");
+  document[2][4] = "not-a-colour";
+  FakeServices services;
+  EXPECT_THROW(settings::plan_load(document, "user.csf", services), tk::UserError);
+  EXPECT_TRUE(services.scripted.shown.empty());
+  EXPECT_FALSE(fs::exists(dir / "user.csf"));
+}
+
 TEST_F(CifronFolder, AWriteBackThatFailsIsToldAndTheLoadGoesOn) {
   FakeServices services;
   services.scripted.answer("no");
