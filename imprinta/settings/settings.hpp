@@ -60,6 +60,8 @@ nlohmann::json default_settings(std::string_view version = kProgramVersion,
 // std::domain_error / std::invalid_argument for values that have no text form. Files are
 // written by toolkit::write_settings_file.
 std::string settings_text(const nlohmann::json& document);
+// The one writer of settings files (temporary file and rename), shared with Cifron.
+using toolkit::write_settings_file;
 
 // Makes the default document the new settings_all, then writes it to file_settings and prints
 // "Запись настроек по-умолчанию прошла успешно!". Throws tk::UserError when the write fails
