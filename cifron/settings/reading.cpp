@@ -2,6 +2,7 @@
 // fallback for a working file that cannot be used.
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string>
 
 #include "cifron/settings/settings.hpp"
@@ -59,8 +60,11 @@ bool has_kind(const json& value, Kind kind) {
       return value.is_string();
     case Kind::version:
       return value.is_string() && version_number(value.get<std::string>()).has_value();
-    case Kind::whole:
-      return text::whole_number(value).has_value();
+    case Kind::whole: {
+      // Template sizes are a few thousand millimetres; the window holds them as int.
+      const std::optional<long long> number = text::whole_number(value);
+      return number && *number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max();
+    }
     case Kind::colour:
       return value.is_string() && is_colour_text(value.get<std::string>());
     case Kind::value:

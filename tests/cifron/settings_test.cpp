@@ -353,6 +353,7 @@ TEST(CifronSettingsCheck, DamagedDocumentsAreRefusedBeforeAnythingChanges) {
       {"a template name that is no text", [](json& d) { d[1][4] = json::array(); }},
       {"a width that is no whole number", [](json& d) { d[1][5] = "210.5"; }},
       {"a height that is missing", [](json& d) { cut(d[1], 6); }},
+      {"a width beyond any sheet", [](json& d) { d[1][5] = 1e12; }},
       {"a font name that is no text", [](json& d) { d[2][1] = 5; }},
       {"a font size that is a list", [](json& d) { d[2][2] = json::array({16}); }},
       {"a colour Tk does not take", [](json& d) { d[2][4] = "not-a-colour"; }},
