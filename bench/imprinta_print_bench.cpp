@@ -1,11 +1,17 @@
-// A print of a 10,000-record list with nine text blocks on A4, merged onto a one-page
-// template: time, peak memory and the size of pdf/Imprinted.pdf against the template's.
+// A print of a 10,000-record and of a 100,000-record list with nine text blocks on A4,
+// merged onto a one-page template: time, peak memory and the size of pdf/Imprinted.pdf
+// against the template's. Each print runs in a child process of its own, so that its peak
+// memory is its own and not the larger run's. Goals: 100,000 records at most 11 times the
+// time of 10,000, under 300 MB.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRecords = 10000;
 const fs::path kFonts = "/usr/share/fonts/truetype/liberation";
 
 // A one-page A4 template with some drawing and text, as a print shop's form would have.
@@ -43,13 +48,13 @@ void write_template(const fs::path& path) {
   cairo_surface_destroy(surface);
 }
 
-// A windows-1251 list of kRecords records of five Cyrillic and Latin fields.
-void write_list(const fs::path& path) {
+// A windows-1251 list of `records` records of five Cyrillic and Latin fields.
+void write_list(const fs::path& path, int records) {
   std::ostringstream list;
   list << "Фамилия;Имя;Отчество;Город;Номер\r\n";
   const char* surnames[] = {"Иванов", "Петрова", "Сидоренко", "Кузнецов", "Smith"};
   const char* names[] = {"Иван", "Мария", "Пётр", "Анна", "John"};
-  for (int i = 1; i <= kRecords; ++i) {
+  for (int i = 1; i <= records; ++i) {
     list << surnames[i % 5] << ";" << names[i % 5] << ";Сергеевич/Сергеевна;г. Москва\\ул. Ленина, д. " << i % 300
          << ";№ " << i << "\r\n";
   }
@@ -80,7 +85,41 @@ imprinta::ProductionInput nine_blocks(const imprinta::ListFile& list, const fs::
   return input;
 }
 
-void BM_PrintTenThousandRecords(benchmark::State& state) {
+// The print in a child process: its wall time and its own peak memory (KB).
+struct ChildRun {
+  double seconds = 0;
+  long peak_kb = 0;
+  bool ok = false;
+};
+
+ChildRun print_in_child(const fs::path& root, const fs::path& maket) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int code = 0;
+    try {
+      const imprinta::ListFile list = imprinta::read_list_file((root / "list.csv").string());
+      std::ostringstream console;
+      imprinta::print_pdf(nine_blocks(list, maket), console);
+    } catch (const std::exception& error) {
+      std::cerr << error.what() << '\n';
+      code = 1;
+    }
+    std::_Exit(code);
+  }
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peak_kb = usage.ru_maxrss;
+  }
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return run;
+}
+
+void BM_Print(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
   std::string pattern = (fs::temp_directory_path() / "imprinta-bench-XXXXXX").string();
   const fs::path root = ::mkdtemp(pattern.data());
   fs::create_directories(root / "data");
@@ -90,36 +129,32 @@ void BM_PrintTenThousandRecords(benchmark::State& state) {
   platform::set_working_dir(root);
   const fs::path maket = root / "maket.pdf";
   write_template(maket);
-  write_list(root / "list.csv");
+  write_list(root / "list.csv", records);
 
-  imprinta::ProductionResult result;
+  ChildRun run;
   for (auto _ : state) {
-    const imprinta::ListFile list = imprinta::read_list_file((root / "list.csv").string());
-    const imprinta::ProductionInput input = nine_blocks(list, maket);
-    std::ostringstream console;
-    result = imprinta::print_pdf(input, console);
-    benchmark::DoNotOptimize(result);
+    run = print_in_child(root, maket);
+    state.SetIterationTime(run.seconds);
+    if (!run.ok) state.SkipWithError("the print failed");
   }
 
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  const fs::path output = root / "pdf" / "Imprinted.pdf";
   const double template_size = static_cast<double>(fs::file_size(maket));
-  const double output_size = static_cast<double>(fs::file_size(result.output));
-  const double budget = template_size + 2048.0 * result.pages;
-  state.counters["pages"] = result.pages;
-  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  state.counters["template_KB"] = template_size / 1024.0;
-  state.counters["output_KB"] = output_size / 1024.0;
-  state.counters["bytes_per_page"] = (output_size - template_size) / result.pages;
+  const double output_size = run.ok ? static_cast<double>(fs::file_size(output)) : 0;
+  const double budget = template_size + 2048.0 * records;
+  state.counters["pages"] = records;
+  state.counters["peak_MB"] = static_cast<double>(run.peak_kb) / 1024.0;
+  state.counters["output_MB"] = output_size / 1024.0 / 1024.0;
+  state.counters["bytes_per_page"] = (output_size - template_size) / records;
   state.counters["within_size_goal"] = output_size < budget ? 1 : 0;
-  std::cout << "Imprinted.pdf: " << result.pages << " pages, " << output_size / 1024.0 << " KB (budget "
-            << budget / 1024.0 << " KB), peak memory " << usage.ru_maxrss / 1024.0 << " MB\n";
+  std::cout << "Imprinted.pdf: " << records << " pages in " << run.seconds << " s, " << output_size / 1024.0 / 1024.0
+            << " MB (budget " << budget / 1024.0 / 1024.0 << " MB), peak memory " << run.peak_kb / 1024.0 << " MB\n";
 
   platform::set_working_dir({});
   fs::remove_all(root);
 }
 
-BENCHMARK(BM_PrintTenThousandRecords)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Print)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,7 +56,7 @@ void print(State& state) {
   }
   screen.reset();
   state.dialogs.info("Инфо", kPrintDoneMessage);
-  platform::opener().open(kResultFile);
+  if (!platform::opener().open(kResultFile)) state.dialogs.info("Инфо", no_pdf_viewer_message(result.output));
 }
 
 }  // namespace

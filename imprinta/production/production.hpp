@@ -40,6 +40,13 @@ inline constexpr const char* kResultOpenMessage =
 inline constexpr const char* kPrintDoneMessage =
     "Файл PDF успешно создан. \nОн лежит в папке 'PDF', в папке с программой. \n"
     "Нажмите кнопку ОК и созданный файл откроется.";
+// Info box ("Инфо") after kPrintDoneMessage when the result could not be opened: no program
+// opens PDF files here. Names the result's full path.
+inline std::string no_pdf_viewer_message(const std::filesystem::path& result) {
+  return "Не найдена программа для открытия файлов PDF, поэтому файл не открылся.\n"
+         "Созданный файл лежит здесь:\n" +
+         result.string();
+}
 // Warning box ("Внимание") of a list whose header has more than five columns.
 inline constexpr const char* kTooManyColumnsMessage =
     "В списке обнаружено более пяти групп переменных. Программа поддерживает не более 5 групп.\n\n"
@@ -174,8 +181,13 @@ void check_template_choice(const ProductionInput& input);
 // Whether a result file exists and cannot be opened for reading and writing (a directory of
 // that name, a file without write access). A missing file is not blocked.
 bool result_file_blocked(const std::filesystem::path& path);
+// Why an existing result file cannot be opened for reading and writing, as an errno value
+// (EISDIR for a folder of that name, EROFS on a read-only disk); 0 when it can, or is missing.
+int result_file_problem(const std::filesystem::path& path);
 
-// Throws tk::UserError(kResultOpenMessage) when pdf/Imprinted.pdf of the working folder is blocked.
+// Throws tk::UserError when pdf/Imprinted.pdf of the working folder exists and cannot be
+// written: kResultOpenMessage, or for a folder in its place or a read-only disk a message
+// naming the file and that cause.
 void check_result_file();
 
 // The production run (print_pdf). "sample": the first record's page (or the only page of a

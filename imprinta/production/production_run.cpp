@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "imprinta/production/production.hpp"
 #include "imprinta/production/text_blocks.hpp"
+#include "toolkit/doc/page_limits.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
+#include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
@@ -18,8 +22,7 @@ namespace imprinta {
 namespace {
 
 constexpr const char* kNotChosen = "НЕ ВЫБРАН";
-// The largest page side PDF readers accept (200 inches).
-constexpr long long kMaxPageMm = 5080;
+constexpr long long kMaxPageMm = doc::kMaxPageSideMm;
 
 int page_side(const std::string& value, const std::string& side) {
   const std::optional<long long> mm = text::parse_int(value);
@@ -30,12 +33,21 @@ int page_side(const std::string& value, const std::string& side) {
   return static_cast<int>(*mm);
 }
 
-// pdf/ and data/ in the working folder, created when missing.
+// pdf/ and data/ in the working folder, created when missing; the cause in Russian when
+// one cannot be made (a file of that name, a read-only disk).
 void ensure_folders() {
-  try {
-    platform::ensure_dirs();
-  } catch (const std::runtime_error& error) {
-    throw tk::UserError(error.what());
+  for (const char* name : {"pdf", "data"}) {
+    const std::filesystem::path folder = platform::working_dir() / name;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error)) {
+      error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (error) {
+      const int code = error.value() == ENOTDIR || error.value() == EEXIST ? EEXIST : error.value();
+      const std::string cause = code == EEXIST ? "на этом месте файл с таким же именем" : platform::system_cause(code);
+      throw tk::UserError("Не удалось создать папку «" + folder.string() + "»: " + cause + ".");
+    }
   }
 }
 
@@ -125,17 +137,27 @@ void check_template_choice(const ProductionInput& input) {
   }
 }
 
-bool result_file_blocked(const std::filesystem::path& path) {
+bool result_file_blocked(const std::filesystem::path& path) { return result_file_problem(path) != 0; }
+
+int result_file_problem(const std::filesystem::path& path) {
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return false;
+  if (!std::filesystem::exists(path, error)) return 0;
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return true;
+  if (fd < 0) return errno;
   ::close(fd);
-  return false;
+  return 0;
 }
 
 void check_result_file() {
-  if (result_file_blocked(platform::working_dir() / "pdf" / "Imprinted.pdf")) throw tk::UserError(kResultOpenMessage);
+  const std::filesystem::path result = platform::working_dir() / "pdf" / "Imprinted.pdf";
+  const int problem = result_file_problem(result);
+  if (problem == 0) return;
+  // Closing a file in another program mends neither a folder in its place nor a read-only
+  // disk: those are named as they are.
+  if (problem == EISDIR || problem == EROFS) {
+    throw tk::UserError("Не удалось записать файл «" + result.string() + "»: " + platform::system_cause(problem) + ".");
+  }
+  throw tk::UserError(kResultOpenMessage);
 }
 
 ProductionResult print_pdf(const ProductionInput& input, std::ostream& console) {

@@ -32,7 +32,7 @@ void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesyste
   try {
     maket.emplace(template_pdf.string());
     // The media box's right and top edges stand for the template's size; its corner is taken
-    // as 0, 0.
+    // as 0, 0. A turned page gives its turned box, the size its preview raster shows.
     const doc::PdfBox media = maket->boxes(0).media;
     place = template_placement(width_mm, height_mm, media.right, media.top);
   } catch (const doc::PdfError& error) {

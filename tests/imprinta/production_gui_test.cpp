@@ -394,7 +394,7 @@ TEST_F(ListAndPrint, PrintThatCannotRunWritesNothing) {
     std::string message;  // exact text, or a part of it after "~"
   };
   const Case cases[] = {
-      {"result is a folder", [this] { fs::create_directories(result()); }, imprinta::kResultOpenMessage},
+      {"result is a folder", [this] { fs::create_directories(result()); }, "~на этом месте папка с таким же именем"},
       {"template option without a template", [this] { state().maket_vopros.set("1"); }, imprinta::kNoTemplateMessage},
       {"list file gone", [this] { fs::remove(dir_ / "samples" / "class.csv"); }, "~class.csv"},
       {"empty sheet width",
@@ -443,6 +443,29 @@ TEST_F(ListAndPrint, PrintThatCannotRunWritesNothing) {
   dialogs_.shown.clear();
   print();
   EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  EXPECT_EQ(page_texts(result()).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// No program opens PDF files here: after the notice of the print a second "Инфо" box says
+// so and names the result's full path.
+TEST_F(ListAndPrint, ResultThatNoProgramOpensIsNamedInAnInfoBox) {
+  choose(write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\n"));
+  opener_->answer = false;
+  dialogs_.shown.clear();
+  print();
+
+  ASSERT_EQ(boxes("error"), 0) << dialogs_.last().message;
+  ASSERT_EQ(boxes("info"), 2);
+  EXPECT_EQ(dialogs_.shown[0].message, imprinta::kPrintDoneMessage);
+  EXPECT_EQ(dialogs_.last().title, "Инфо");
+  EXPECT_NE(dialogs_.last().message.find("Не найдена программа для открытия файлов PDF"), std::string::npos)
+      << dialogs_.last().message;
+  EXPECT_NE(dialogs_.last().message.find(result().string()), std::string::npos) << dialogs_.last().message;
+  EXPECT_EQ(opener_->opened, (std::vector<std::string>{"pdf\\Imprinted.pdf"}));
   EXPECT_EQ(page_texts(result()).size(), 1u);
 }
 

@@ -12,12 +12,16 @@
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // These tests use no PointerHolder; the define silences qpdf's transition warning.
 #define POINTERHOLDER_TRANSITION 4
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +30,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <set>
 #include <sstream>
 #include <string>
@@ -915,7 +920,7 @@ TEST(PrintPdf, BadInputStopsTheRunAndKeepsTheOldResult) {
          fs::remove(f / "pdf" / "Imprinted.pdf");
          fs::create_directory(f / "pdf" / "Imprinted.pdf");
        },
-       "ОТКРЫТ"},
+       "на этом месте папка с таким же именем"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -969,7 +974,8 @@ TEST(ResultFileBlocked, OnlyAnExistingFileThatCannotBeOpenedForWriting) {
   EXPECT_TRUE(result_file_blocked(folder / "dir.pdf"));
 
   fs::create_directories(folder / "pdf" / "Imprinted.pdf");
-  expect_user_error([] { check_result_file(); }, "ОТКРЫТ");
+  EXPECT_EQ(result_file_problem(folder / "pdf" / "Imprinted.pdf"), EISDIR);
+  expect_user_error([] { check_result_file(); }, "на этом месте папка с таким же именем");
 }
 
 TEST(CheckTemplateChoice, OnlyAPrintWithTheOptionAndNoTemplate) {
@@ -981,6 +987,178 @@ TEST(CheckTemplateChoice, OnlyAPrintWithTheOptionAndNoTemplate) {
   input.mode = "print";
   input.filename_maket = "/x/maket.pdf";
   EXPECT_NO_THROW(check_template_choice(input));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Template pages turned or too large.
+
+// The words "q 1 0 0 1 tx ty cm" of the template's drawing on a merged sheet.
+std::string template_offset(const fs::path& result) {
+  QPDF merged;
+  merged.processFile(result.c_str());
+  QPDFPageObjectHelper sheet = QPDFPageDocumentHelper(merged).getAllPages().at(0);
+  std::string content;
+  for (QPDFObjectHandle& stream : sheet.getPageContents()) {
+    const auto data = stream.getStreamData();
+    content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  }
+  const std::size_t draw = content.find(" cm /Tpl0 Do");
+  if (draw == std::string::npos) return {};
+  const std::size_t start = content.rfind("q ", draw);
+  return content.substr(start, draw + 3 - start);
+}
+
+TEST(SkleykaPdf, TurnedTemplateIsCentredByItsTurnedSize) {
+  WorkingFolder folder;
+  // A 100 x 150 mm page shown turned: 150 mm wide, 100 mm high on an A4 sheet of 595 x 841
+  // points: tabX = trunc((595 - 425.2) / 2) = 84, tabY = trunc((841 - 283.46) / 2) = 278.
+  const struct {
+    int rotate;
+    std::string offset;
+  } cases[] = {{0, "q 1 0 0 1 155 207 cm"},
+               {90, "q 1 0 0 1 84 278 cm"},
+               {270, "q 1 0 0 1 84 278 cm"},
+               {180, "q 1 0 0 1 155 207 cm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rotate);
+    const fs::path maket = folder / "maket.pdf";
+    write_template(maket, 100 * kPtPerMm, 150 * kPtPerMm, {"MARK"}, 20, 30);
+    if (c.rotate != 0) {
+      QPDF template_pdf;
+      template_pdf.processFile(maket.c_str());
+      QPDFPageDocumentHelper(template_pdf)
+          .getAllPages()
+          .at(0)
+          .getObjectHandle()
+          .replaceKey("/Rotate", QPDFObjectHandle::newInteger(c.rotate));
+      QPDFWriter writer(template_pdf, (folder / "turned.pdf").c_str());
+      writer.write();
+      fs::rename(folder / "turned.pdf", maket);
+    }
+    write_template(folder / "layer.pdf", 210 * kPtPerMm, 297 * kPtPerMm, {"TEXT"}, 100, 100);
+    skleyka_pdf(maket, folder / "layer.pdf", folder / "result.pdf", 210, 297);
+    EXPECT_EQ(template_offset(folder / "result.pdf"), c.offset);
+  }
+}
+
+TEST(PrintPdf, TemplateSwappedForAHugePageIsRefused) {
+  WorkingFolder folder;
+  const fs::path maket = folder / "maket.pdf";
+  write_template(maket, 595.28, 841.89, {"MARK"}, 100, 100);
+  ProductionInput input = base_input(folder);
+  input.maket_vopros = true;
+  input.filename_maket = maket.string();
+  set_list(input, {"h", "one"});
+  std::ostringstream console;
+  print_pdf(input, console);
+  const std::string good_result = read_bytes(folder / "pdf" / "Imprinted.pdf");
+  // Chosen when it was a good template; a MediaBox of 1e10 points took its place since.
+  fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "bad-input" / "template_box_1e10.pdf", maket,
+                fs::copy_options::overwrite_existing);
+  expect_user_error([&] { print_pdf(input, console); }, "не больше 5080 мм");
+  EXPECT_EQ(read_bytes(folder / "pdf" / "Imprinted.pdf"), good_result);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result writing on a disk that refuses it: the cause in Russian, the old result kept.
+
+// A small disk of its own (tmpfs) mounted on `folder`, in a mount namespace of this test
+// process only; unmounted when it goes. Mounting needs root: `mounted` is false otherwise.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& folder, const std::string& size, bool read_only) : folder_(folder) {
+    fs::create_directories(folder);
+    static const bool isolated =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!isolated) return;
+    mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    if (mounted && read_only) {
+      mounted = ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+  }
+  ~SmallDisk() {
+    if (mounted) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  // Writes a file on the disk before it is made read-only.
+  static void remount_read_only(const fs::path& folder) {
+    ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+  }
+  bool mounted = false;
+
+ private:
+  fs::path folder_;
+};
+
+TEST(PrintPdf, ResultThatCannotBeWrittenIsToldWithTheCauseInRussian) {
+  struct Case {
+    std::string what;
+    bool with_template;
+    std::function<std::unique_ptr<SmallDisk>(const WorkingFolder&)> arrange;  // null: no disk needed
+    std::string cause;
+    int code;  // whose English text must not show
+  };
+  const auto disk = [](const char* size, bool read_only, bool keep_old) {
+    return [=](const WorkingFolder& f) {
+      auto made = std::make_unique<SmallDisk>(f / "pdf", size, false);
+      if (made->mounted && keep_old) write_bytes(f / "pdf" / "Imprinted.pdf", "old result");
+      if (made->mounted && read_only) SmallDisk::remount_read_only(f / "pdf");
+      return made;
+    };
+  };
+  const Case cases[] = {
+      {"folder named like the result", false,
+       [](const WorkingFolder& f) {
+         fs::create_directories(f / "pdf" / "Imprinted.pdf");
+         return std::unique_ptr<SmallDisk>();
+       },
+       "на этом месте папка с таким же именем", EISDIR},
+      {"file named like the folder", false,
+       [](const WorkingFolder& f) {
+         write_bytes(f / "pdf", "not a folder");
+         return std::unique_ptr<SmallDisk>();
+       },
+       "на этом месте файл с таким же именем", EEXIST},
+      {"read-only pdf folder", false, disk("1m", true, false), "доступны только для чтения", EROFS},
+      {"read-only pdf folder with an old result", false, disk("1m", true, true), "доступны только для чтения", EROFS},
+      {"full disk", false, disk("12k", false, true), "на диске не осталось места", ENOSPC},
+      {"full disk, merged", true, disk("12k", false, true), "на диске не осталось места", ENOSPC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkingFolder folder;
+    const fs::path maket = folder / "maket.pdf";
+    write_template(maket, 595.28, 841.89, {"MARK"}, 100, 100);
+    const std::unique_ptr<SmallDisk> small = c.arrange(folder);
+    if (small && !small->mounted) GTEST_SKIP() << "mounting a small disk needs root";
+    const bool had_old = fs::is_regular_file(folder / "pdf" / "Imprinted.pdf");
+    ProductionInput input = base_input(folder);
+    input.maket_vopros = c.with_template;
+    input.filename_maket = maket.string();
+    std::vector<std::string> lines{"Фамилия"};
+    for (int i = 0; i < 200; ++i) lines.push_back("Запись " + std::to_string(i));
+    set_list(input, lines);
+    std::ostringstream console;
+    try {
+      check_result_file();
+      print_pdf(input, console);
+      ADD_FAILURE() << "no error";
+    } catch (const tk::UserError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(error.title, "Ошибка");
+      EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+      EXPECT_EQ(message.find(std::strerror(c.code)), std::string::npos) << message;
+    }
+    if (had_old) {
+      EXPECT_EQ(read_bytes(folder / "pdf" / "Imprinted.pdf"), "old result");
+    }
+    if (fs::is_directory(folder / "pdf")) {
+      for (const auto& entry : fs::directory_iterator(folder / "pdf")) {
+        EXPECT_EQ(entry.path().filename(), "Imprinted.pdf") << "left behind: " << entry.path();
+      }
+    }
+  }
 }
 
 }  // namespace

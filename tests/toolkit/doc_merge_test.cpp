@@ -1,7 +1,11 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -11,6 +15,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using doc_test::kPtPerMm;
 
 // Word boxes in points from the top-left corner.
@@ -93,21 +98,15 @@ TEST(PdfMerge, TemplateLiesUnderEveryPageMovedByTheOffsetAndIsStoredOnce) {
   EXPECT_LT(size("result.pdf"), size("text.pdf") + size("template.pdf") + 200.0 * pages);
 }
 
-TEST(PdfMerge, OnlyTheChosenTemplatePageIsUsedAndItsRotationIgnored) {
+TEST(PdfMerge, OnlyTheChosenTemplatePageIsUsed) {
   doc_test::ScratchDir dir;
-  doc_test::make_pdf(dir.file("plain.pdf"), {{{0, 0, 300, 400}, {}, {}, 0, doc_test::text_at(50, 100, "FIRST")}});
-  doc_test::make_pdf(dir.file("template.pdf"), {{{0, 0, 300, 400}, {}, {}, 90, doc_test::text_at(50, 100, "FIRST")},
+  doc_test::make_pdf(dir.file("template.pdf"), {{{0, 0, 300, 400}, {}, {}, 0, doc_test::text_at(50, 100, "FIRST")},
                                                 {{0, 0, 300, 400}, {}, {}, 0, doc_test::text_at(50, 100, "SECOND")}});
   write_text_layer(dir.file("text.pdf"), 3);
-  doc::merge_under_template(dir.file("text.pdf"), dir.file("plain.pdf"), 0, 595, 841, 10, 20, dir.file("a.pdf"));
   doc::merge_under_template(dir.file("text.pdf"), dir.file("template.pdf"), 0, 595, 841, 10, 20, dir.file("b.pdf"));
   for (int page = 0; page < 3; ++page) {
     EXPECT_FALSE(spot_of(dir.file("b.pdf"), page, "SECOND"));
-    const auto rotated = spot_of(dir.file("b.pdf"), page, "FIRST");
-    const auto plain = spot_of(dir.file("a.pdf"), page, "FIRST");
-    ASSERT_TRUE(rotated && plain);
-    EXPECT_NEAR(rotated->left, plain->left, 1e-6);
-    EXPECT_NEAR(rotated->top, plain->top, 1e-6);
+    EXPECT_TRUE(spot_of(dir.file("b.pdf"), page, "FIRST"));
   }
   doc::merge_under_template(dir.file("text.pdf"), dir.file("template.pdf"), 1, 595, 841, 10, 20, dir.file("c.pdf"));
   EXPECT_TRUE(spot_of(dir.file("c.pdf"), 0, "SECOND"));
@@ -273,6 +272,190 @@ TEST(PdfAssembly, SheetOfCopiesSharesOneTemplateAndGoesUnderThePages) {
     EXPECT_NEAR(text->top, own->top - (841.89 - ph), 1e-3);
   }
   EXPECT_THROW(sheet.place_page(1, source, 0, 0, 0), doc::PdfError);
+}
+
+// Page `page` of a PDF as poppler draws it at 72 dpi (one pixel a point), without
+// smoothing: what a viewer and the preview raster show.
+poppler::image raster_of(const std::string& pdf, int page = 0) {
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(pdf));
+  if (!document) return {};
+  std::unique_ptr<poppler::page> p(document->create_page(page));
+  if (!p) return {};
+  poppler::page_renderer renderer;
+  return renderer.render_page(p.get(), 72, 72);
+}
+
+unsigned pixel(const poppler::image& image, int x, int y) {
+  const char* row = image.const_data() + std::ptrdiff_t(y) * image.bytes_per_row();
+  std::uint32_t value = 0;
+  std::memcpy(&value, row + 4 * x, 4);
+  return value & 0xFFFFFFu;
+}
+
+// How many pixels of `part` differ from the region of `whole` whose top-left corner is at
+// (left, top); -1 when the region does not fit.
+long differing_pixels(const poppler::image& whole, const poppler::image& part, int left, int top) {
+  if (left < 0 || top < 0 || left + part.width() > whole.width() || top + part.height() > whole.height()) return -1;
+  long differ = 0;
+  for (int y = 0; y < part.height(); ++y) {
+    for (int x = 0; x < part.width(); ++x) differ += pixel(part, x, y) != pixel(whole, left + x, top + y);
+  }
+  return differ;
+}
+
+// A template page turned by /Rotate, with box origins away from 0 and a crop box, shows on
+// the merged sheet as the viewer shows the page itself: turned the same way, clipped to
+// the crop box, nothing of it outside. Both merges: under a text layer, and on a sheet.
+TEST(PdfMerge, TurnedTemplateLooksAsTheViewerShowsIt) {
+  doc_test::ScratchDir dir;
+  // Coloured blocks placed unevenly, one across the crop box's lower-left corner.
+  const std::string blocks =
+      "1 0 0 rg 20 30 100 50 re f\n0 0 1 rg 250 200 100 70 re f\n0 0.6 0 rg -20 -10 60 30 re f\n"
+      "0.9 0.6 0 rg 300 20 40 140 re f\n";
+  struct Case {
+    int rotate;
+    std::vector<double> media_shown, crop_shown;  // [left bottom right top] as the page is shown
+  };
+  const Case cases[] = {
+      {0, {-20, -10, 400, 300}, {0, 10, 380, 290}},  {90, {-10, -20, 300, 400}, {10, 0, 290, 380}},
+      {180, {-20, -10, 400, 300}, {0, 0, 380, 280}}, {270, {-10, -20, 300, 400}, {0, 0, 280, 380}},
+      {-90, {-10, -20, 300, 400}, {0, 0, 280, 380}},
+  };
+  write_text_layer(dir.file("text.pdf"), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rotate);
+    const std::string name = "template" + std::to_string(c.rotate + 360) + ".pdf";
+    doc_test::make_pdf(dir.file(name), {{{-20, -10, 400, 300}, {0, 10, 380, 290}, {}, c.rotate, blocks}});
+    doc::PdfSource source(dir.file(name));
+    const doc::PageBoxes boxes = source.boxes(0);
+    const doc::PdfBox* shown[] = {&boxes.media, &boxes.crop};
+    const std::vector<double>* expected[] = {&c.media_shown, &c.crop_shown};
+    for (int b = 0; b < 2; ++b) {
+      EXPECT_NEAR(shown[b]->left, (*expected[b])[0], 1e-9);
+      EXPECT_NEAR(shown[b]->bottom, (*expected[b])[1], 1e-9);
+      EXPECT_NEAR(shown[b]->right, (*expected[b])[2], 1e-9);
+      EXPECT_NEAR(shown[b]->top, (*expected[b])[3], 1e-9);
+    }
+
+    const poppler::image alone = raster_of(dir.file(name));
+    ASSERT_TRUE(alone.is_valid());
+    ASSERT_EQ(alone.width(), int(boxes.crop.width()));
+    ASSERT_EQ(alone.height(), int(boxes.crop.height()));
+    const double tx = 100, ty = 150, sheet_height = 841;
+    doc::merge_under_template(dir.file("text.pdf"), source, 0, 595, sheet_height, tx, ty, dir.file("merged.pdf"));
+    doc::PdfAssembly sheet;
+    sheet.add_blank_page(595, sheet_height);
+    sheet.place_page(0, source, 0, tx, ty);
+    sheet.write(dir.file("sheet.pdf"));
+    for (const char* result : {"merged.pdf", "sheet.pdf"}) {
+      SCOPED_TRACE(result);
+      const poppler::image on_sheet = raster_of(dir.file(result));
+      ASSERT_TRUE(on_sheet.is_valid());
+      const int left = int(tx + boxes.crop.left);
+      const int top = int(sheet_height - (ty + boxes.crop.top));
+      EXPECT_EQ(differing_pixels(on_sheet, alone, left, top), 0);
+      // Clipped: the block across the crop box's corner shows nothing beyond it.
+      for (const auto& [x, y] :
+           {std::pair{left - 3, top + alone.height() / 2}, std::pair{left + alone.width() / 2, top - 3},
+            std::pair{left + alone.width() + 2, top + 5}, std::pair{left + 5, top + alone.height() + 2}}) {
+        EXPECT_EQ(pixel(on_sheet, x, y), 0xFFFFFFu) << x << "," << y;
+      }
+    }
+  }
+}
+
+// The page file is merged object by object when it has the writer's plain form, and through
+// qpdf whole otherwise (object streams, attributes inherited from the page tree): both give
+// the same sheets, and the plain way a file qpdf reads without a single repair.
+TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
+  doc_test::ScratchDir dir;
+  doc_test::make_pdf(dir.file("template.pdf"),
+                     {{{0, 0, 400, 500},
+                       {20, 20, 380, 480},
+                       {},
+                       0,
+                       doc_test::text_at(40, 300, "MARK") + "0 0 1 rg 10 10 200 100 re f\n"}});
+  const int pages = 4;
+  write_text_layer(dir.file("plain.pdf"), pages);
+  // Pages that hold a picture already have XObjects of their own.
+  {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20, 10);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(picture, dir.file("picture.png").c_str());
+    cairo_surface_destroy(picture);
+    doc::PdfWriter pdf("P", {210, 297});
+    pdf.add_font("Arial", "", doc_test::arial_path());
+    pdf.set_font("Arial", "", 14);
+    for (int p = 1; p <= pages; ++p) {
+      pdf.add_page();
+      pdf.image(dir.file("picture.png"), 30, 30, 40);
+      pdf.set_xy(20, 60);
+      pdf.cell(0, 6, "Картинка " + std::to_string(p));
+    }
+    pdf.output(dir.file("pictured.pdf"));
+  }
+  for (const char* name : {"plain", "pictured"}) {
+    QPDF q;
+    q.processFile(dir.file(std::string(name) + ".pdf").c_str());
+    QPDFWriter writer(q, dir.file(std::string(name) + "-streams.pdf").c_str());
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.write();
+  }
+  fs::rename(dir.file("plain-streams.pdf"), dir.file("streams.pdf"));
+  {
+    // The media box and the resources given once, on the page tree's root.
+    QPDF q;
+    q.processFile(dir.file("plain.pdf").c_str());
+    auto all = QPDFPageDocumentHelper(q).getAllPages();
+    auto root = q.getRoot().getKey("/Pages");
+    root.replaceKey("/MediaBox", all.at(0).getObjectHandle().getKey("/MediaBox"));
+    root.replaceKey("/Resources", all.at(0).getObjectHandle().getKey("/Resources"));
+    for (auto& page : all) {
+      page.getObjectHandle().removeKey("/MediaBox");
+      page.getObjectHandle().removeKey("/Resources");
+    }
+    QPDFWriter writer(q, dir.file("inherited.pdf").c_str());
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.write();
+  }
+  for (const char* name : {"plain", "streams", "inherited", "pictured", "pictured-streams"}) {
+    doc::merge_under_template(dir.file(std::string(name) + ".pdf"), dir.file("template.pdf"), 0, 595, 841, 90, 120,
+                              dir.file(std::string(name) + "-sheets.pdf"));
+  }
+  for (const char* name : {"streams", "inherited"}) {
+    SCOPED_TRACE(name);
+    const std::string other = dir.file(std::string(name) + "-sheets.pdf");
+    for (int page = 0; page < pages; ++page) {
+      EXPECT_EQ(doc_test::lines_on_page(other, page), doc_test::lines_on_page(dir.file("plain-sheets.pdf"), page));
+      const auto mark = spot_of(other, page, "MARK");
+      const auto plain_mark = spot_of(dir.file("plain-sheets.pdf"), page, "MARK");
+      ASSERT_TRUE(mark && plain_mark);
+      EXPECT_NEAR(mark->left, plain_mark->left, 1e-6);
+      EXPECT_NEAR(mark->top, plain_mark->top, 1e-6);
+    }
+    const poppler::image sheet = raster_of(other, pages - 1);
+    ASSERT_TRUE(sheet.is_valid());
+    EXPECT_EQ(differing_pixels(sheet, raster_of(dir.file("plain-sheets.pdf"), pages - 1), 0, 0), 0);
+  }
+  EXPECT_EQ(template_objects(dir.file("plain-sheets.pdf")).size(), 1u);
+  for (int page = 0; page < pages; ++page) {
+    SCOPED_TRACE(page);
+    const poppler::image plain = raster_of(dir.file("pictured-sheets.pdf"), page);
+    ASSERT_TRUE(plain.is_valid());
+    EXPECT_EQ(differing_pixels(plain, raster_of(dir.file("pictured-streams-sheets.pdf"), page), 0, 0), 0);
+    EXPECT_EQ(doc_test::lines_on_page(dir.file("pictured-sheets.pdf"), page),
+              (std::vector<std::string>{"Картинка " + std::to_string(page + 1), "MARK"}));
+  }
+
+  QPDF read_back;
+  read_back.processFile(dir.file("plain-sheets.pdf").c_str());
+  ASSERT_EQ(QPDFPageDocumentHelper(read_back).getAllPages().size(), std::size_t(pages));
+  QPDFWriter every_object(read_back, dir.file("rewritten.pdf").c_str());
+  every_object.write();
+  EXPECT_FALSE(read_back.anyWarnings());
 }
 
 }  // namespace

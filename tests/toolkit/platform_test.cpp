@@ -1,11 +1,15 @@
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -85,7 +89,12 @@ TEST_F(WorkingFolder, EnsureDirsCreatesMissingFolders) {
 
 TEST_F(WorkingFolder, EnsureDirsReportsAFolderItCannotMake) {
   make_file("pdf");  // a file in the folder's place
-  EXPECT_THROW(platform::ensure_dirs(), std::runtime_error);
+  try {
+    platform::ensure_dirs();
+    ADD_FAILURE() << "made";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("на этом месте файл с таким же именем"), std::string::npos) << error.what();
+  }
 }
 
 TEST_F(WorkingFolder, OpensOnlyExistingFilesAndWebAddresses) {
@@ -203,6 +212,71 @@ TEST(SystemCause, NamesTheCommonCausesInRussian) {
   EXPECT_EQ(platform::system_cause(EACCES), "нет доступа");
   // Anything else keeps the system's text, after a Russian sentence.
   EXPECT_EQ(platform::system_cause(EXDEV).rfind("системная ошибка (", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Our own stderr (fd 2) sent to a file while `action` runs; returns what reached it.
+std::string stderr_during(const fs::path& file, const std::function<void()>& action) {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int into = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(into, STDERR_FILENO);
+  ::close(into);
+  action();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Stand-in xdg-open programs, alone on PATH: the opener tells a handler that failed or is
+// missing, waits no longer than its bound for one that keeps running, and keeps their
+// complaints off the console.
+TEST_F(WorkingFolder, XdgOpenerTellsWhetherTheFileWasOpened) {
+  make_file("pdf/Imprinted.pdf");
+  const fs::path bin = folder_ / "bin";
+  fs::create_directories(bin);
+  const std::string complaints =
+      "i=0; while [ $i -lt 20 ]; do echo \"xdg-open: no method available\" >&2; "
+      "echo noise; i=$((i+1)); done\n";
+  const struct {
+    const char* what;
+    std::optional<std::string> script;  // nullopt: no xdg-open at all
+    bool opened;
+  } cases[] = {
+      {"viewer started", "#!/bin/sh\n" + complaints + "exit 0\n", true},
+      {"no handler for PDF", "#!/bin/sh\n" + complaints + "exit 3\n", false},
+      {"handler failed", "#!/bin/sh\nexit 4\n", false},
+      {"kept until the viewer closes", "#!/bin/sh\necho waiting >&2\n/bin/sleep 3\nexit 0\n", true},
+      {"no xdg-open", std::nullopt, false},
+  };
+  const std::string old_path = getenv("PATH");
+  setenv("PATH", bin.string().c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(bin / "xdg-open");
+    if (c.script) {
+      std::ofstream(bin / "xdg-open") << *c.script;
+      fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    }
+    bool opened = !c.opened;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string console = stderr_during(folder_ / "stderr.txt", [&] {
+      opened = platform::XdgOpener(std::chrono::milliseconds(500)).open("pdf\\Imprinted.pdf");
+    });
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(console, "");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    if (std::string(c.what) == "kept until the viewer closes") {
+      EXPECT_GE(took, std::chrono::milliseconds(500));
+    }
+  }
+  setenv("PATH", old_path.c_str(), 1);
 }
 
 }  // namespace

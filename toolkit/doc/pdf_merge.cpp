@@ -1,8 +1,10 @@
 // Page placement with qpdf. A placed page becomes a form XObject made from its content and
 // resources, with its crop box as /BBox (which clips it), drawn by "q 1 0 0 1 tx ty cm /Fx
-// Do Q". Unlike qpdf's own placeFormXObject nothing is scaled or centred, and the page's
-// /Rotate is not applied, as the classic merger does not apply it either.
+// Do Q". Unlike qpdf's own placeFormXObject nothing is scaled or centred. A page with
+// /Rotate is placed turned, as viewers and the preview raster show it: the form's /Matrix
+// turns it within its media box (see turn_of), and its boxes are given turned.
 #include "toolkit/doc/pdf_merge.hpp"
+#include "toolkit/doc/page_limits.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -17,22 +19,15 @@
 #include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "toolkit/doc/pdf_layer_merge.hpp"
 #include "toolkit/doc/replace_file.hpp"
+#include "toolkit/platform/files.hpp"
 
 namespace doc {
 
 namespace {
 
-// A number for a content stream: plain decimal, no exponent, no trailing zeros.
-std::string number(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  std::string out = text;
-  while (!out.empty() && out.back() == '0') out.pop_back();
-  if (!out.empty() && out.back() == '.') out.pop_back();
-  if (out == "-0") out = "0";
-  return out;
-}
+using detail::pdf_number;
 
 std::optional<PdfBox> read_box(QPDFObjectHandle box) {
   if (!box.isArray() || box.getArrayNItems() != 4) return std::nullopt;
@@ -64,10 +59,70 @@ QPDFObjectHandle box_array(double left, double bottom, double right, double top)
   return array;
 }
 
+// No box edge may lie farther from the origin than the largest page side either, so every
+// figure made from a box fits an int.
+constexpr double kMaxPagePoints = kMaxPageSidePt;
+
+bool within_page_limit(const PdfBox& box) {
+  for (const double v : {box.left, box.bottom, box.right, box.top}) {
+    if (std::abs(v) > kMaxPagePoints) return false;
+  }
+  return std::abs(box.width()) <= kMaxPagePoints && std::abs(box.height()) <= kMaxPagePoints;
+}
+
+// A page's /Rotate as 0, 90, 180 or 270 (clockwise); a value that is not a multiple of 90
+// is not a rotation viewers apply, and counts as 0.
+int rotation_of(QPDFPageObjectHelper page) {
+  auto rotate = page.getAttribute("/Rotate", false);
+  if (!rotate.isInteger()) return 0;
+  const long long degrees = rotate.getIntValue();
+  if (degrees % 90 != 0) return 0;
+  return int(((degrees % 360) + 360) % 360);
+}
+
+// The matrix that turns a page by `rotation` degrees clockwise within its media box
+// [l b r t]: turned by 90 or 270 the box becomes [b l t r], turned by 180 it stays [l b r t],
+// so that a bleed around the origin stays around the origin. Identity for 0.
+std::array<double, 6> turn_of(int rotation, const PdfBox& media) {
+  const double l = media.left, b = media.bottom, r = media.right, t = media.top;
+  switch (rotation) {
+    case 90:
+      return {0, -1, 1, 0, 0, l + r};
+    case 180:
+      return {-1, 0, 0, -1, l + r, b + t};
+    case 270:
+      return {0, 1, -1, 0, b + t, 0};
+    default:
+      return {1, 0, 0, 1, 0, 0};
+  }
+}
+
+// A box mapped by a turn: the corners moved, then ordered again.
+PdfBox turned(const PdfBox& box, const std::array<double, 6>& m) {
+  const auto x = [&](double px, double py) { return m[0] * px + m[2] * py + m[4]; };
+  const auto y = [&](double px, double py) { return m[1] * px + m[3] * py + m[5]; };
+  const double x1 = x(box.left, box.bottom), y1 = y(box.left, box.bottom);
+  const double x2 = x(box.right, box.top), y2 = y(box.right, box.top);
+  PdfBox out;
+  out.left = std::min(x1, x2);
+  out.right = std::max(x1, x2);
+  out.bottom = std::min(y1, y2);
+  out.top = std::max(y1, y2);
+  const double values[4] = {out.left, out.bottom, out.right, out.top};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double v = values[i] == 0 ? 0 : values[i];  // no "-0"
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    out.written[i] = text;
+  }
+  return out;
+}
+
 std::string unreadable(const std::string& path) {
   return "Файл " + detail::quoted(path) + " не читается как PDF: он повреждён или это не PDF.";
 }
 
+// The boxes as the file has them, not turned.
 PageBoxes boxes_of(QPDFPageObjectHelper page, const std::string& path) {
   PageBoxes out;
   const auto media = read_box(page.getMediaBox());
@@ -78,6 +133,12 @@ PageBoxes boxes_of(QPDFPageObjectHelper page, const std::string& path) {
   out.crop = crop ? *crop : out.media;
   const auto trim = read_box(page.getAttribute("/TrimBox", false));
   out.trim = trim ? *trim : out.crop;
+  for (const PdfBox* box : {&out.media, &out.crop, &out.trim}) {
+    if (!within_page_limit(*box)) {
+      throw PdfError("Страница файла " + detail::quoted(path) +
+                     " слишком велика: сторона листа PDF может быть не больше 5080 мм (14400 пунктов).");
+    }
+  }
   return out;
 }
 
@@ -99,8 +160,8 @@ void write_qpdf(QPDF& pdf, const std::string& temp, const std::string& version) 
     QPDFWriter writer(pdf, temp.c_str());
     apply_writer_settings(writer, version);
     writer.write();
-  } catch (const QPDFSystemError&) {
-    throw PdfError("нет доступа к папке или не хватает места на диске");
+  } catch (const QPDFSystemError& error) {
+    throw PdfError(platform::system_cause(error.getErrno()));
   } catch (const QPDFExc&) {
     throw PdfError("исходный файл PDF повреждён");
   } catch (const std::exception&) {
@@ -148,6 +209,18 @@ struct PdfSource::Impl {
       auto made = page_helper.getFormXObjectForPage(false);
       made.getDict().replaceKey("/BBox",
                                 box_array(boxes.crop.left, boxes.crop.bottom, boxes.crop.right, boxes.crop.top));
+      const int rotation = rotation_of(page_helper);
+      if (rotation != 0) {
+        auto matrix = QPDFObjectHandle::newArray();
+        for (const double v : turn_of(rotation, boxes.media)) {
+          if (v == std::floor(v)) {
+            matrix.appendItem(QPDFObjectHandle::newInteger(static_cast<long long>(v)));
+          } else {
+            matrix.appendItem(QPDFObjectHandle::newReal(v, 6, true));
+          }
+        }
+        made.getDict().replaceKey("/Matrix", matrix);
+      }
       forms.emplace(index, made);
       return made;
     } catch (const PdfError&) {
@@ -195,7 +268,12 @@ int PdfSource::page_count() const { return int(impl_->pages.size()); }
 
 PageBoxes PdfSource::boxes(int page) const {
   try {
-    return boxes_of(impl_->page(page), impl_->path);
+    const auto helper = impl_->page(page);
+    PageBoxes boxes = boxes_of(helper, impl_->path);
+    const int rotation = rotation_of(helper);
+    if (rotation == 0) return boxes;
+    const auto turn = turn_of(rotation, boxes.media);
+    return {turned(boxes.media, turn), turned(boxes.crop, turn), turned(boxes.trim, turn)};
   } catch (const PdfError&) {
     throw;
   } catch (const std::exception&) {
@@ -257,7 +335,8 @@ void PdfAssembly::place_page(int target, const PdfSource& source, int page, doub
   }
   auto& target_page = d.pages[std::size_t(target)];
   target_page.dict.getKey("/Resources").getKey("/XObject").replaceKey(found->second.second, found->second.first);
-  target_page.content += "q 1 0 0 1 " + number(tx) + " " + number(ty) + " cm " + found->second.second + " Do Q\n";
+  target_page.content +=
+      "q 1 0 0 1 " + pdf_number(tx) + " " + pdf_number(ty) + " cm " + found->second.second + " Do Q\n";
 }
 
 void PdfAssembly::write(const std::string& path) {
@@ -272,6 +351,20 @@ void merge_under_template(const std::string& pages_pdf, const PdfSource& templat
   if (!(sheet_width_pt > 0) || !(sheet_height_pt > 0) || !std::isfinite(sheet_width_pt) ||
       !std::isfinite(sheet_height_pt) || !std::isfinite(tx) || !std::isfinite(ty)) {
     throw PdfError("Неверный размер листа PDF.");
+  }
+  QPDFObjectHandle template_form;
+  try {
+    template_form = template_pdf.impl_->form(template_page);
+  } catch (const PdfError&) {
+    throw;
+  } catch (const std::exception&) {
+    throw PdfError(unreadable(template_pdf.path()));
+  }
+  // A page file of the writer's plain form is merged object by object, without holding its
+  // pages; any other goes through qpdf whole.
+  if (detail::merge_plain_layer(pages_pdf, template_form, template_pdf.impl_->qpdf->getPDFVersion(), sheet_width_pt,
+                                sheet_height_pt, tx, ty, out)) {
+    return;
   }
   PdfSource pages(pages_pdf);
   QPDF& a = *pages.impl_->qpdf;
@@ -306,12 +399,12 @@ void merge_under_template(const std::string& pages_pdf, const PdfSource& templat
         auto existing = xobjects.getKey(name);
         if (existing.isIndirect() && existing.getObjGen() == form.getObjGen()) break;
       }
-      const std::string clip = number(crop.left) + " " + number(crop.bottom) + " " + number(crop.width()) + " " +
-                               number(crop.height()) + " re W n\n";
+      const std::string clip = pdf_number(crop.left) + " " + pdf_number(crop.bottom) + " " + pdf_number(crop.width()) +
+                               " " + pdf_number(crop.height()) + " re W n\n";
       auto& opening = openings[name + " " + clip];
       if (!opening.isInitialized()) {
         opening = QPDFObjectHandle::newStream(
-            &a, "q 1 0 0 1 " + number(tx) + " " + number(ty) + " cm " + name + " Do Q\nq " + clip);
+            &a, "q 1 0 0 1 " + pdf_number(tx) + " " + pdf_number(ty) + " cm " + name + " Do Q\nq " + clip);
       }
       auto contents = QPDFObjectHandle::newArray();
       contents.appendItem(opening);

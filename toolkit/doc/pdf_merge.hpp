@@ -1,6 +1,7 @@
 // Reading PDF files leniently and laying pages of one PDF on pages of another, as the
 // classic PDF merger does: a placed page keeps its own content, moved by an offset in
-// points and clipped to its crop box; /Rotate is ignored. Built on qpdf.
+// points and clipped to its crop box. A page with /Rotate is placed turned, as a viewer
+// shows it. Built on qpdf.
 #pragma once
 
 #include <array>
@@ -16,7 +17,8 @@ namespace doc {
 struct PdfBox {
   double left = 0, bottom = 0, right = 0, top = 0;
   // The four numbers as the file writes them (left, bottom, right, top): "0" for an integer,
-  // "595.28" for a real, so that a box can be printed as the file has it.
+  // "595.28" for a real, so that a box can be printed as the file has it; for a turned page
+  // the turned numbers, shortest form.
   std::array<std::string, 4> written;
   double width() const { return right - left; }
   double height() const { return top - bottom; }
@@ -42,7 +44,11 @@ class PdfSource {
 
   const std::string& path() const;
   int page_count() const;
-  // Boxes of page `page` (0 = first); throws PdfError for a page that is not there.
+  // Boxes of page `page` (0 = first) as the page is shown: a page with /Rotate 90, 180 or
+  // 270 is turned clockwise within its media box [l b r t], which becomes [b l t r] (90,
+  // 270) or stays [l b r t] (180), and its other boxes turn with it; these are the boxes
+  // place_page and merge_under_template place. Throws PdfError for a page that is not
+  // there, and for a box with a side or an edge beyond 14400 points (5080 mm).
   PageBoxes boxes(int page) const;
 
   struct Impl;
@@ -66,7 +72,7 @@ class PdfAssembly {
   int add_blank_page(double width_pt, double height_pt);
   int page_count() const;
   // Draws page `page` of `source` on page `target` of this document, over what is there,
-  // moved by (tx, ty) points and clipped to the source page's crop box. All placements of
+  // turned as boxes() says, moved by (tx, ty) points and clipped to its crop box. All placements of
   // one source page share one form XObject. The source is kept until write().
   void place_page(int target, const PdfSource& source, int page, double tx, double ty);
   // Writes the document to a temporary file beside `path`, renamed into place; PdfError on
@@ -79,7 +85,8 @@ class PdfAssembly {
 };
 
 // For each page of the PDF `pages_pdf`, in order, a sheet of sheet_width x sheet_height
-// points: page `template_page` of `template_pdf` moved by (tx, ty) underneath, and the page
+// points: page `template_page` of `template_pdf`, turned as boxes() says, moved by (tx, ty)
+// underneath, and the page
 // itself on top, unmoved and clipped to its own crop box. The template is stored once for
 // all sheets. Writes the sheets to `out` (temporary file + rename). Throws PdfError.
 void merge_under_template(const std::string& pages_pdf, const PdfSource& template_pdf, int template_page,

@@ -75,28 +75,36 @@ QPDFObjectHandle rounded(QPDFObjectHandle font) {
   return {};
 }
 
-// Numbers of the objects that begin as font dictionaries.
-std::vector<int> font_objects(const std::string& pdf) {
+// Numbers of the objects that begin as font dictionaries, searched piece by piece.
+std::vector<int> font_objects(std::string_view pdf, const std::function<void(std::size_t, std::size_t)>& done_with) {
   std::vector<int> out;
-  const std::string mark = " 0 obj\n<< /Type /Font\n";
-  for (std::size_t at = pdf.find(mark); at != std::string::npos; at = pdf.find(mark, at + mark.size())) {
-    std::size_t start = at;
-    while (start > 0 && pdf[start - 1] >= '0' && pdf[start - 1] <= '9') --start;
-    if (start == at || (start > 0 && pdf[start - 1] != '\n')) continue;
-    out.push_back(std::stoi(pdf.substr(start, at - start)));
+  constexpr std::string_view mark = " 0 obj\n<< /Type /Font\n";
+  constexpr std::size_t piece = 8u << 20;
+  for (std::size_t from = 0; from < pdf.size(); from += piece) {
+    // A mark that starts in this piece may end in the next one.
+    const std::string_view part = pdf.substr(from, piece + mark.size() - 1);
+    for (std::size_t at = part.find(mark); at != std::string_view::npos; at = part.find(mark, at + 1)) {
+      const std::size_t end = from + at;  // the number stands right before the mark
+      std::size_t start = end;
+      while (start > 0 && end - start < 12 && pdf[start - 1] >= '0' && pdf[start - 1] <= '9') --start;
+      if (start == end || (start > 0 && pdf[start - 1] != '\n')) continue;
+      out.push_back(std::stoi(std::string(pdf.substr(start, end - start))));
+    }
+    if (done_with) done_with(from, std::min(pdf.size(), from + piece));
   }
   return out;
 }
 
-long long last_xref_offset(const std::string& pdf) {
+long long last_xref_offset(std::string_view pdf) {
   const auto at = pdf.rfind("startxref");
-  if (at == std::string::npos) throw PdfError("не найдена таблица объектов");
-  return std::stoll(pdf.substr(at + 9, 32));
+  if (at == std::string_view::npos) throw PdfError("не найдена таблица объектов");
+  return std::stoll(std::string(pdf.substr(at + 9, 32)));
 }
 
 }  // namespace
 
-std::string rounded_widths_update(const std::string& bytes) {
+std::string rounded_widths_update(std::string_view bytes,
+                                  const std::function<void(std::size_t, std::size_t)>& done_with) {
   std::vector<std::pair<QPDFObjGen, std::string>> changed;
   std::string trailer;
   try {
@@ -105,7 +113,7 @@ std::string rounded_widths_update(const std::string& bytes) {
     pdf.processMemoryFile("документ", bytes.data(), bytes.size());
     // cairo writes each font dictionary as "N 0 obj\n<< /Type /Font\n   /Subtype /..."; the
     // font objects are found by that, without walking every page of a large document.
-    for (const auto& object : font_objects(bytes)) {
+    for (const auto& object : font_objects(bytes, done_with)) {
       auto font = pdf.getObjectByID(object, 0);
       if (!font.isDictionary()) continue;
       auto replacement = rounded(font);

@@ -16,11 +16,16 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <functional>
 #include <locale>
 #include <map>
 #include <unordered_map>
@@ -31,6 +36,7 @@
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/doc/truetype_tables.hpp"
 #include "toolkit/doc/utf8.hpp"
+#include "toolkit/platform/files.hpp"
 
 namespace doc {
 
@@ -109,9 +115,17 @@ struct CairoDeleter {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The temporary file cairo writes the document into, and the cause of its first failed write.
+struct Sink {
+  std::unique_ptr<std::FILE, CairoDeleter> file;
+  int error = 0;
+};
+
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
-  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                  : CAIRO_STATUS_WRITE_ERROR;
+  auto* sink = static_cast<Sink*>(closure);
+  if (std::fwrite(data, 1, length, sink->file.get()) == length) return CAIRO_STATUS_SUCCESS;
+  if (sink->error == 0) sink->error = errno;
+  return CAIRO_STATUS_WRITE_ERROR;
 }
 
 }  // namespace
@@ -142,7 +156,8 @@ struct PdfWriter::Impl {
   double cairo_font_size = 0;
 
   std::string title, author;
-  std::unique_ptr<std::FILE, CairoDeleter> sink;
+  Sink sink_state;
+  std::unique_ptr<std::FILE, CairoDeleter>& sink = sink_state.file;
   std::size_t length = 0;  // of the finished document in `sink`
   std::unique_ptr<cairo_surface_t, CairoDeleter> surface;
   std::unique_ptr<cairo_t, CairoDeleter> cr;
@@ -167,9 +182,11 @@ struct PdfWriter::Impl {
 
   void start_surface() {
     std::FILE* file = std::tmpfile();
-    if (file == nullptr) throw PdfError("Не удалось создать временный файл для документа PDF.");
+    if (file == nullptr) {
+      throw PdfError("Не удалось создать временный файл для документа PDF: " + platform::system_cause(errno) + ".");
+    }
     sink.reset(file);
-    surface.reset(cairo_pdf_surface_create_for_stream(write_to_file, file, page_w_pt, page_h_pt));
+    surface.reset(cairo_pdf_surface_create_for_stream(write_to_file, &sink_state, page_w_pt, page_h_pt));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
       throw PdfError("Не удалось начать документ PDF.");
     }
@@ -626,42 +643,60 @@ void PdfWriter::output(const std::string& path) {
     cairo_surface_finish(d.surface.get());
     const cairo_status_t status = cairo_surface_status(d.surface.get());
     d.closed = true;
-    if (status != CAIRO_STATUS_SUCCESS || std::fflush(d.sink.get()) != 0) {
-      throw PdfError(std::string("Не удалось составить документ PDF: ") + cairo_status_to_string(status));
+    if (status == CAIRO_STATUS_WRITE_ERROR || std::fflush(d.sink.get()) != 0) {
+      const int cause = d.sink_state.error != 0 ? d.sink_state.error : errno;
+      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(cause) + ".");
+    }
+    if (status != CAIRO_STATUS_SUCCESS) {
+      throw PdfError(std::string("Не удалось составить документ PDF (cairo: ") + cairo_status_to_string(status) + ").");
     }
     // The finished document, with the widths update appended, stays in the temporary file.
-    std::string bytes;
-    std::rewind(d.sink.get());
-    std::vector<char> chunk(1 << 16);
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), d.sink.get())) > 0) bytes.append(chunk.data(), got);
+    // It is read through a mapping that lets go of what has been searched: a document of
+    // 100,000 pages is some 100 MB, which need not all be in memory at once.
+    struct stat info {};
+    if (::fstat(::fileno(d.sink.get()), &info) != 0 || info.st_size <= 0) {
+      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
+    }
+    const std::size_t size = std::size_t(info.st_size);
+    void* const mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, ::fileno(d.sink.get()), 0);
+    if (mapped == MAP_FAILED) {
+      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
+    }
+    const std::unique_ptr<void, std::function<void(void*)>> unmap(mapped, [size](void* at) { ::munmap(at, size); });
+    const std::string_view bytes(static_cast<const char*>(mapped), size);
+    const auto page_size = std::size_t(::sysconf(_SC_PAGESIZE));
+    const auto let_go = [&](std::size_t from, std::size_t to) {
+      const std::size_t first = (from + page_size - 1) / page_size * page_size;
+      if (to > first) ::madvise(static_cast<char*>(mapped) + first, to - first, MADV_DONTNEED);
+    };
     std::string update;
     try {
-      update = detail::rounded_widths_update(bytes);
+      update = detail::rounded_widths_update(bytes, let_go);
     } catch (const PdfError& error) {
       throw PdfError(std::string("Не удалось составить документ PDF: ") + error.what());
     }
     std::fseek(d.sink.get(), 0, SEEK_END);
     if (std::fwrite(update.data(), 1, update.size(), d.sink.get()) != update.size() || std::fflush(d.sink.get()) != 0) {
-      throw PdfError("Не удалось составить документ PDF: не хватает места во временной папке.");
+      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
     }
     d.length = bytes.size() + update.size();
   }
   if (d.length == 0) throw PdfError("Документ PDF не составлен.");
   detail::replace_file(path, [&](const std::string& temp) {
     const std::unique_ptr<std::FILE, CairoDeleter> out(std::fopen(temp.c_str(), "wb"));
-    if (!out) throw PdfError("файл не открывается для записи");
+    if (!out) throw PdfError(platform::system_cause(errno));
     std::rewind(d.sink.get());
     std::vector<char> buffer(1 << 16);
     std::size_t left = d.length;
     while (left > 0) {
       const std::size_t n = std::fread(buffer.data(), 1, std::min(left, buffer.size()), d.sink.get());
       if (n == 0) break;
-      if (std::fwrite(buffer.data(), 1, n, out.get()) != n) throw PdfError("не хватает места или нет доступа");
+      if (std::fwrite(buffer.data(), 1, n, out.get()) != n) throw PdfError(platform::system_cause(errno));
       left -= n;
     }
     if (left != 0) throw PdfError("временный файл документа не читается");
-    if (std::ferror(d.sink.get()) || std::fflush(out.get()) != 0) throw PdfError("ошибка записи");
+    if (std::ferror(d.sink.get())) throw PdfError("временный файл документа не читается");
+    if (std::fflush(out.get()) != 0) throw PdfError(platform::system_cause(errno));
   });
 }
 

@@ -3,6 +3,8 @@
 // a page too large for a picture at that resolution is drawn at a lower one.
 #pragma once
 
+#include "toolkit/doc/page_limits.hpp"
+
 #include <memory>
 #include <string>
 
@@ -17,10 +19,6 @@ struct RasterSize {
   bool operator==(const RasterSize&) const = default;
 };
 
-// The largest page side that is read: 200 inches (5080 mm), the limit of PDF readers and of
-// the programs' sheet size. A page box beyond it is refused.
-inline constexpr double kMaxPageSidePt = 14400;
-inline constexpr int kMaxPageSideMm = 5080;
 
 // The largest picture made of a page: an A3 page at 300 dpi (3508 x 4961 pixels) is made
 // whole; a larger one is drawn at a lower resolution, in proportion, so that it fits.

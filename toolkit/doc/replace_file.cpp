@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -45,22 +44,21 @@ void replace_file(const std::string& path, const std::function<void(const std::s
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + platform::system_cause(errno));
+    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + platform::system_cause(errno) + ".");
   }
   ::close(fd);
   try {
     write(temp);
-  } catch (const PdfError& error) {
-    std::remove(temp.c_str());
-    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + error.what());
   } catch (const std::exception& error) {
     std::remove(temp.c_str());
-    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + error.what());
+    std::string cause = error.what();
+    if (!cause.empty() && cause.back() != '.') cause += '.';
+    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + cause);
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     const int saved = errno;
     std::remove(temp.c_str());
-    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + platform::system_cause(saved));
+    throw PdfError("Не удалось записать файл " + quoted(path) + ": " + platform::system_cause(saved) + ".");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/platform/opener.hpp"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -61,14 +63,35 @@ std::optional<std::string> open_argument(const std::string& target) {
   return path.string();  // absolute, so never read as an option or an address
 }
 
+XdgOpener::XdgOpener(std::chrono::milliseconds wait) : wait_(wait) {}
+
 bool XdgOpener::open(const std::string& target) {
   const auto argument = open_argument(target);
   if (!argument) return false;
   std::string program = "xdg-open";
   std::vector<char*> argv{program.data(), const_cast<char*>(argument->c_str()), nullptr};
+  // Its complaints (a screenful when no handler is found) are no message for the user: the
+  // exit status says what happened, and the caller tells the user.
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-  // The handler may run for long (some desktops wait for the viewer): collect it aside.
+  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  // xdg-open returns once the handler has started, with a non-zero status when there is
+  // none. Some desktops keep it until the viewer closes: past the wait it counts as opened,
+  // and a background thread collects it.
+  const auto deadline = std::chrono::steady_clock::now() + wait_;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done == -1 && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {

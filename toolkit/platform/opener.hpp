@@ -1,6 +1,7 @@
 // Opening a file, a folder or a web address with the desktop's default handler.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +22,18 @@ class Opener {
 // (other schemes such as "file:" or "javascript:", missing files, control characters).
 std::optional<std::string> open_argument(const std::string& target);
 
-// Starts xdg-open with open_argument(target) as its one argument (no shell), without
-// waiting for it; a background thread collects its exit.
+// Starts xdg-open with open_argument(target) as its one argument (no shell), its output
+// and errors sent to /dev/null, and waits for it up to `wait`: false when it could not be
+// started or ended with a non-zero status (no handler for the file, or the handler failed);
+// true when it ended with 0 or is still running at the end of the wait (a background
+// thread then collects it).
 class XdgOpener : public Opener {
  public:
+  explicit XdgOpener(std::chrono::milliseconds wait = std::chrono::seconds(5));
   bool open(const std::string& target) override;
+
+ private:
+  std::chrono::milliseconds wait_;
 };
 
 // Records every target it is given and answers `answer`; for tests.

@@ -1,10 +1,13 @@
 #include "toolkit/platform/paths.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include "toolkit/platform/files.hpp"
 
 namespace platform {
 
@@ -114,8 +117,13 @@ void ensure_dirs() {
     const fs::path folder = working_dir() / name;
     std::error_code error;
     fs::create_directories(folder, error);
+    if (!error && !fs::is_directory(folder, error)) error = std::make_error_code(std::errc::file_exists);
     if (error) {
-      throw std::runtime_error("Не удалось создать папку " + folder.string() + ": " + error.message());
+      // A file where the folder belongs is the usual cause, and the one the user can mend.
+      const int code = error.value();
+      const std::string cause =
+          code == EEXIST || code == ENOTDIR ? "на этом месте файл с таким же именем" : system_cause(code);
+      throw std::runtime_error("Не удалось создать папку " + folder.string() + ": " + cause + ".");
     }
   }
 }
