@@ -1,10 +1,8 @@
-// Single values of the load: the font of older and current documents, the colour components,
-// and the rule that makes crop marks available.
+// Single values of the load: the font of older and current documents and the colour components.
 #include <cctype>
 #include <string>
 
 #include "cifron/settings/settings.hpp"
-#include "toolkit/text/pytext.hpp"
 
 namespace cifron::settings {
 
@@ -66,15 +64,6 @@ std::string rgb_text(std::string_view colour) {
     result += std::to_string((*components)[i]);
   }
   return result += ")";
-}
-
-bool crop_marks_available(bool template_chosen, std::string_view duplicat_vopros, std::string_view onX,
-                          std::string_view onY, std::string_view group_vopros) {
-  if (!template_chosen) return false;
-  if (duplicat_vopros != kYes || group_vopros == kYes) return true;
-  const auto x = text::parse_int(onX), y = text::parse_int(onY);
-  long long copies = 0;
-  return x && y && !__builtin_mul_overflow(*x, *y, &copies) && copies == 1;
 }
 
 }  // namespace cifron::settings

@@ -5,10 +5,12 @@
 #include <string>
 #include <tuple>
 
+#include "cifron/composition/composition.hpp"
 #include "cifron/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/json_text.hpp"
 #include "toolkit/text/json_values.hpp"
+#include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -41,6 +43,9 @@ std::string digits_entry(const json& value) {
   std::string entry = shown(value);
   return toolkit::validate_digits(entry) ? entry : std::string();
 }
+
+// A copy count as the crop-mark rule takes it: 0 when the entry holds none.
+long long copy_count(const std::string& entry) { return text::parse_int(entry).value_or(0); }
 
 // An element the load may find absent: its text, or nullopt when it is missing or no value.
 std::optional<std::string> optional_value(const json& section, std::size_t item) {
@@ -202,8 +207,9 @@ LoadPlan plan_load(json document, const std::string& file_settings, LoadServices
   // Crop marks follow the same rule as every option handler applies, so a load leaves the box
   // as the user would find it after choosing these options; a stored choice returns while the
   // rule holds.
-  plan.crop_normal = crop_marks_available(plan.template_chosen(), plan.duplicat_vopros, plan.total_duplicat_onX.text,
-                                          plan.total_duplicat_onY.text, plan.group_vopros);
+  plan.crop_normal = composition::crop_marks_available(plan.template_chosen(), plan.duplicat_vopros,
+                                                       copy_count(plan.total_duplicat_onX.text),
+                                                       copy_count(plan.total_duplicat_onY.text), plan.group_vopros);
   plan.crop_vopros = plan.crop_normal ? optional_value(extra, 3).value_or(std::string(kNo)) : std::string(kNo);
   console << "Error: " << plan.error << std::endl << plan.maketXmm << std::endl << plan.maketYmm << std::endl;
 

@@ -122,12 +122,6 @@ using platform::stored_path_exists;
 // The folder and file name of a template path ("D:/work/maket.pdf" → "D:/work", "maket.pdf").
 using text::split_folder_file;
 
-// Rule R: the crop-mark box is available while a template is chosen and the sheet holds one
-// copy (several copies off, or nX·nY = 1) or the copies are grouped; else it is locked with
-// crop_vopros "нет". nX and nY are the copy entries' texts.
-bool crop_marks_available(bool template_chosen, std::string_view duplicat_vopros, std::string_view onX,
-                          std::string_view onY, std::string_view group_vopros);
-
 // ---------------------------------------------------------------- the load
 
 // The template file dialog of the load ("Открыть файл", smples/, "Файлы макетов").
@@ -213,7 +207,7 @@ struct LoadPlan {
   std::string setup_mode, mode_preview;
   bool disable_mode_preview = false;  // mode_preview_checkbutton disabled; else its state stays
   std::string crop_vopros;
-  bool crop_normal = false;  // lb_crop, checkbutton_crop (rule R)
+  bool crop_normal = false;  // lb_crop, checkbutton_crop (composition::crop_marks_available)
 
   std::vector<Notice> notices;
 };

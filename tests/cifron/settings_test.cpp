@@ -312,30 +312,6 @@ TEST(CifronSettingsValues, ColoursAsTkTakesThemAndTheirComponents) {
   }
 }
 
-TEST(CifronSettingsValues, CropMarksRuleEveryCase) {
-  const struct {
-    bool chosen;
-    std::string duplicat, onX, onY, group;
-    bool available;
-  } cases[] = {
-      {false, "нет", "1", "1", "нет", false},
-      {false, "да", "1", "1", "да", false},
-      {true, "нет", "3", "2", "нет", true},
-      {true, "", "", "", "", true},
-      {true, "да", "1", "1", "нет", true},
-      {true, "да", "01", "1", "нет", true},
-      {true, "да", "2", "1", "нет", false},
-      {true, "да", "", "1", "нет", false},
-      {true, "да", "2", "3", "да", true},
-      {true, "да", "2", "3", "Да", false},
-      {true, "да", "99999999999", "99999999999", "нет", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(settings::crop_marks_available(c.chosen, c.duplicat, c.onX, c.onY, c.group), c.available)
-        << c.chosen << " " << c.duplicat << " " << c.onX << "x" << c.onY << " " << c.group;
-  }
-}
-
 // ---------------------------------------------------------------- the damage check
 
 TEST(CifronSettingsCheck, DamagedDocumentsAreRefusedBeforeAnythingChanges) {
@@ -770,6 +746,31 @@ TEST_F(CifronFolder, CopiesGroupingAndCropMarks) {
     const settings::LoadPlan second = settings::plan_load(document, "settings-c.csf", again);
     EXPECT_EQ(second.crop_vopros, plan.crop_vopros);
     EXPECT_EQ(second.crop_normal, plan.crop_normal);
+  }
+}
+
+TEST_F(CifronFolder, CropMarksFollowTheRuleOfTheOptionsEveryCase) {
+  const struct {
+    bool chosen;
+    std::string duplicat, onX, onY, group;
+    bool available;
+  } cases[] = {
+      {false, "нет", "1", "1", "нет", false}, {false, "да", "1", "1", "да", false},
+      {true, "нет", "3", "2", "нет", true},   {true, "", "", "", "нет", true},
+      {true, "да", "1", "1", "нет", true},    {true, "да", "01", "1", "нет", true},
+      {true, "да", "2", "1", "нет", false},   {true, "да", "", "1", "нет", false},
+      {true, "да", "1.0", "1", "нет", false},  // refused by the digit filter: no count
+      {true, "да", "2", "3", "да", true},     {true, "да", "2", "3", "Да", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.chosen) + " " + c.duplicat + " " + c.onX + "x" + c.onY + " " + c.group);
+    json document = c.chosen ? with_template(template_path()) : settings::default_settings();
+    document[5] = json::array({"Настройки 5-го раздела", c.duplicat, c.onX, c.onY, c.group});
+    document[8].push_back("да");
+    FakeServices services;
+    const settings::LoadPlan plan = settings::plan_load(document, "settings-c.csf", services);
+    EXPECT_EQ(plan.crop_normal, c.available);
+    EXPECT_EQ(plan.crop_vopros, c.available ? "да" : "нет");
   }
 }
 
