@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt, the Debian 12 packages that the build, the programs and the tests
 # need. Quick when everything is present: apt is called only for what is missing.
+#   scripts/install-deps.sh          the build, the programs and the tests
+#   scripts/install-deps.sh fuzz     also what the fuzz build needs (scripts/fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -21,6 +23,13 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils poppler-utils
 )
+if [[ "${1:-}" == "fuzz" ]]; then
+  packages+=(
+    # the fuzz build: clang with libFuzzer and the sanitizer runtimes, the symboliser of their
+    # reports, and valgrind for the libraries that are not instrumented
+    clang libclang-rt-14-dev llvm-14 valgrind
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

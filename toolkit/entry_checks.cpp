@@ -1,9 +1,12 @@
-// Input aids: the digit validator, the decimal check of millimetre entries, and the
+// Input aids: the digit and letter validators, the decimal check of millimetre entries, and the
 // clipboard shortcuts and context menu of the fixed-text boxes.
+#include <tcl.h>
+
 #include <algorithm>
 
 #include "toolkit/platform/keyboard.hpp"
 #include "toolkit/text/pytext.hpp"
+#include "toolkit/text/utf8.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
@@ -51,6 +54,30 @@ bool tk_delivers_itself(tk::Interp& interp, const std::string& virtual_event, co
 
 bool validate_digits(std::string_view new_value) {
   return std::all_of(new_value.begin(), new_value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool validate_en_letter(std::string_view new_value) {
+  std::size_t pos = 0;
+  while (pos < new_value.size()) {
+    char32_t ch = text::utf8::next(new_value, pos);
+    if (ch >= 0xD800 && ch <= 0xDBFF && pos < new_value.size()) {
+      // Tcl hands a character above U+FFFF over as two surrogates.
+      std::size_t after = pos;
+      const char32_t low = text::utf8::next(new_value, after);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        ch = 0x10000 + ((ch - 0xD800) << 10) + (low - 0xDC00);
+        pos = after;
+      }
+    }
+    if (ch == text::utf8::invalid || ch > 0x10FFFF || !Tcl_UniCharIsAlpha(static_cast<int>(ch))) return false;
+  }
+  return true;
+}
+
+std::string register_vcmd_alphabet(tk::Interp& interp) {
+  const std::string command = interp.add_result_command(
+      [](const tk::Args& args) { return std::string(!args.empty() && validate_en_letter(args[0]) ? "1" : "0"); });
+  return command + " %P";
 }
 
 std::string register_vcmd_digits(Shared& shared, tk::Interp& interp) {

@@ -1,6 +1,9 @@
 // Small pictures of the main window: the page-size icon, the template cancel icon, and
 // the blank sheet shown before the first preview.
+#include <iostream>
+
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/texts.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
@@ -55,6 +58,68 @@ void remove_icon(Icon& icon) {
 }
 
 }  // namespace
+
+Icon make_column_icon(Shared& shared, const tk::Widget& frame_icons, const std::string& name,
+                      const std::string& picture_file, int width, int height, const IconPlace& place,
+                      const std::string& tip, bool clickable) {
+  Icon icon = make_icon_or_blank(frame_icons, name, picture_file, width, height, 2, 2, clickable);
+  tk::Options grid{{"-row", std::to_string(place.row)}, {"-column", "0"}, {"-padx", place.padx}, {"-pady", place.pady}};
+  if (*place.sticky != '\0') grid.emplace_back("-sticky", place.sticky);
+  icon.canvas.grid(grid);
+  if (!tip.empty()) bind_hint(shared, icon.canvas, tip);
+  return icon;
+}
+
+SettingsIcons build_settings_icons(Shared& shared, const tk::Widget& frame_icons, const SettingsIconActions& actions) {
+  const auto clicked = [](const Icon& icon, std::function<void()> action) {
+    icon.canvas.bind("<Button-1>", [action = std::move(action)](const tk::Event&) { action(); });
+  };
+  SettingsIcons icons;
+  icons.icon_reset = make_column_icon(shared, frame_icons, "icon_reset", "data\\reset.png", 30, 39,
+                                      {3, "20", "10", "nw"}, actions.reset_hint);
+  clicked(icons.icon_reset, actions.reset);
+  icons.icon_save = make_column_icon(shared, frame_icons, "icon_save", "data\\save.png", 34, 41,
+                                     {1, "20", "5", "nw"}, actions.save_hint);
+  clicked(icons.icon_save, actions.save);
+  icons.icon_load = make_column_icon(shared, frame_icons, "icon_load", "data\\load.png", 34, 41,
+                                     {2, "20", "5", "nw"}, actions.load_hint);
+  clicked(icons.icon_load, actions.load);
+  icons.icon_folder_with_pdf = make_column_icon(shared, frame_icons, "icon_folder_with_pdf",
+                                                "data\\folder_with_pdf.png", 34, 40, {4, "20", "5 10", "nw"},
+                                                texts::kFolderHint);
+  clicked(icons.icon_folder_with_pdf, [] { go_website("pdf\\"); });
+  // The spacer only holds its canvas.
+  icons.icon_otstyp.canvas = tk::make("canvas", frame_icons, "icon_otstyp", {{"-width", "34"}, {"-height", "250"}});
+  icons.icon_otstyp.canvas.grid({{"-row", "7"}, {"-column", "0"}, {"-padx", "20"}, {"-pady", "0"}, {"-sticky", "nw"}});
+  return icons;
+}
+
+Icon build_video_icon(Shared& shared, const tk::Widget& frame_icons, const IconPlace& place, const std::string& tip) {
+  const std::optional<std::string> address = shared.video_URL;
+  Icon icon = make_column_icon(shared, frame_icons, "icon_youtube", "data\\youtube.png", 39, 27, place, tip,
+                               address.has_value());
+  if (address) icon.canvas.bind("<Button-1>", [url = *address](const tk::Event&) { go_website(url); });
+  return icon;
+}
+
+Icon make_icon_or_blank(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
+                        int height, int x, int y, bool clickable) {
+  try {
+    return make_icon(parent, name, picture_file, width, height, x, y, clickable);
+  } catch (const std::exception&) {
+    // The diagnostic goes to the error stream, apart from the program's console lines.
+    std::cerr << "Не найдена картинка " << picture_file << std::endl;
+  }
+  Icon icon;
+  tk::Widget canvas(parent.interp(), parent.child_path(name));
+  if (!canvas.exists()) {
+    tk::Options options{{"-width", std::to_string(width)}, {"-height", std::to_string(height)}};
+    if (clickable) options.emplace_back("-cursor", "hand1");
+    canvas = tk::make("canvas", parent, name, options);
+  }
+  icon.canvas = canvas;
+  return icon;
+}
 
 Icon make_icon(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
                int height, int x, int y, bool clickable) {

@@ -101,4 +101,13 @@ void _on_mousewheel(Shared& shared, const tk::Event& event) {
   shared.my_canvas.call("yview", {"scroll", std::to_string(wheel_units(event.delta)), "units"});
 }
 
+void build_preview_struts(const tk::Widget& frame_right) {
+  auto vertical = tk::make("canvas", frame_right, "vertical_spacer",
+                           {{"-highlightthickness", "0"}, {"-width", "1"}, {"-height", "960"}});
+  vertical.grid({{"-row", "0"}, {"-column", "1"}, {"-rowspan", "3"}, {"-sticky", "nwe"}});
+  auto horizontal = tk::make("canvas", frame_right, "horizontal_spacer",
+                             {{"-highlightthickness", "0"}, {"-width", "800"}, {"-height", "1"}});
+  horizontal.grid({{"-row", "0"}, {"-column", "0"}, {"-sticky", "nwe"}, {"-padx", "0"}});
+}
+
 }  // namespace toolkit

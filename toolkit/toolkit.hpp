@@ -107,11 +107,30 @@ void set_button_text(Shared& shared, const tk::Widget& button, const std::string
 // window the whole screen.
 void maximise(const tk::Widget& window);
 
+// The window size the screen width gives: 1920 exactly → 1900 x 1002 maximised, less →
+// 1000 x 700 maximised, more → 1920 x 1080 not maximised, with the console line of the case.
+struct WindowGeometry {
+  int width = 0;
+  int height = 0;
+  bool zoomed = false;
+  std::string console_line;
+};
+WindowGeometry window_geometry(int screen_width);
+// Applies `geometry` to `window`: its size as a geometry text, maximised when it says so.
+void apply_window_geometry(const tk::Widget& window, const WindowGeometry& geometry);
+// Loads the PNG `picture_file` (stored form, "data\\cifron_window.png") as the icon of every
+// window of the program (wm iconphoto: X11 takes no .ico); without the picture the window keeps
+// the window manager's icon and "Не найдена картинка <file>" goes to the error stream.
+tk::Photo set_window_icon(tk::Interp& interp, const std::string& picture_file);
+
 // ---- Scrolling main window host ----
 
 // Makes super_main_frame, sec, my_canvas and second_frame in `window` and sets
 // scrollsbar_status to "off"; stores all five in `shared`.
 void build_scroll_host(Shared& shared, const tk::Widget& window);
+// The two one-pixel struts of the preview column `frame_right` (canvases vertical_spacer, 1 x 960,
+// and horizontal_spacer, 800 x 1), which keep it at least 800 wide and 960 high.
+void build_preview_struts(const tk::Widget& frame_right);
 // Binds <Configure> of shared.window to on_window_resize.
 void bind_window_resize(Shared& shared);
 // Shows both scroll bars and the application-wide wheel binding while the window is
@@ -161,6 +180,11 @@ void bind_hint(Shared& shared, const tk::Widget& widget, const std::string& tip)
 
 // True when `new_value` is empty or only ASCII digits 0–9.
 bool validate_digits(std::string_view new_value);
+// True when `new_value` is empty or only letters of any alphabet (Unicode's alphabetic
+// characters: Latin and Cyrillic both pass); false for a digit, blank, sign or invalid UTF-8.
+bool validate_en_letter(std::string_view new_value);
+// Registers validate_en_letter with "%P" and returns the -validatecommand value.
+std::string register_vcmd_alphabet(tk::Interp& interp);
 // Registers validate_digits with "%P" and stores the -validatecommand value in
 // shared.vcmd_digits (use with -validate key); returns it.
 std::string register_vcmd_digits(Shared& shared, tk::Interp& interp);
@@ -187,6 +211,37 @@ void bind_text_box_aids(Shared& shared, const tk::Widget& text_box);
 // the "hand1" cursor. Throws tk::UserError when the picture cannot be read.
 Icon make_icon(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
                int height, int x = 2, int y = 2, bool clickable = true);
+// make_icon, but a missing or unreadable picture leaves the canvas blank (its size, cursor and
+// bindings as they would be) and writes "Не найдена картинка <file>" to the error stream: the
+// pictures belong to the installation and the window is built all the same.
+Icon make_icon_or_blank(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
+                        int height, int x = 2, int y = 2, bool clickable = true);
+// A cell of the icon column: grid row (column 0), padx, pady and sticky ("" for centred).
+struct IconPlace {
+  int row;
+  const char* padx;
+  const char* pady;
+  const char* sticky;
+};
+// An icon of the icon column `frame_icons` (make_icon_or_blank, picture at (2, 2)) gridded at
+// `place`, with the hint `tip` (none when empty).
+Icon make_column_icon(Shared& shared, const tk::Widget& frame_icons, const std::string& name,
+                      const std::string& picture_file, int width, int height, const IconPlace& place,
+                      const std::string& tip, bool clickable = true);
+// The settings icons of the icon column and what their clicks run.
+struct SettingsIconActions {
+  std::string reset_hint, save_hint, load_hint;
+  std::function<void()> reset, save, load;
+};
+struct SettingsIcons {
+  Icon icon_reset, icon_save, icon_load, icon_folder_with_pdf, icon_otstyp;
+};
+// Builds, in this order, reset (row 3), save (1), load (2), the result folder (4; opens "pdf\\")
+// and the spacer (7: a 34 x 250 canvas without picture, cursor, hint or click) in `frame_icons`.
+SettingsIcons build_settings_icons(Shared& shared, const tk::Widget& frame_icons, const SettingsIconActions& actions);
+// The video icon at `place`: with shared.video_URL (as it is now) a click opens it and the hand
+// cursor shows; without one only its hint.
+Icon build_video_icon(Shared& shared, const tk::Widget& frame_icons, const IconPlace& place, const std::string& tip);
 // Replaces shared.icon_page_size (canvas "icon_page_size" in page_size_frame) by the picture
 // of the orientation shown in the combobox; console lines "Удалена картинка" and the
 // picture's line. A missing picture throws tk::UserError and leaves the old icon.
@@ -200,6 +255,16 @@ void create_icon_delete(Shared& shared, const tk::Widget& maket_frame,
 // it the blank 588 x 831 sheet (canvas "img_paper" in img_blank_frame).
 void create_sample_paper(Shared& shared, const tk::Widget& img_blank_frame, const tk::Widget& title_sample_lb,
                          tk::Widget& img_paper, const tk::Widget& page_size_combobox);
+
+// ---- Switch to the other program ----
+
+// Left click of the other program's icon: hides shared.window and starts `executable` of the
+// working folder (no shell, no arguments, in the working folder). When it starts, the window is
+// destroyed (no close handler, no sweep) and the call waits until it ends, so the event loop then
+// returns. When it cannot start, the window comes back, the console says why and an "Ошибка" box
+// names `program_name` ("Цифрон", "Импринтор"), the file and the reason.
+void switch_to_sibling(Shared& shared, tk::Dialogs& dialogs, const std::string& executable,
+                       const std::string& program_name);
 
 // ---- Font-cache sweep at exit ----
 
@@ -257,11 +322,21 @@ struct UpdateInfo {
 // throws; on a failure the values found before it are kept.
 UpdateInfo check_site(const WebSettings& web, const std::string& version, SiteCheck variant, Program program,
                       std::ostream& console, const std::function<void(const UpdateInfo&)>& on_new_version = {});
+// One GET of web.site_url within its time-out: the answer, or nullopt when it could not be read.
+std::optional<std::string> fetch_site_page(const WebSettings& web);
+// check_site on a page fetched before (nullopt: the fetch failed), so that two checks of one
+// start-up cost one request.
+UpdateInfo check_site_page(const std::optional<std::string>& page, const std::string& version, SiteCheck variant,
+                           Program program, std::ostream& console,
+                           const std::function<void(const UpdateInfo&)>& on_new_version = {});
 // The update check at start-up: check_site, the found values stored in `shared`, and the
 // new-version icon (canvas "icon_new_version" in frame_icons, row 14) when a newer version
 // is named, replacing an earlier one.
 void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version,
                          SiteCheck variant = SiteCheck::with_video);
+// The same on a page fetched before (fetch_site_page).
+void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version, SiteCheck variant,
+                         const std::optional<std::string>& page);
 // Hint text of the new-version icon.
 std::string new_version_hint(const std::string& actual_version_tavreks, const std::string& tavrek_changes);
 // True for an address that may be opened from the page: http:// or https://, a host, no

@@ -151,11 +151,26 @@ bool is_web_address(std::string_view text) {
   return true;
 }
 
+std::optional<std::string> fetch_site_page(const WebSettings& web) {
+  try {
+    return fetch(web);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 UpdateInfo check_site(const WebSettings& web, const std::string& version, SiteCheck variant, Program program,
                       std::ostream& console, const std::function<void(const UpdateInfo&)>& on_new_version) {
+  return check_site_page(fetch_site_page(web), version, variant, program, console, on_new_version);
+}
+
+UpdateInfo check_site_page(const std::optional<std::string>& page, const std::string& version, SiteCheck variant,
+                           Program program, std::ostream& console,
+                           const std::function<void(const UpdateInfo&)>& on_new_version) {
   UpdateInfo info;
   try {
-    std::string text = fetch(web);
+    if (!page) throw CheckFailed("page not read");
+    std::string text = *page;
     if (!is_utf8(text)) throw CheckFailed("page is not UTF-8");
     remove_all(text, "<p>");
     remove_all(text, "</p>");
@@ -210,8 +225,13 @@ std::string new_version_hint(const std::string& actual_version_tavreks, const st
 }
 
 void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version, SiteCheck variant) {
+  read_info_with_site(shared, frame_icons, version, variant, fetch_site_page(shared.web));
+}
+
+void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version, SiteCheck variant,
+                         const std::optional<std::string>& page) {
   const UpdateInfo info =
-      check_site(shared.web, version, variant, shared.program, *shared.console, [&](const UpdateInfo& found) {
+      check_site_page(page, version, variant, shared.program, *shared.console, [&](const UpdateInfo& found) {
         // A second check that finds a newer version too puts its icon in the place of the first.
         if (shared.icon_new_version.canvas.exists()) shared.icon_new_version.canvas.destroy();
         shared.icon_new_version.picture.release();

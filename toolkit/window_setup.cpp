@@ -1,6 +1,9 @@
 // What both programs set up in Tk before their main window is built: the language of Tk's
 // own dialogs, the scale of point sizes, the default fonts, and the maximised state.
 #include <algorithm>
+#include <iostream>
+
+#include "toolkit/platform/paths.hpp"
 
 #include "toolkit/toolkit.hpp"
 
@@ -107,6 +110,29 @@ void maximise(const tk::Widget& window) {
   const std::string width = interp.call({"winfo", "screenwidth", window.path()});
   const std::string height = interp.call({"winfo", "screenheight", window.path()});
   interp.call({"wm", "geometry", window.path(), width + "x" + height + "+0+0"});
+}
+
+WindowGeometry window_geometry(int screen_width) {
+  if (screen_width == 1920) return {1900, 1002, true, "Используется экран c разрешением FullHD"};
+  if (screen_width < 1920) return {1000, 700, true, "Используется экран c разрешением меньше чем FullHD"};
+  return {1920, 1080, false, "Используется экран c разрешением более чем FullHD"};
+}
+
+void apply_window_geometry(const tk::Widget& window, const WindowGeometry& geometry) {
+  window.interp().call(
+      {"wm", "geometry", window.path(), std::to_string(geometry.width) + "x" + std::to_string(geometry.height)});
+  if (geometry.zoomed) maximise(window);
+}
+
+tk::Photo set_window_icon(tk::Interp& interp, const std::string& picture_file) {
+  try {
+    tk::Photo icon = tk::Photo::from_file(interp, platform::resolve(picture_file).string());
+    interp.call({"wm", "iconphoto", ".", "-default", icon.name()});
+    return icon;
+  } catch (const std::exception&) {
+    std::cerr << "Не найдена картинка " << picture_file << std::endl;
+  }
+  return {};
 }
 
 }  // namespace toolkit

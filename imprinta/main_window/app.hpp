@@ -7,6 +7,7 @@
 
 #include "imprinta/state.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/toolkit.hpp"
 
 namespace imprinta {
 
@@ -18,15 +19,9 @@ inline constexpr const char* kCifronExecutable = "cifron";
 // Text of the loading screen during start-up.
 inline constexpr const char* kStartUpLoadingText = "Подождите, идет загрузка программы...";
 
-// The window size the screen width gives: 1920 exactly → 1900 x 1002 maximised, less →
-// 1000 x 700 maximised, more → 1920 x 1080 not maximised, with the console line of the case.
-struct WindowGeometry {
-  int width = 0;
-  int height = 0;
-  bool zoomed = false;
-  std::string console_line;
-};
-WindowGeometry window_geometry(int screen_width);
+// The window size the screen width gives (shared with Cifron through the toolkit).
+using toolkit::WindowGeometry;
+using toolkit::window_geometry;
 
 // Runs every start-up step before the event loop into `state` (whose interpreter has Tk):
 // builds the whole window, loads the settings document, installs the close handler, runs

@@ -10,25 +10,13 @@
 
 namespace imprinta {
 
-WindowGeometry window_geometry(int screen_width) {
-  if (screen_width == 1920) return {1900, 1002, true, "Используется экран c разрешением FullHD"};
-  if (screen_width < 1920) return {1000, 700, true, "Используется экран c разрешением меньше чем FullHD"};
-  return {1920, 1080, false, "Используется экран c разрешением более чем FullHD"};
-}
-
 namespace window_parts {
 namespace {
 
 // The window icon. On X11 Tk takes a PNG through wm iconphoto (an .ico file does not load);
 // without the picture the window keeps the window manager's default icon.
 void set_window_icon(State& state) {
-  const std::string file = "data\\imprinta_window.png";
-  try {
-    state.window_icon = tk::Photo::from_file(state.interp, platform::resolve(file).string());
-    state.interp.call({"wm", "iconphoto", ".", "-default", state.window_icon.name()});
-  } catch (const std::exception&) {
-    std::cerr << "Не найдена картинка " << file << std::endl;
-  }
+  state.window_icon = toolkit::set_window_icon(state.interp, "data\\imprinta_window.png");
 }
 
 void apply_geometry(State& state) {
@@ -36,12 +24,11 @@ void apply_geometry(State& state) {
   state.screen_height = tk::to_int(state.interp.call({"winfo", "screenheight", "."}));
   state.console << state.screen_width << std::endl;
   state.console << state.screen_height << std::endl;
-  const WindowGeometry geometry = window_geometry(state.screen_width);
+  const toolkit::WindowGeometry geometry = toolkit::window_geometry(state.screen_width);
   state.console << geometry.console_line << std::endl;
   state.window_width = geometry.width;
   state.window_height = geometry.height;
-  state.interp.call({"wm", "geometry", ".", std::to_string(geometry.width) + "x" + std::to_string(geometry.height)});
-  if (geometry.zoomed) toolkit::maximise(state.window);
+  toolkit::apply_window_geometry(state.window, geometry);
 }
 
 tk::Widget frame(const tk::Widget& parent, const std::string& name, const tk::Options& options = {}) {
@@ -59,12 +46,7 @@ void build_columns(State& state) {
   state.frame_icons = frame(state.second_frame, "frame_icons", {{"-width", "1"}});
   state.frame_icons.grid({{"-row", "0"}, {"-column", "2"}, {"-sticky", "NE"}, {"-padx", "0 20"}, {"-pady", "15"}});
 
-  auto vertical = tk::make("canvas", state.frame_right, "vertical_spacer",
-                           {{"-highlightthickness", "0"}, {"-width", "1"}, {"-height", "960"}});
-  vertical.grid({{"-row", "0"}, {"-column", "1"}, {"-rowspan", "3"}, {"-sticky", "nwe"}});
-  auto horizontal = tk::make("canvas", state.frame_right, "horizontal_spacer",
-                             {{"-highlightthickness", "0"}, {"-width", "800"}, {"-height", "1"}});
-  horizontal.grid({{"-row", "0"}, {"-column", "0"}, {"-sticky", "nwe"}, {"-padx", "0"}});
+  toolkit::build_preview_struts(state.frame_right);
 }
 
 void build_column_frames(State& state) {

@@ -14,22 +14,11 @@ namespace imprinta::window_parts {
 
 namespace {
 
-struct IconPlace {
-  int row;
-  const char* padx;
-  const char* pady;
-  const char* sticky;  // "" for centred
-};
-
 // A clickable icon of frame_icons with its picture at (2, 2), its grid cell and its hint.
 Icon column_icon(State& state, const std::string& name, const std::string& file, int width, int height,
-                 const IconPlace& place, const char* hint, bool clickable = true) {
-  Icon icon = make_icon(state, state.frame_icons, name, file, width, height, 2, 2, clickable);
-  tk::Options grid{{"-row", std::to_string(place.row)}, {"-column", "0"}, {"-padx", place.padx}, {"-pady", place.pady}};
-  if (*place.sticky != '\0') grid.push_back({"-sticky", place.sticky});
-  icon.canvas.grid(grid);
-  if (hint != nullptr) bind_hint(state, icon.canvas, hint);
-  return icon;
+                 const toolkit::IconPlace& place, const char* hint, bool clickable = true) {
+  return toolkit::make_column_icon(state.shared, state.frame_icons, name, file, width, height, place,
+                                   hint != nullptr ? hint : "", clickable);
 }
 
 }  // namespace
@@ -61,32 +50,23 @@ void build_settings_file_and_icons(State& state) {
     settings::create_settings_file(state);
   }
   // 30. reset, save, load, output folder, spacer
-  state.icon_reset =
-      column_icon(state, "icon_reset", "data\\reset.png", 30, 39, {3, "20", "10", "nw"}, texts::kResetHint);
-  bind_click(state.icon_reset.canvas, [&state] { settings::reset_settings(state); });
-  state.icon_save = column_icon(state, "icon_save", "data\\save.png", 34, 41, {1, "20", "5", "nw"}, texts::kSaveHint);
-  bind_click(state.icon_save.canvas, [&state] { settings::save_settings_in_user_file(state); });
-  state.icon_load = column_icon(state, "icon_load", "data\\load.png", 34, 41, {2, "20", "5", "nw"}, texts::kLoadHint);
-  bind_click(state.icon_load.canvas, [&state] { settings::load_settings_from_user_file(state); });
-  state.icon_folder_with_pdf = column_icon(state, "icon_folder_with_pdf", "data\\folder_with_pdf.png", 34, 40,
-                                           {4, "20", "5 10", "nw"}, texts::kFolderHint);
-  bind_click(state.icon_folder_with_pdf.canvas, [] { toolkit::go_website("pdf\\"); });
-  // The spacer only holds its canvas: no picture drawn, no cursor, no hint, no click.
-  state.icon_otstyp.canvas =
-      tk::make("canvas", state.frame_icons, "icon_otstyp", {{"-width", "34"}, {"-height", "250"}});
-  state.icon_otstyp.canvas.grid({{"-row", "7"}, {"-column", "0"}, {"-padx", "20"}, {"-pady", "0"}, {"-sticky", "nw"}});
+  toolkit::SettingsIcons icons = toolkit::build_settings_icons(
+      state.shared, state.frame_icons,
+      {texts::kResetHint, texts::kSaveHint, texts::kLoadHint, [&state] { settings::reset_settings(state); },
+       [&state] { settings::save_settings_in_user_file(state); },
+       [&state] { settings::load_settings_from_user_file(state); }});
+  state.icon_reset = icons.icon_reset;
+  state.icon_save = icons.icon_save;
+  state.icon_load = icons.icon_load;
+  state.icon_folder_with_pdf = icons.icon_folder_with_pdf;
+  state.icon_otstyp = icons.icon_otstyp;
 }
 
 void build_video_icon(State& state) {
   // 35. Without an address from the update check the icon keeps its hint but has no click
   // and no hand cursor.
-  const bool has_address = state.video_URL.has_value();
-  state.icon_youtube = column_icon(state, "icon_youtube", "data\\youtube.png", 39, 27, {10, "20", "0 10", "nw"},
-                                   texts::kYoutubeHint, has_address);
-  if (has_address) {
-    const std::string url = *state.video_URL;
-    bind_click(state.icon_youtube.canvas, [url] { toolkit::go_website(url); });
-  }
+  state.icon_youtube =
+      toolkit::build_video_icon(state.shared, state.frame_icons, {10, "20", "0 10", "nw"}, texts::kYoutubeHint);
 }
 
 }  // namespace imprinta::window_parts

@@ -2,11 +2,11 @@
 // imprinta/main_window only.
 #pragma once
 
+#include "toolkit/texts.hpp"
+
 namespace imprinta::texts {
 
-inline constexpr const char* kTipStart =
-    "В этой области будут отображаться подсказки. \n\n"
-    "Для этого наведи курсор мыши на номер раздела, на некоторые иконки или кнопки...";
+using toolkit::texts::kTipStart;
 
 // Section numerals: shown after "Раздел " and the section number.
 inline constexpr const char* kSection1Hint =
@@ -67,9 +67,7 @@ inline constexpr const char* kMaxVariableHint =
     "поместиться на листе, ведь он имеет меньшее кол-во символов, чем этот.\n\nЭта опция никак не влияет на "
     "конечный результат - в PDF в итоге будет все правильно отображаться, не зависимо от того что показывает "
     "превью.";
-inline constexpr const char* kRefreshSampleHint =
-    "Внесите все параметры в программу и обновите превью этой кнопкой. \n\nТакже превью автоматически обновится "
-    "если после ввода некоторых параметров нажать кнопку \"Enter\" на клавиатуре.";
+using toolkit::texts::kRefreshSampleHint;
 
 // Icon column.
 inline constexpr const char* kSaveHint =
@@ -77,19 +75,13 @@ inline constexpr const char* kSaveHint =
     "хотябы 1 раз отпечатано в PDF. В противном случае иконку сохранения не будет видно.";
 inline constexpr const char* kLoadHint = "Загрузить настройки Импринтора из ранее сохраненного файла.";
 inline constexpr const char* kResetHint = "Сброс всех настроек Импринтора на параметры по-умолчанию.";
-inline constexpr const char* kFolderHint = "Открыть папку с отпечататнными PDF.";
+using toolkit::texts::kFolderHint;
 inline constexpr const char* kCifronHint = "Перейти в Цифрон";
-inline constexpr const char* kYoutubeHint =
-    "Обучающие видео \nна официальном видеоканале программы, где вы сможете посмотреть, как работать с программой.";
-inline constexpr const char* kAdobeHint =
-    "Нажав на эту иконку, вы перейдёте на страничку Adobe для скачивания и установки программы просмотра PDF файлов "
-    "- Acrobat Reader. Эта программа бесплатная. \n\nНа страничке программы, прежде чем скачать её, уберите "
-    "галочки с антивируса и только потом скачивайте: так Reader скачается и установится потом без лишних программ "
-    "в виде антивируса. \n\nДля тех кто не в курсе: формат PDF в 1992 году придуман компанией Adobe, "
-    "соответственно программа Acrobat Reader - это официальный просмотровщик файлов формата PDF.";
+using toolkit::texts::kYoutubeHint;
+using toolkit::texts::kAdobeHint;
 
 // Console lines.
 inline constexpr const char* kCifronMissingLine = "Файл программы Цифрон - не найден";
-inline constexpr const char* kSettingsMissingLine = "Файл настроек не найден. Создаю новый с установками по-умолчанию.";
+using toolkit::texts::kSettingsMissingLine;
 
 }  // namespace imprinta::texts

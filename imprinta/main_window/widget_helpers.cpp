@@ -25,25 +25,9 @@ std::string font(State& state, const std::string& family, int size, const std::s
   return state.interp.call(words);
 }
 
-Icon make_icon(State& state, const tk::Widget& parent, const std::string& name, const std::string& file, int width,
+Icon make_icon(State&, const tk::Widget& parent, const std::string& name, const std::string& file, int width,
                int height, int x, int y, bool clickable) {
-  try {
-    return toolkit::make_icon(parent, name, file, width, height, x, y, clickable);
-  } catch (const std::exception&) {
-    // The pictures are assets of the program; without one the layout stays as it is and the
-    // icon's bindings still work on its blank canvas. The diagnostic goes to the error stream,
-    // apart from the program's console lines.
-    std::cerr << "Не найдена картинка " << file << std::endl;
-  }
-  Icon icon;
-  tk::Widget canvas(state.interp, parent.child_path(name));
-  if (!canvas.exists()) {
-    tk::Options options{{"-width", std::to_string(width)}, {"-height", std::to_string(height)}};
-    if (clickable) options.push_back({"-cursor", "hand1"});
-    canvas = tk::make("canvas", parent, name, options);
-  }
-  icon.canvas = canvas;
-  return icon;
+  return toolkit::make_icon_or_blank(parent, name, file, width, height, x, y, clickable);
 }
 
 tk::Widget make_section_numeral(State& state, const tk::Widget& frame, const std::string& hint,

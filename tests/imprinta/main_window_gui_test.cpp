@@ -1,12 +1,10 @@
 // The Imprinta main window as start-up builds it, under a real Tk on Xvfb.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tk.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,12 +17,11 @@
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
+#include "support/screen_child.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -107,73 +104,14 @@ TEST_F(MainWindow, FullHdScreenGivesMaximisedWindow1900x1002) {
   EXPECT_NE(interp().call({"wm", "protocol", ".", "WM_DELETE_WINDOW"}), "");
 }
 
-// A second X server of another size ("2560x1440x24") for a start on another screen. Tk keeps a
-// display connection for the life of the process, so the start runs in a child process of this
-// test program (a test selected by its filter) that ends before the server does.
-class OtherScreen {
- public:
-  explicit OtherScreen(std::string size) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char xvfb[] = "Xvfb", displayfd[] = "-displayfd", three[] = "3", screen[] = "-screen", zero[] = "0",
-         nolisten[] = "-nolisten", tcp[] = "tcp";
-    char* argv[] = {xvfb, displayfd, three, screen, zero, size.data(), nolisten, tcp, nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~OtherScreen() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
+// A start on another screen runs in a child process of this test program (a test selected by
+// its filter) on an X server of that size: Tk keeps a display connection for the life of the
+// process.
 constexpr const char* kWideChildVariable = "IMPRINTA_WIDE_SCREEN_CHILD";
 constexpr const char* kSmallChildVariable = "IMPRINTA_SMALL_SCREEN_CHILD";
 
-// Runs this test program's test `child_test` on a screen of `size`, with `child_variable` set;
-// the child's failures fail the calling test.
-void run_child_on_screen(const std::string& size, const std::string& child_test, const char* child_variable) {
-  OtherScreen screen(size);
-  if (screen.display().empty()) GTEST_SKIP() << "Xvfb could not be started";
-  std::vector<std::string> environment;
-  for (char** item = environ; *item != nullptr; ++item) {
-    if (std::string(*item).rfind("DISPLAY=", 0) != 0) environment.emplace_back(*item);
-  }
-  environment.push_back("DISPLAY=" + screen.display());
-  environment.push_back(std::string(child_variable) + "=1");
-  std::vector<char*> envp;
-  for (auto& item : environment) envp.push_back(item.data());
-  envp.push_back(nullptr);
-  std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=" + child_test;
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t child = -1;
-  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the start on the " << size << " screen failed (output above)";
-}
-
 TEST_F(MainWindow, WiderScreenGivesWindow1920x1080NotMaximised) {
-  run_child_on_screen("2560x1440x24", "MainWindow.WideScreenChild", kWideChildVariable);
+  testing_support::run_test_on_screen("2560x1440x24", "MainWindow.WideScreenChild", kWideChildVariable);
 }
 
 // Runs only as the child of the test above, on its 2560 x 1440 screen.
@@ -240,7 +178,7 @@ TEST_F(MainWindow, OnAFullHdScreenEveryWidgetIsInTheWindowWithoutScrollBars) {
 }
 
 TEST_F(MainWindow, OnASmallScreenTheScrollBarsReachEveryIcon) {
-  run_child_on_screen("1366x768x24", "MainWindow.SmallScreenChild", kSmallChildVariable);
+  testing_support::run_test_on_screen("1366x768x24", "MainWindow.SmallScreenChild", kSmallChildVariable);
 }
 
 // Runs only as the child of the test above, on its 1366 x 768 screen.

@@ -14,7 +14,10 @@ namespace testing_support {
 
 PrivateXServer::PrivateXServer() : PrivateXServer(std::vector<std::string>{}) {}
 
-PrivateXServer::PrivateXServer(const std::vector<std::string>& extra_arguments) {
+PrivateXServer::PrivateXServer(const std::vector<std::string>& extra_arguments)
+    : PrivateXServer("1280x1024x24", extra_arguments) {}
+
+PrivateXServer::PrivateXServer(const std::string& screen, const std::vector<std::string>& extra_arguments) {
   if (const char* display = std::getenv("DISPLAY")) {
     had_display_ = true;
     previous_display_ = display;
@@ -22,7 +25,7 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& extra_arguments) 
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return;
   // Xvfb picks a free display itself and writes its number to the given descriptor.
-  std::vector<std::string> words{"Xvfb",      "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", "1280x1024x24",
+  std::vector<std::string> words{"Xvfb",      "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", screen,
                                  "-nolisten", "tcp"};
   words.insert(words.end(), extra_arguments.begin(), extra_arguments.end());
   std::vector<char*> argv;

@@ -17,6 +17,8 @@ class PrivateXServer {
   PrivateXServer();
   // The same, with more Xvfb arguments (such as "-extension", "RECORD" to leave one out).
   explicit PrivateXServer(const std::vector<std::string>& extra_arguments);
+  // The same on a screen of `screen` ("1919x1080x24"; the others have 1280x1024x24).
+  PrivateXServer(const std::string& screen, const std::vector<std::string>& extra_arguments);
   // Stops the server this object started.
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/other_x_program.hpp"
 #include "support/private_x_server.hpp"
 #include "support/x_keyboard.hpp"
 #include "toolkit/hotkey_bridge.hpp"
@@ -22,58 +23,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Another program's window, with the keyboard focus, on a connection of its own.
-class OtherProgram {
- public:
-  OtherProgram() : display_(XOpenDisplay(nullptr)) {
-    if (display_ == nullptr) return;
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
-    XSelectInput(display_, window_, KeyPressMask | StructureNotifyMask);
-    XMapWindow(display_, window_);
-    for (XEvent event; event.type != MapNotify;) XWindowEvent(display_, window_, StructureNotifyMask, &event);
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XSync(display_, False);
-  }
-  ~OtherProgram() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-
-  bool ready() const { return display_ != nullptr; }
-  // Its connection, through which the tests send their key presses.
-  Display* display() const { return display_; }
-  // Whether the window has the keyboard focus.
-  bool focused() {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display_, &focus, &revert);
-    return focus == window_;
-  }
-  // Reads the presses of other keys than modifiers and locks that have reached the window.
-  void read() {
-    while (XPending(display_) > 0) {
-      XEvent event;
-      XNextEvent(display_, &event);
-      const KeySym keysym = event.type == KeyPress ? XLookupKeysym(&event.xkey, 0) : NoSymbol;
-      if (keysym != NoSymbol && !IsModifierKey(keysym)) {
-        presses.push_back({keysym, event.xkey.state & (ControlMask | Mod1Mask | ShiftMask)});
-      }
-    }
-  }
-
-  struct Press {
-    KeySym keysym;
-    unsigned modifiers;
-    bool operator==(const Press&) const = default;
-  };
-  std::vector<Press> presses;
-
- private:
-  Display* display_ = nullptr;
-  Window window_ = None;
-};
 
 // The listener on a private X server, a bridge whose stand-in move prints its call, and another
 // program that has the focus; the test thread is the GUI thread.
@@ -135,7 +84,7 @@ class HotKeysGui : public ::testing::Test {
   const std::thread::id gui_thread = std::this_thread::get_id();
   bool on_gui_thread = true;
   toolkit::HotKeyBridge bridge;
-  OtherProgram other;
+  testing_support::OtherProgram other;
 };
 
 TEST_F(HotKeysGui, CtrlDownInAnotherProgramMovesOnceOnTheGuiThreadAndThatProgramGetsItToo) {
@@ -145,7 +94,7 @@ TEST_F(HotKeysGui, CtrlDownInAnotherProgramMovesOnceOnTheGuiThreadAndThatProgram
   settle();
   EXPECT_EQ(console.str(), "move_variable_string(6, \"down\")\n");
   EXPECT_TRUE(on_gui_thread);
-  EXPECT_EQ(other.presses, (std::vector<OtherProgram::Press>{{XK_Down, ControlMask}}));
+  EXPECT_EQ(other.presses, (std::vector<testing_support::OtherProgram::Press>{{XK_Down, ControlMask}}));
 }
 
 TEST_F(HotKeysGui, EveryCombinationWithTheLeftAndTheRightModifierKey) {

@@ -11,49 +11,18 @@
 
 #include "toolkit/doc/freetype_library.hpp"
 #include "toolkit/doc/replace_file.hpp"
+#include "toolkit/doc/truetype_reader.hpp"
 #include "toolkit/doc/truetype_tables.hpp"
 
 namespace doc::detail {
 
 namespace {
 
-constexpr std::uint32_t tag(const char (&t)[5]) {
-  return (std::uint32_t(std::uint8_t(t[0])) << 24) | (std::uint32_t(std::uint8_t(t[1])) << 16) |
-         (std::uint32_t(std::uint8_t(t[2])) << 8) | std::uint32_t(std::uint8_t(t[3]));
-}
-
 // A cmap that maps more characters than this is taken as damaged (a full format 4 or 12
 // table stays far below it), so that a hostile file cannot make the parse run for ever.
 constexpr std::size_t kMaxMappedCharacters = 4'000'000;
 // The classic parser keeps widths of characters below this code only.
 constexpr char32_t kWidthLimit = 196608;
-
-struct Malformed {};
-
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  std::size_t size() const { return bytes_.size(); }
-  bool has(std::size_t offset, std::size_t length) const {
-    return offset <= bytes_.size() && length <= bytes_.size() - offset;
-  }
-  std::uint16_t u16(std::size_t offset) const {
-    if (!has(offset, 2)) throw Malformed{};
-    return std::uint16_t((std::uint8_t(bytes_[offset]) << 8) | std::uint8_t(bytes_[offset + 1]));
-  }
-  std::int16_t s16(std::size_t offset) const { return std::int16_t(u16(offset)); }
-  std::uint32_t u32(std::size_t offset) const {
-    return (std::uint32_t(u16(offset)) << 16) | std::uint32_t(u16(offset + 2));
-  }
-
- private:
-  std::string_view bytes_;
-};
-
-struct Table {
-  std::size_t offset = 0;
-  std::size_t length = 0;
-};
 
 // Python's round() of a double to a whole number: ties go to the even neighbour.
 int round_half_even(double value) { return int(std::nearbyint(value)); }
@@ -140,21 +109,24 @@ std::variant<TrueTypeMetrics, TrueTypeRefusal> parse(const Reader& r) {
   if (version == tag("ttcf")) return refuse("коллекции шрифтов (TTC) не поддерживаются");
   if (version != 0x00010000 && version != tag("true")) return refuse("файл не является шрифтом TrueType");
 
-  std::map<std::uint32_t, Table> tables;
+  TableDirectory tables;
   const std::size_t num_tables = r.u16(4);
   for (std::size_t i = 0; i < num_tables; ++i) {
     const std::size_t entry = 12 + 16 * i;
     const Table t{r.u32(entry + 8), r.u32(entry + 12)};
     if (!r.has(t.offset, t.length)) return refuse("файл шрифта повреждён (таблица за концом файла)");
-    tables.emplace(r.u32(entry), t);
+    // Readers disagree on which of two tables of one name counts.
+    if (!tables.emplace(r.u32(entry), t).second) throw Malformed{};
+  }
+  // PostScript outlines beside glyf would be embedded from the CFF data instead.
+  if (tables.count(tag("CFF ")) || tables.count(tag("CFF2"))) {
+    return refuse("шрифты с контурами PostScript (CFF, OpenType) не поддерживаются");
   }
   for (const auto* name : {"head", "hhea", "maxp", "hmtx", "cmap", "glyf", "loca", "post"}) {
     char buf[5] = {name[0], name[1], name[2], name[3], 0};
-    if (!tables.count(tag(buf))) {
-      return refuse(tables.count(tag("CFF ")) ? "шрифты с контурами PostScript (CFF, OpenType) не поддерживаются"
-                                              : "в файле шрифта нет обязательных таблиц TrueType");
-    }
+    if (!tables.count(tag(buf))) return refuse("в файле шрифта нет обязательных таблиц TrueType");
   }
+  check_font_structure(r, tables);
   const auto table = [&](const char(&t)[5], std::size_t need) {
     const Table found = tables.at(tag(t));
     if (found.length < need) throw Malformed{};

@@ -11,8 +11,9 @@ struct FontCheck {
 };
 
 // A font is usable when it is a single TrueType-outline font (not 'OTTO', not a 'ttcf'
-// collection) with a Unicode cmap and embedding not restricted. Never throws; a missing or
-// malformed file is simply not usable.
+// collection, no CFF table) with a Unicode cmap and embedding not restricted, and every
+// table and record that the PDF writer's embedding reads lies inside its table. Never
+// throws; a missing or malformed file is simply not usable.
 FontCheck check_truetype(const std::string& path);
 
 }  // namespace doc

@@ -1,4 +1,4 @@
-// Reading UTF-8 one character at a time; used inside toolkit/text only.
+// Reading UTF-8 one character at a time; used inside toolkit only.
 #pragma once
 
 #include <cstddef>

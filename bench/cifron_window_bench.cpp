@@ -1,0 +1,156 @@
+// Cifron's window on an X server of the benchmark's own (1920 x 1080; Xvfb must be installed, no
+// display is needed): the start-up up to the event loop with the default document and the
+// update check pointed at a closed port, and a hot-key press (Ctrl+Down through XTEST) until the
+// window's move handler runs on the GUI thread. Goals: start-up median under 1 s, press to move
+// median under 50 ms.
+#include <benchmark/benchmark.h>
+#include <tcl.h>
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <unistd.h>
+
+#include "cifron/main_window/app.hpp"
+#include "support/private_x_server.hpp"
+#include "support/x_keyboard.hpp"
+#include "toolkit/platform/paths.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The console of the benchmarked window: counts its lines and keeps nothing.
+struct LineCounter : std::streambuf {
+  long lines = 0;
+  int overflow(int c) override {
+    if (c == '\n') ++lines;
+    return c;
+  }
+};
+
+struct Rig {
+  testing_support::PrivateXServer server{"1920x1080x24", {}};
+  fs::path dir = fs::temp_directory_path() / ("cifron_bench_" + std::to_string(getpid()));
+  tk::ScriptedDialogs dialogs;
+
+  Rig() {
+    if (!server.started()) {
+      std::cerr << "no private X server\n";
+      std::abort();
+    }
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    for (const auto& entry : fs::directory_iterator(fs::path(BENCH_APP_DIR) / "data")) {
+      const std::string extension = entry.path().extension().string();
+      if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
+    }
+    platform::set_working_dir(dir);
+  }
+  ~Rig() {
+    platform::set_working_dir({});
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  Rig(const Rig&) = delete;
+  Rig& operator=(const Rig&) = delete;
+};
+
+Rig& rig() {
+  static const std::unique_ptr<Rig> made = std::make_unique<Rig>();
+  return *made;
+}
+
+// One window: interpreter, State and every start-up step before the event loop.
+struct Window {
+  LineCounter counter;
+  std::ostream console{&counter};
+  std::unique_ptr<tk::Interp> interp = std::make_unique<tk::Interp>(true, cifron::kAppName);
+  std::unique_ptr<cifron::State> state = std::make_unique<cifron::State>(*interp, rig().dialogs, console);
+
+  Window() {
+    state->shared.web.site_url = "http://127.0.0.1:9/";  // a closed port
+    std::error_code ignored;
+    fs::remove(rig().dir / "settings-c.csf", ignored);
+    cifron::start_up(*state);
+  }
+};
+
+void BM_StartUpToTheEventLoop(benchmark::State& bench) {
+  rig();
+  for (auto _ : bench) {
+    const auto start = std::chrono::steady_clock::now();
+    auto window = std::make_unique<Window>();
+    const auto end = std::chrono::steady_clock::now();
+    bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    window.reset();
+  }
+}
+
+void BM_HotKeyPressToMove(benchmark::State& bench) {
+  rig();
+  Window window;
+  window.state->hot_keys.event_loop_started();
+  window.interp->update();
+  Display* keyboard = XOpenDisplay(nullptr);
+  if (keyboard == nullptr) {
+    bench.SkipWithError("no keyboard connection");
+    return;
+  }
+  testing_support::send_key(keyboard, "Control_L", true);
+  bool timed_out = false;
+  for (auto _ : bench) {
+    const long before = window.counter.lines;
+    timed_out = false;
+    // A lost press ends the wait after two seconds instead of hanging the run.
+    Tcl_TimerToken timer = Tcl_CreateTimerHandler(
+        2000, [](ClientData flag) { *static_cast<bool*>(flag) = true; }, &timed_out);
+    const auto start = std::chrono::steady_clock::now();
+    testing_support::send_key(keyboard, "Down", true);
+    while (window.counter.lines == before && !timed_out) Tcl_DoOneEvent(0);
+    const auto end = std::chrono::steady_clock::now();
+    Tcl_DeleteTimerHandler(timer);
+    bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    testing_support::send_key(keyboard, "Down", false);
+    if (timed_out) {
+      bench.SkipWithError("a press did not reach the move");
+      break;
+    }
+  }
+  testing_support::send_key(keyboard, "Control_L", false);
+  XCloseDisplay(keyboard);
+}
+
+const auto kMin = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+const auto kMax = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+
+BENCHMARK(BM_StartUpToTheEventLoop)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", kMin)
+    ->ComputeStatistics("max", kMax);
+
+BENCHMARK(BM_HotKeyPressToMove)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(200)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", kMin)
+    ->ComputeStatistics("max", kMax);
+
+}  // namespace
+
+BENCHMARK_MAIN();

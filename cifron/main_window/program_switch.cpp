@@ -1,0 +1,11 @@
+// The switch to Imprinta from the icon column.
+#include "cifron/main_window/app.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace cifron {
+
+void start_imprinta(State& state) {
+  toolkit::switch_to_sibling(state.shared, state.dialogs, kImprintaExecutable, "Импринтор");
+}
+
+}  // namespace cifron

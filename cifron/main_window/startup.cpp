@@ -1,0 +1,109 @@
+// The start-up order of Cifron and the program entry.
+#include <filesystem>
+#include <iostream>
+
+#include "cifron/main_window/app.hpp"
+#include "cifron/main_window/texts.hpp"
+#include "cifron/main_window/window_parts.hpp"
+#include "cifron/preview_output/preview_output.hpp"
+#include "cifron/settings/window_handlers.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace cifron {
+
+namespace {
+
+void set_start_values(State& state) {
+  state.setup_mode = "full";
+  state.maketXmm = 210;
+  state.maketYmm = 297;
+  state.error = 0;
+  state.font_name = "Arial";
+  state.font_path = "data\\arial.ttf";
+  state.font_color_RGB = "(0, 0, 0)";
+  state.file_settings = "settings-c.csf";
+}
+
+void ensure_settings_file(State& state) {
+  std::error_code ignored;
+  state.isExist_settings = std::filesystem::exists(platform::working_dir() / "settings-c.csf", ignored);
+  if (!state.isExist_settings) {
+    state.console << texts::kSettingsMissingLine << std::endl;
+    settings::create_settings_file(state);
+  }
+}
+
+// The first check reads the version and the video address, the second only the version; both
+// read the one page fetched here, so an offline start waits for one time-out, not two.
+void update_check_and_video_icon(State& state) {
+  const std::optional<std::string> page = toolkit::fetch_site_page(state.shared.web);
+  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::with_video, page);
+  window_parts::build_video_icon(state);
+  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::without_video,
+                               page);
+}
+
+}  // namespace
+
+void start_up(State& state) {
+  namespace parts = window_parts;
+  // A user error that escapes a handler is shown in its box; the event loop goes on.
+  state.interp.set_user_error_handler(
+      [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
+  parts::build_frame(state);                                                     // 1–9
+  toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);        // 10
+  parts::build_reader_and_imprinta_icons(state);                                 // 11
+  parts::build_picture_holders(state);                                           // 12
+  set_start_values(state);                                                       // 13
+  parts::build_template_section(state);                                          // 14
+  parts::build_number_rows(state);                                               // 15
+  parts::build_font_catalogue(state);                                            // 16
+  parts::build_font_rows_and_number_positions(state);                            // 17
+  parts::build_copies_and_repeat_sections(state);                                // 18
+  parts::build_series_section(state);                                            // 19
+  parts::build_page_section(state);                                              // 20
+  parts::build_series_check_box(state);                                          // 21
+  parts::build_crop_section(state);                                              // 22
+  parts::build_print_and_preview(state);                                         // 23
+  parts::build_preview_controls(state);                                          // 24
+  ensure_settings_file(state);                                                   // 25
+  parts::build_settings_icons(state);                                            // 26
+  settings::read_and_load_all_settings(state, state.file_settings);              // 27
+  apply_crop_marks_availability(state);                                          // 28
+  state.hot_keys.listen(state.console);                                          // 29
+  toolkit::bind_close_handler(state.shared);                                     // 30
+  update_check_and_video_icon(state);                                            // 31
+  preview_output::refresh_sample(state, state.font_name, state.font_path);       // 32
+  toolkit::clear_loading_window(state.shared);                                   // 33
+}
+
+int run() {
+  try {
+    tk::Interp interp(true, kAppName);
+    tk::TkDialogs dialogs(interp);
+    State state(interp, dialogs, std::cout);
+    try {
+      platform::ensure_dirs();
+    } catch (const std::exception& error) {
+      // The program still starts; the step that needs the folder reports it again.
+      state.dialogs.error("Ошибка", error.what());
+    }
+    try {
+      start_up(state);
+    } catch (const std::exception& error) {
+      // Nothing of the window can be trusted after a failed step: say so and end.
+      std::cerr << error.what() << std::endl;
+      state.dialogs.error("Ошибка", std::string("Не удалось запустить программу: ") + error.what());
+      return 1;
+    }
+    state.hot_keys.event_loop_started();
+    interp.main_loop();  // 34; returns once the main window is gone
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace cifron

@@ -1,0 +1,47 @@
+// What the main window binds of the page, template and numbering options: the commands of the
+// check boxes, buttons and comboboxes of the eight option sections, the moves of the arrow labels
+// and hot keys. Every handler runs on the GUI thread; the click or key event they receive from
+// Tk is not used, so they take none.
+#pragma once
+
+#include <string>
+
+#include "cifron/state.hpp"
+
+namespace cifron::options {
+
+// ---- template and font (sections 1 and 2)
+// Command of checkbutton_maket: with a template chosen, enables the preview mode and refreshes.
+void checkbutton_maket_changed(State& state);
+// Command of maket_btn: asks for a template PDF behind the loading screen and shows it.
+void choose_maket_file(State& state);
+// Click of the template cancel icon: back to no template, with the options that need one locked.
+void delete_selected_maket(State& state);
+// <<ComboboxSelected>> of font_name_combobox: takes the chosen font and refreshes.
+void on_font_selected(State& state);
+// Click of font_color_canvas: asks for a colour, shows and keeps it, refreshes.
+void choose_color(State& state);
+// ---- number (section 4)
+// Click of the rotate icon: the end number plus one becomes the first number.
+void rotate_number(State& state);
+// ---- series, copies per sheet and repeats (sections 3, 5, 6)
+// <Leave> of the across and down entries: settles grouping and crop marks by the counts.
+void check_total_duplicat_XY(State& state);
+void checkbutton_duplicat_changed(State& state);
+void checkbutton_type_numeration_changed(State& state);
+void checkbutton_group_changed(State& state);
+void checkbutton_number_copy_vopros_changed(State& state);
+void checkbutton_seriya_vopros_changed(State& state);
+// ---- sheet, extra settings and preview (sections 7, 8, preview area)
+void page_size_changed(State& state);
+void page_orientation_vopros_changed(State& state);
+void checkbutton_crop_vopros_changed(State& state);
+void checkbutton_mode_preview_changed(State& state);
+// <Return> of the across and down entries: a refresh only in the whole-sheet view.
+void check_mode(State& state);
+// ---- moves
+// Steps entry `num` (1 to 9) of list_variable_position_tab by 1 towards `move_side` ("down" and
+// "right" add, "up" and "left" subtract while above 0) and refreshes, except for index 9.
+void move_variable_string(State& state, int num, const std::string& move_side);
+
+}  // namespace cifron::options

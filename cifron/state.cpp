@@ -1,0 +1,43 @@
+#include "cifron/state.hpp"
+
+#include <stdexcept>
+
+#include "cifron/main_window/texts.hpp"
+#include "cifron/options/options.hpp"
+
+namespace cifron {
+
+const tk::Widget& PositionTab::operator[](int num) const {
+  if (num < 1 || num > static_cast<int>(entries.size())) {
+    throw std::out_of_range("list_variable_position_tab has no entry " + std::to_string(num));
+  }
+  return entries[static_cast<std::size_t>(num - 1)];
+}
+
+State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& console_in)
+    : interp(interp_in),
+      dialogs(dialogs_in, busy),
+      console(console_in),
+      hot_keys(interp_in, busy,
+               [this](int num, const std::string& move_side) { options::move_variable_string(*this, num, move_side); }),
+      super_main_frame(shared.super_main_frame),
+      sec(shared.sec),
+      my_canvas(shared.my_canvas),
+      second_frame(shared.second_frame) {
+  shared.program = toolkit::Program::cifron;
+  shared.console = &console;
+  about = texts::about_text(version);
+  tip = texts::kTipStart;
+  // Bound Tcl variables carry the documented names; the yes/no ones start as "".
+  selected_font_var = tk::Var(interp, "selected_font_var", "Ничего не выбрано");
+  for (auto [var, name] : {std::pair{&maket_vopros, "maket_vopros"}, {&duplicat_vopros, "duplicat_vopros"},
+                           {&type_numeration_vopros, "type_numeration_vopros"}, {&group_vopros, "group_vopros"},
+                           {&number_copy_vopros, "number_copy_vopros"}, {&seriya_vopros, "seriya_vopros"},
+                           {&crop_vopros, "crop_vopros"}, {&number_posX_mm, "number_posX_mm"},
+                           {&number_posY_mm, "number_posY_mm"}, {&seriya_posX_mm, "seriya_posX_mm"},
+                           {&seriya_posY_mm, "seriya_posY_mm"}, {&mode_preview, "mode_preview"}}) {
+    *var = tk::Var(interp, name, "");
+  }
+}
+
+}  // namespace cifron
