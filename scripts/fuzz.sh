@@ -18,7 +18,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-targets=(truetype_pdf truetype_patch_pdf list_reader settings_reader settings_load template_merge template_raster)
+targets=(truetype_pdf truetype_patch_pdf list_reader settings_reader settings_load template_merge template_raster
+  cifron_settings)
 jobs=${FUZZ_JOBS:-4}
 build=$root/build-fuzz
 

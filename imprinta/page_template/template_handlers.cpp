@@ -13,9 +13,10 @@
 #include <ostream>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/settings/settings.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "imprinta/settings/settings.hpp"
+#include "toolkit/settings_file.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::page_template {
@@ -69,7 +70,7 @@ void set_template(State& state, const TemplateState& chosen) {
 std::string store_section_2(State& state, const nlohmann::json& settings_all, const char* done_line) {
   state.settings_all = settings_all;
   try {
-    settings::write_settings_file(state.file_settings, settings_with_font_list(state));
+    toolkit::write_settings_file(state.file_settings, settings_with_font_list(state));
   } catch (const tk::UserError& error) {
     return error.what();
   }

@@ -1,19 +1,10 @@
-// The default document, its text form and the safe write that every writer uses.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
+// The default document and its text form.
 #include <iostream>
 #include <string>
 
 #include "imprinta/settings/settings.hpp"
-#include "toolkit/platform/files.hpp"
-#include "toolkit/platform/paths.hpp"
+#include "toolkit/settings_file.hpp"
 #include "toolkit/text/json_text.hpp"
-#include "toolkit/tk/tk.hpp"
 
 namespace imprinta::settings {
 
@@ -50,66 +41,9 @@ json default_settings(std::string_view version, std::string_view setup_mode) {
 
 std::string settings_text(const json& document) { return text::to_json_text(document); }
 
-namespace {
-
-std::string write_failure(const std::string& path, const std::string& cause) {
-  return "Не удалось записать файл настроек «" + path + "»: " + cause +
-         ".\nПрежний файл, если он был, остался без изменений.";
-}
-
-// Writes all of `bytes` to fd; false on a failed write.
-bool write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-}  // namespace
-
-void write_settings_file(const std::string& path, const json& document) {
-  std::string bytes;
-  try {
-    bytes = settings_text(document);
-  } catch (const std::exception& error) {
-    throw tk::UserError(write_failure(path, std::string("документ нельзя записать (") + error.what() + ")"));
-  }
-  const std::filesystem::path target = platform::resolve(path);
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string temporary_name = target.filename().string();
-  temporary_name.insert(0, 1, '.');
-  temporary_name.append(".XXXXXX");
-  std::string temporary = (folder / temporary_name).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw tk::UserError(write_failure(path, platform::system_cause(errno)));
-  // The file keeps the permissions it had; a new one gets the usual rw-r--r--.
-  struct stat old {};
-  ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-  const int write_errno = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    ::unlink(temporary.c_str());
-    throw tk::UserError(write_failure(path, platform::system_cause(written ? errno : write_errno)));
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int rename_errno = errno;
-    ::unlink(temporary.c_str());
-    throw tk::UserError(write_failure(path, platform::system_cause(rename_errno)));
-  }
-}
-
 void create_settings_file(json& settings_all, const std::string& file_settings, std::string_view version,
                           std::string_view setup_mode, std::ostream& console) {
-  settings_all = default_settings(version, setup_mode);
-  write_settings_file(file_settings, settings_all);
-  console << "Запись настроек по-умолчанию прошла успешно!" << std::endl;
+  toolkit::create_settings_file(settings_all, default_settings(version, setup_mode), file_settings, console);
 }
 
 }  // namespace imprinta::settings

@@ -239,7 +239,7 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
   // user load copies the document without it into the working file).
   const bool list_left_working_file = report.list_dropped && file_settings == kWorkingFile;
   if (repaired || list_left_working_file) {
-    report.rewritten = guarded(host.dialogs(), "", [&] { write_settings_file(file_settings, all); });
+    report.rewritten = guarded(host.dialogs(), "", [&] { toolkit::write_settings_file(file_settings, all); });
     if (report.rewritten && repaired) {
       host.console() << "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!"
                      << std::endl;

@@ -2,17 +2,11 @@
 // fallback for a damaged working file.
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <filesystem>
 #include <iostream>
-#include <sstream>
-#include <system_error>
 
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/settings/values.hpp"
-#include "toolkit/platform/files.hpp"
-#include "toolkit/platform/paths.hpp"
-#include "toolkit/text/json_text.hpp"
+#include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
 
@@ -126,91 +120,28 @@ std::string check_and_complete(json& document, std::ostream& console) {
 
 namespace {
 
-// Documents are a few kilobytes; anything far larger is no settings document.
-constexpr std::uintmax_t kMaxSettingsBytes = 4u << 20;
-
-struct ReadFailure {
-  std::string message;
-  int code = 0;  // the errno value when the file could not be read at all
-  // The path names something other than a file (a folder, a pipe, a device): it is left where
-  // it is, and nothing can be read from it or written in its place.
-  bool not_a_file() const { return code == EISDIR || code == EINVAL; }
-};
-
-json parse_and_check(const std::string& path, std::ostream& console) {
-  std::string bytes;
-  try {
-    bytes = platform::read_regular_file(platform::resolve(path), kMaxSettingsBytes);
-  } catch (const platform::FileError& error) {
-    throw ReadFailure{"Файл настроек «" + path + "» не удалось прочитать: " + error.what() + ".", error.code};
-  }
-  json document;
-  try {
-    document = text::parse_json(text::decode_cp1251(bytes));
-  } catch (const text::JsonTooDeep&) {
-    throw ReadFailure{"Файл настроек «" + path + "» повреждён: списки в нём вложены глубже " +
-                      std::to_string(text::kMaxJsonDepth) + " уровней, а документу настроек нужно четыре."};
-  } catch (const std::exception&) {
-    throw ReadFailure{"Файл настроек «" + path + "» повреждён: это не документ JSON."};
-  }
-  const std::string fault = check_and_complete(document, console);
-  if (!fault.empty()) {
-    throw ReadFailure{"Файл настроек «" + path + "» не подходит для этой программы: " + fault + "."};
-  }
-  return document;
+toolkit::DocumentCheck checker(std::ostream& console) {
+  return [&console](json& document) { return check_and_complete(document, console); };
 }
 
 }  // namespace
 
 json read_settings_file(const std::string& path, std::ostream& console) {
   try {
-    return parse_and_check(path, console);
-  } catch (const ReadFailure& failure) {
-    throw tk::UserError(failure.message + "\nНастройки программы остались прежними.");
+    return toolkit::read_settings_document(path, checker(console));
+  } catch (const toolkit::SettingsReadError& failure) {
+    throw tk::UserError(std::string(failure.what()) + "\nНастройки программы остались прежними.");
   }
 }
 
 WorkingDocument set_working_file_aside(const std::string& path, std::string problem, std::string_view version,
                                        std::string_view setup_mode, std::ostream& console) {
-  WorkingDocument result;
-  result.problem = std::move(problem);
-  const std::filesystem::path file = platform::resolve(path);
-  const std::string aside = path + std::string(kDamagedSuffix);
-  std::error_code error;
-  if (std::filesystem::exists(file, error)) {
-    std::filesystem::rename(file, platform::resolve(aside), error);
-    if (error) {
-      result.problem += "\nОтложить его как «" + aside + "» не удалось: " + platform::system_cause(error.value()) +
-                        ". Файл оставлен как есть, используются настройки по умолчанию.";
-      result.document = default_settings(version, setup_mode);
-      return result;
-    }
-    result.problem += "\nОн сохранён как «" + aside + "».";
-  }
-  result.problem += "\nИспользуются настройки по умолчанию.";
-  try {
-    create_settings_file(result.document, path, version, setup_mode, console);
-  } catch (const tk::UserError& failure) {
-    result.problem += std::string("\n") + failure.what();
-  }
-  return result;
+  return toolkit::set_working_file_aside(path, std::move(problem), default_settings(version, setup_mode), console);
 }
 
 WorkingDocument read_working_settings_file(const std::string& path, std::string_view version,
                                            std::string_view setup_mode, std::ostream& console) {
-  try {
-    return {parse_and_check(path, console), ""};
-  } catch (const ReadFailure& failure) {
-    if (failure.not_a_file()) {
-      // A folder or a pipe of that name is not ours to move: the program runs on the defaults,
-      // and every later write of the working file says why it fails.
-      return {default_settings(version, setup_mode),
-              "Файл настроек «" + path + "» нельзя ни прочитать, ни записать: " + platform::system_cause(failure.code) +
-                  ".\nИспользуются настройки по умолчанию; изменения настроек не сохранятся, пока на этом месте "
-                  "не будет обычного файла."};
-    }
-    return set_working_file_aside(path, failure.message, version, setup_mode, console);
-  }
+  return toolkit::read_working_settings_file(path, checker(console), default_settings(version, setup_mode), console);
 }
 
 }  // namespace imprinta::settings

@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/settings_file.hpp"
+#include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
 
 namespace imprinta {
@@ -27,7 +30,7 @@ namespace imprinta::settings {
 
 inline constexpr std::string_view kWorkingFile = "settings-i.isf";
 // The working file set aside when it cannot be used.
-inline constexpr std::string_view kDamagedSuffix = ".bad";
+inline constexpr std::string_view kDamagedSuffix = toolkit::kDamagedSuffix;
 inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
 inline constexpr std::string_view kProgramVersion = "1.7";
 inline constexpr std::string_view kDefaultSetupMode = "light";
@@ -54,12 +57,11 @@ nlohmann::json default_settings(std::string_view version = kProgramVersion,
                                 std::string_view setup_mode = kDefaultSetupMode);
 
 // The document's text form: one line, ", " between items, ASCII only. Throws
-// std::domain_error / std::invalid_argument for values that have no text form.
+// std::domain_error / std::invalid_argument for values that have no text form. Files are
+// written by toolkit::write_settings_file.
 std::string settings_text(const nlohmann::json& document);
-
-// Writes the document's text to a temporary file in the same folder and renames it into
-// place, so a failed write leaves the old file as it was. Throws tk::UserError naming the file.
-void write_settings_file(const std::string& path, const nlohmann::json& document);
+// The one writer of settings files (temporary file and rename), shared with Cifron.
+using toolkit::write_settings_file;
 
 // Makes the default document the new settings_all, then writes it to file_settings and prints
 // "Запись настроек по-умолчанию прошла успешно!". Throws tk::UserError when the write fails
@@ -89,10 +91,7 @@ std::string check_and_complete(nlohmann::json& document, std::ostream& console =
 // JSON or has the wrong shape; the file is not changed.
 nlohmann::json read_settings_file(const std::string& path, std::ostream& console = std::cout);
 
-struct WorkingDocument {
-  nlohmann::json document;  // the file's document, or the defaults
-  std::string problem;      // "" or the text of an "Ошибка" box naming the file
-};
+using WorkingDocument = toolkit::WorkingDocument;
 // Reads the working file; when it is damaged it is renamed to path + ".bad", the default
 // document is written in its place and used, and `problem` says so. A file that is missing
 // is taken as damaged too (the start-up creates it before the load). A folder, a pipe or a
@@ -161,12 +160,10 @@ std::string missing_font_console_line(int block);
 
 // ---------------------------------------------------------------- paths
 
-// Splits a path at its last "/" or "\" into folder and file name; the folder loses its
-// trailing separators unless it is a drive root ("C:/") or made of separators only ("/").
-std::pair<std::string, std::string> split_folder_file(std::string_view path);
-// Whether a file or folder exists at a stored path (mapped as platform::resolve maps it);
-// false for "".
-bool stored_path_exists(const std::string& stored);
+// Splits a path at its last "/" or "\" into folder and file name (drive and share roots kept).
+using text::split_folder_file;
+// Whether a file or folder exists at a stored path; false for "".
+using platform::stored_path_exists;
 // The modification time of a stored list path in seconds since 1970 (seconds + ns / 1e9, the
 // same value the list reader records). Throws tk::UserError naming the file when it cannot be read.
 double list_file_time(const std::string& stored);

@@ -1,25 +1,14 @@
-// Reading single values of a settings document the way the programs compare and convert them.
+// Reading single values of a settings document (the toolkit's rules, shared with Cifron).
 // Internal to the settings folder.
 #pragma once
 
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <string>
+#include "toolkit/text/json_values.hpp"
 
 namespace imprinta::settings {
 
-// A value read "as a whole number": an integer, a float cut towards zero, a boolean (0/1), or a
-// text of a whole number (" 210 "); nullopt for anything else.
-std::optional<long long> whole_number(const nlohmann::json& value);
-
-// Whether the value equals the number n: integers, floats and booleans (true is 1); texts never.
-bool equals_number(const nlohmann::json& value, int n);
-
-// A value as the text a widget receives: texts as they are, numbers in their usual text form
-// (12, 12.5), booleans "True"/"False".
-std::string shown_text(const nlohmann::json& value);
-
-// The text of a document item that must be a text, or "" when it is not one.
-std::string text_of(const nlohmann::json& value);
+using text::equals_number;
+using text::shown_text;
+using text::text_of;
+using text::whole_number;
 
 }  // namespace imprinta::settings

@@ -268,7 +268,7 @@ void read_and_save_all_settings(State& state, const std::string& file_settings) 
   state.maketYmm = static_cast<int>(saved.maketYmm);
   state.modify_time_csv = saved.modify_time_csv;
   state.settings_all = saved.document;
-  write_settings_file(file_settings, settings_with_font_list(state));
+  toolkit::write_settings_file(file_settings, settings_with_font_list(state));
   state.console << "Запись настроек прошла успешно!" << std::endl;
 }
 
@@ -331,7 +331,7 @@ void load_settings_from_user_file(State& state) {
         state.dialogs.info(title, message);
       }
       state.file_settings = kWorking;
-      write_settings_file(kWorking, settings_with_font_list(state));
+      toolkit::write_settings_file(kWorking, settings_with_font_list(state));
       state.console << "Запись настроек прошла успешно!" << std::endl;
     } catch (const tk::UserError& error) {
       state.dialogs.error(error.title, error.what());

@@ -261,7 +261,7 @@ TEST_F(WorkingFolder, FailedWriteKeepsTheOldFileAndNamesIt) {
   json bad = settings::default_settings();
   bad[4][7] = std::nan("");
   try {
-    settings::write_settings_file("settings-i.isf", bad);
+    toolkit::write_settings_file("settings-i.isf", bad);
     FAIL() << "no error";
   } catch (const tk::UserError& error) {
     EXPECT_EQ(error.title, "Ошибка");
@@ -269,7 +269,7 @@ TEST_F(WorkingFolder, FailedWriteKeepsTheOldFileAndNamesIt) {
   }
   EXPECT_EQ(read_bytes(dir / "settings-i.isf"), "old bytes");
   // A folder that does not exist: nothing is created, the message names the file.
-  EXPECT_THROW(settings::write_settings_file("missing/x.isf", settings::default_settings()), tk::UserError);
+  EXPECT_THROW(toolkit::write_settings_file("missing/x.isf", settings::default_settings()), tk::UserError);
   int files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
   EXPECT_EQ(files, 3);  // data, samples, settings-i.isf: no temporary file is left behind
@@ -387,7 +387,7 @@ TEST_F(WorkingFolder, WorkingFileThatIsNoFileIsLeftWhereItIs) {
   fs::remove_all(dir / "settings-i.isf");
   fs::create_directories(dir / "settings-i.isf" / "inside");
   try {
-    settings::write_settings_file("settings-i.isf", settings::default_settings());
+    toolkit::write_settings_file("settings-i.isf", settings::default_settings());
     ADD_FAILURE() << "no error";
   } catch (const tk::UserError& error) {
     EXPECT_NE(std::string(error.what()).find("«settings-i.isf»: на этом месте папка с таким же именем"),

@@ -110,6 +110,8 @@ fs::path resolve(const std::string& stored) {
   return found;
 }
 
+bool stored_path_exists(const std::string& stored) { return !stored.empty() && exists_quietly(resolve(stored)); }
+
 void ensure_dirs() {
   for (const char* name : {"pdf", "data"}) {
     const fs::path folder = working_dir() / name;

@@ -21,6 +21,9 @@ void set_working_dir(const std::filesystem::path& folder);
 // path is returned unchanged. Reads the folders; changes nothing.
 std::filesystem::path resolve(const std::string& stored);
 
+// Whether a file or folder exists at a stored path (mapped as resolve maps it); false for "".
+bool stored_path_exists(const std::string& stored);
+
 // Creates the folders pdf/ and data/ in the working folder when they are missing; throws
 // std::runtime_error with a Russian message when one cannot be created.
 void ensure_dirs();

@@ -47,6 +47,13 @@ std::string encode_cp1251(std::string_view utf8);
 // separator gives ("", path).
 std::pair<std::string, std::string> split_path(std::string_view path);
 
+// Splits a stored path at its last "/" or "\" into folder and file name, as the settings
+// documents keep them. A drive ("D:") or a network share ("//srv/share") is set aside first;
+// the folder loses its trailing separators unless nothing but the root would be left:
+// "D:/maket.pdf" → ("D:/", …), "D:/work/maket.pdf" → ("D:/work", …), "maket.pdf" → ("", …),
+// "/x.pdf" → ("/", …), "//srv/share/x.pdf" → ("//srv/share/", …).
+std::pair<std::string, std::string> split_folder_file(std::string_view path);
+
 // The number of Unicode characters of UTF-8 text.
 std::size_t utf8_length(std::string_view text);
 

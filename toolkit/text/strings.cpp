@@ -72,6 +72,37 @@ std::pair<std::string, std::string> split_path(std::string_view path) {
   return {std::string(path.substr(0, folder_end)), std::string(path.substr(last + 1))};
 }
 
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// The length of the drive or share in front of a path: "D:" (2), "//srv/share" (11), else 0.
+std::size_t root_prefix(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':') return 2;
+  if (path.size() < 3 || !is_separator(path[0]) || !is_separator(path[1]) || is_separator(path[2])) return 0;
+  std::size_t end = 2;
+  while (end < path.size() && !is_separator(path[end])) ++end;  // the server
+  if (end == path.size()) return 0;
+  const std::size_t share = end + 1;
+  end = share;
+  while (end < path.size() && !is_separator(path[end])) ++end;  // the share
+  return end > share ? end : 0;
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> split_folder_file(std::string_view path) {
+  const std::size_t drive = root_prefix(path);
+  std::size_t end = path.size();
+  while (end > drive && !is_separator(path[end - 1])) --end;
+  const std::string_view head = path.substr(drive, end - drive);
+  const std::string_view tail = path.substr(end);
+  std::size_t keep = head.size();
+  while (keep > 0 && is_separator(head[keep - 1])) --keep;
+  const std::string_view folder = keep == 0 ? head : head.substr(0, keep);
+  return {std::string(path.substr(0, drive)) + std::string(folder), std::string(tail)};
+}
+
 std::size_t utf8_length(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t pos = 0; pos < text.size(); ++count) utf8::next(text, pos);

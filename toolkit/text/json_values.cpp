@@ -1,11 +1,11 @@
-#include "imprinta/settings/values.hpp"
+#include "toolkit/text/json_values.hpp"
 
 #include <cmath>
 #include <limits>
 
 #include "toolkit/text/pytext.hpp"
 
-namespace imprinta::settings {
+namespace text {
 
 using nlohmann::json;
 
@@ -22,7 +22,7 @@ std::optional<long long> whole_number(const json& value) {
     if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
     return static_cast<long long>(d);
   }
-  if (value.is_string()) return text::parse_int(value.get<std::string>());
+  if (value.is_string()) return parse_int(value.get<std::string>());
   return std::nullopt;
 }
 
@@ -39,10 +39,10 @@ std::string shown_text(const json& value) {
   if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
   if (value.is_number_unsigned()) return std::to_string(value.get<unsigned long long>());
-  if (value.is_number_float()) return text::float_text(value.get<double>());
+  if (value.is_number_float()) return float_text(value.get<double>());
   return value.dump();
 }
 
 std::string text_of(const json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
 
-}  // namespace imprinta::settings
+}  // namespace text

@@ -1,0 +1,67 @@
+// The settings documents of both programs on disk: the one writer every settings writer goes
+// through (temporary file and rename), the reading of a document with its shape check, and
+// the fallback for a working file that cannot be used.
+#pragma once
+
+#include <functional>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+// The working file set aside when it cannot be used.
+inline constexpr std::string_view kDamagedSuffix = ".bad";
+
+// Writes the document's text form (text::to_json_text) to a temporary file in the same folder,
+// flushed to the disk, and renames it into place keeping the old file's permissions, so a
+// failed write leaves the old file as it was. Throws tk::UserError naming the file.
+void write_settings_file(const std::string& path, const nlohmann::json& document);
+
+// create_settings_file of both programs: `defaults` becomes settings_all, is written to
+// file_settings, and "Запись настроек по-умолчанию прошла успешно!" is printed. Throws
+// tk::UserError when the write fails (settings_all already holds the defaults then).
+void create_settings_file(nlohmann::json& settings_all, nlohmann::json defaults, const std::string& file_settings,
+                          std::ostream& console = std::cout);
+
+// A settings file that cannot be used: `what()` is a Russian sentence naming the file.
+class SettingsReadError : public std::runtime_error {
+ public:
+  SettingsReadError(const std::string& message, int code) : std::runtime_error(message), code(code) {}
+  // The errno value when the file could not be read at all, else 0.
+  int code;
+  // The path names something other than a file (a folder, a pipe, a device): it is left where
+  // it is, and nothing can be read from it or written in its place.
+  bool not_a_file() const;
+};
+
+// Checks a parsed document in place: "" when it is usable, else a Russian description of the
+// first fault. It may complete the document when it is usable.
+using DocumentCheck = std::function<std::string(nlohmann::json&)>;
+
+// Reads a settings file as windows-1251 text, parses it with the depth limit and checks it.
+// Throws SettingsReadError when it cannot be read, is not JSON or fails the check; the file is
+// not changed.
+nlohmann::json read_settings_document(const std::string& path, const DocumentCheck& check);
+
+struct WorkingDocument {
+  nlohmann::json document;  // the file's document, or the defaults
+  std::string problem;      // "" or the text of an "Ошибка" box naming the file
+};
+
+// The fallback for a damaged working file: renamed to path + ".bad", `defaults` written in its
+// place with the console line "Запись настроек по-умолчанию прошла успешно!"; `problem` (the
+// fault found) is completed with what was done. The defaults are used even when a step fails.
+WorkingDocument set_working_file_aside(const std::string& path, std::string problem, const nlohmann::json& defaults,
+                                       std::ostream& console = std::cout);
+
+// Reads and checks the working file; when it cannot be used it is set aside as above. A file
+// that is missing is taken as damaged too. A folder, a pipe or a device of that name is left
+// where it is: the defaults are used and `problem` says why the file can be neither read nor
+// written.
+WorkingDocument read_working_settings_file(const std::string& path, const DocumentCheck& check,
+                                           const nlohmann::json& defaults, std::ostream& console = std::cout);
+
+}  // namespace toolkit
