@@ -1032,7 +1032,8 @@ TEST(SkleykaPdf, TurnedTemplateIsCentredByItsTurnedSize) {
           .at(0)
           .getObjectHandle()
           .replaceKey("/Rotate", QPDFObjectHandle::newInteger(c.rotate));
-      QPDFWriter writer(template_pdf, (folder / "turned.pdf").c_str());
+      const std::string turned = (folder / "turned.pdf").string();  // the writer keeps the pointer
+      QPDFWriter writer(template_pdf, turned.c_str());
       writer.write();
       fs::rename(folder / "turned.pdf", maket);
     }

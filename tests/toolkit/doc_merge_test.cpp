@@ -400,7 +400,9 @@ TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
   for (const char* name : {"plain", "pictured"}) {
     QPDF q;
     q.processFile(dir.file(std::string(name) + ".pdf").c_str());
-    QPDFWriter writer(q, dir.file(std::string(name) + "-streams.pdf").c_str());
+    // The writer keeps the name's pointer until it writes.
+    const std::string out = dir.file(std::string(name) + "-streams.pdf");
+    QPDFWriter writer(q, out.c_str());
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
   }
@@ -417,7 +419,8 @@ TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
       page.getObjectHandle().removeKey("/MediaBox");
       page.getObjectHandle().removeKey("/Resources");
     }
-    QPDFWriter writer(q, dir.file("inherited.pdf").c_str());
+    const std::string out = dir.file("inherited.pdf");
+    QPDFWriter writer(q, out.c_str());
     writer.setObjectStreamMode(qpdf_o_disable);
     writer.write();
   }
