@@ -456,7 +456,8 @@ TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
   QPDF read_back;
   read_back.processFile(dir.file("plain-sheets.pdf").c_str());
   ASSERT_EQ(QPDFPageDocumentHelper(read_back).getAllPages().size(), std::size_t(pages));
-  QPDFWriter every_object(read_back, dir.file("rewritten.pdf").c_str());
+  const std::string rewritten = dir.file("rewritten.pdf");
+  QPDFWriter every_object(read_back, rewritten.c_str());
   every_object.write();
   EXPECT_FALSE(read_back.anyWarnings());
 }
