@@ -317,7 +317,6 @@ TEST_F(CifronMainWindow, ReturnRefreshesInTenEntriesChecksModeInTheCountsAndDoes
   const auto press_return = [this](const tk::Widget& entry) {
     mark();
     testing_support::focus_and_wait(interp(), entry.path());
-    interp().update();
     interp().call({"event", "generate", entry.path(), "<Return>"});
     return lines_since_mark();
   };
@@ -422,7 +421,6 @@ TEST_F(CifronMainWindow, EntriesRefuseWhatTheirFilterRefuses) {
   // a comma in the series X: dropped on the key's release, with the box
   const auto release_key = [this](const tk::Widget& entry) {
     testing_support::focus_and_wait(interp(), entry.path());
-    interp().update();
     interp().call({"event", "generate", entry.path(), "<KeyRelease>"});
   };
   s.seriya_posX_mm_tf.call("insert", {"end", "2,"});

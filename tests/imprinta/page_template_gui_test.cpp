@@ -149,7 +149,6 @@ class PageTemplateWindow : public testing::Test {
   // A key event as the user's key gives it: to the widget that has the focus.
   void key(const tk::Widget& widget, const std::string& sequence) {
     testing_support::focus_and_wait(interp(), widget.path());
-    interp().update();
     interp().call({"event", "generate", widget.path(), sequence});
     interp().update();
   }
