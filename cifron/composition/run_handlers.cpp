@@ -92,8 +92,9 @@ class WindowServices : public RunServices {
   State& state_;
 };
 
-}  // namespace
-
+// The run's input as the window holds it now: every entry as typed, every option as its
+// word, the template's size as the last raster left it (its exact size read from the
+// template file). Throws tk::UserError when a chosen template cannot be read.
 RunInput run_input(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
   RunInput in;
   in.mode = mode;
@@ -139,6 +140,8 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
   }
   return in;
 }
+
+}  // namespace
 
 void print_pdf(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
   RunInput input;

@@ -15,9 +15,4 @@ namespace cifron::composition {
 // last. A print also saves the settings document with that last number.
 void print_pdf(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path);
 
-// The run's input as the window holds it now: every entry as typed, every option as its
-// word, the template's size as the last raster left it (its exact size read from the
-// template file). Throws tk::UserError when a chosen template cannot be read.
-RunInput run_input(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path);
-
 }  // namespace cifron::composition
