@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cifron/composition/production.hpp"
 #include "toolkit/busy_dialogs.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/hotkey_bridge.hpp"
@@ -158,6 +160,11 @@ struct State {
   Icon icon_save, icon_load, icon_reset, icon_folder_with_pdf, icon_otstyp, icon_cifron_small, icon_youtube,
       icon_adobe;
   bool isExist_imprinta = false;
+
+  // ---- production run
+  composition::RunMemory run_memory;
+  composition::ToolkitRunUi run_ui{shared, interp, dialogs};  // its boxes hold the busy guard too
+  std::filesystem::path file_name;                            // the PDF the last run wrote
 };
 
 }  // namespace cifron

@@ -378,7 +378,6 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
       {[&] { s.enabled_checkbutton2.call("invoke"); }, "checkbutton_number_copy_vopros_changed()"},
       {[&] { s.checkbutton_seriya.call("invoke"); }, "checkbutton_seriya_vopros_changed()"},
       {[&] { s.mode_preview_checkbutton.call("invoke"); }, "checkbutton_mode_preview_changed()"},
-      {[&] { s.print_btn.call("invoke"); }, "print_it()"},
       {[&] { click(s.font_color_canvas.path()); }, "choose_color()"},
       {[&] { click(s.icon_arrow_frame.canvas.path()); }, "rotate_number()"},
       {[&] { interp().call({"event", "generate", s.font_name_combobox.path(), "<<ComboboxSelected>>"}); },
@@ -400,6 +399,13 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
     c.act();
     EXPECT_EQ(lines_since_mark(), std::vector<std::string>{c.line}) << c.line;
   }
+  // the print button starts the run, whose first lines are its mode and font
+  mark();
+  s.print_btn.call("invoke");
+  const std::vector<std::string> print_lines = lines_since_mark();
+  ASSERT_GE(print_lines.size(), 2u);
+  EXPECT_EQ(print_lines[0], "print");
+  EXPECT_EQ(print_lines[1], "Arial data\\arial.ttf");
   // ticking a box turns its caption, which is its variable, to "да"
   s.seriya_vopros.set("нет");
   s.checkbutton_seriya.call("invoke");

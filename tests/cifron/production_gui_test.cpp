@@ -4,11 +4,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cifron/composition/production.hpp"
+#include "cifron/composition/run_handlers.hpp"
 #include "support/cifron_run_fakes.hpp"
+#include "support/cifron_window_test.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -83,6 +87,179 @@ TEST_F(RunScreen, APreviewShowsNone) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(boxes.last().message, cc::kRangeMessage);
   EXPECT_EQ(console.str().find("Удаляю заставку"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the run over the window
+
+// The console of the window under test, line by line, with a look at the window as each line
+// is written.
+class LineWatch : public std::streambuf {
+ public:
+  std::function<void(const std::string&)> on_line;
+  std::vector<std::string> lines;
+
+ protected:
+  int overflow(int c) override {
+    if (c == '\n') {
+      lines.push_back(line_);
+      if (on_line) on_line(line_);
+      line_.clear();
+    } else if (c != traits_type::eof()) {
+      line_ += static_cast<char>(c);
+    }
+    return c;
+  }
+
+ private:
+  std::string line_;
+};
+
+class PrintOverTheWindow : public testing_support::CifronWindowTest {
+ protected:
+  void SetUp() override {
+    CifronWindowTest::SetUp();
+    testing_support::make_cifron(interp_, state_, dialogs_, watched_, "http://127.0.0.1:9/");
+    cifron::start_up(*state_);
+    interp_->update();
+  }
+  // Types into an entry as the user would (the entry's filter applies).
+  void type(const tk::Widget& entry, const std::string& text) {
+    entry.configure({{"-state", "normal"}});
+    entry.call("delete", {"0", "end"});
+    entry.call("insert", {"0", text});
+    ASSERT_EQ(entry.call("get"), text);
+  }
+  // 1 to 50 on sheets of 2 × 3 numbers, no template (no template size, as a load without one
+  // leaves it), nothing else.
+  void type_sheet_run() {
+    auto& s = state();
+    s.maketXmm = s.maketYmm = 0;
+    s.font_name_combobox.call("set", {"Arial"});
+    type(s.first_number_tf, "1");
+    type(s.end_number_tf, "50");
+    type(s.total_digits_tf, "6");
+    type(s.font_size_tf, "16");
+    s.number_posX_mm.set("20");
+    s.number_posY_mm.set("15");
+    s.duplicat_vopros.set("да");
+    type(s.total_duplicat_onX_tf, "2");
+    type(s.total_duplicat_onY_tf, "3");
+    s.number_copy_vopros.set("нет");
+    s.seriya_vopros.set("нет");
+    type(s.page_sizeX_tf, "210");
+    type(s.page_sizeY_tf, "297");
+    s.type_numeration_vopros.set("нет");
+    s.group_vopros.set("нет");
+    s.crop_vopros.set("нет");
+    s.maket_vopros.set("нет");
+  }
+  bool loading_left() { return tk::Widget(interp(), state().second_frame.child_path("frame_loading")).exists(); }
+  std::vector<std::string> boxes() const {
+    std::vector<std::string> out;
+    for (const auto& box : dialogs_.shown) out.push_back(box.kind + " " + box.title + ": " + box.message);
+    return out;
+  }
+
+  LineWatch watch_;
+  std::ostream watched_{&watch_};
+};
+
+TEST_F(PrintOverTheWindow, PrintsTheRangeRaisedToWholeSheetsAndSavesTheRaisedNumber) {
+  type_sheet_run();
+  std::vector<std::string> at_save;  // end_number_tf when the save wrote its line
+  watch_.on_line = [&](const std::string& line) {
+    if (line.rfind("read_and_save_all_settings(", 0) == 0) at_save.push_back(state().end_number_tf.call("get"));
+  };
+  cifron::composition::print_pdf(state(), "print", "Arial", "data\\arial.ttf");
+
+  EXPECT_EQ(boxes(), (std::vector<std::string>{std::string("info Инфо: ") + cifron::composition::kCountRaisedMessage,
+                                               std::string("info Инфо: ") + toolkit::kPrintDoneMessage}));
+  EXPECT_EQ(state().end_number_tf.call("get"), "54");
+  EXPECT_EQ(opener_->opened, std::vector<std::string>{"pdf\\Numbers-1-54.pdf"});
+  EXPECT_EQ(at_save, std::vector<std::string>{"54"});
+  EXPECT_FALSE(loading_left());
+  const fs::path result = dir_ / "pdf" / "Numbers-1-54.pdf";
+  EXPECT_EQ(state().file_name, platform::resolve("pdf\\Numbers-1-54.pdf"));
+  ASSERT_TRUE(fs::is_regular_file(result));
+  const std::vector<std::string> first_sheet = doc_test::lines_on_page(result.string(), 0);
+  EXPECT_EQ(first_sheet, (std::vector<std::string>{"000001 000002", "000003 000004", "000005 000006"}));
+  EXPECT_EQ(doc_test::lines_on_page(result.string(), 8),
+            (std::vector<std::string>{"000049 000050", "000051 000052", "000053 000054"}));
+}
+
+TEST_F(PrintOverTheWindow, TheButtonPrintsWithTheFontChosenNow) {
+  type_sheet_run();
+  type(state().end_number_tf, "6");
+  state().font_name = "Liberation Serif";
+  fs::copy_file(doc_test::serif_path(), dir_ / "data" / "serif.ttf");
+  state().font_path = "data\\serif.ttf";
+  const std::size_t before = watch_.lines.size();
+  state().print_btn.call("invoke");
+  const std::vector<std::string> lines(watch_.lines.begin() + static_cast<std::ptrdiff_t>(before), watch_.lines.end());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "print");
+  EXPECT_EQ(lines[1], "Liberation Serif data\\serif.ttf");
+  EXPECT_EQ(state().mode, "print");
+  EXPECT_EQ(opener_->opened, std::vector<std::string>{"pdf\\Numbers-1-6.pdf"});
+  EXPECT_EQ(state().end_number_tf.call("get"), "6");
+  EXPECT_FALSE(loading_left());
+}
+
+TEST_F(PrintOverTheWindow, GluesTheTemplateUnderEveryCopyOfTheSheet) {
+  type_sheet_run();
+  type(state().end_number_tf, "6");
+  // 100 × 50 mm with a word 10 pt from its left edge
+  const fs::path maket = dir_ / "maket.pdf";
+  doc_test::make_pdf(maket.string(), {{{0, 0, 283.46, 141.73}, {}, {}, 0, doc_test::text_at(10, 60, "MAKET")}});
+  state().filename_maket = maket.string();
+  state().maket_vopros.set("да");
+  cifron::composition::print_pdf(state(), "print", "Arial", "data\\arial.ttf");
+
+  EXPECT_EQ(boxes(), std::vector<std::string>{std::string("info Инфо: ") + toolkit::kPrintDoneMessage});
+  EXPECT_EQ(state().maketXmm, 100);  // from the raster made afresh
+  EXPECT_EQ(state().maketYmm, 50);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "data" / "maket_n.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "makets.png"));
+  const std::string result = (dir_ / "pdf" / "Numbers-1-6.pdf").string();
+  ASSERT_TRUE(fs::is_regular_file(result));
+  std::vector<double> template_left;
+  std::vector<std::string> numbers;
+  for (const auto& word : doc_test::words_on_page(result, 0)) {
+    if (word.text == "MAKET")
+      template_left.push_back(word.left);
+    else
+      numbers.push_back(word.text);
+  }
+  // each copy centred in its cell of 105 × 99 mm: 2.5 mm in, then 105 mm apart
+  ASSERT_EQ(template_left.size(), 6u);
+  EXPECT_NEAR(template_left[0], 2.5 + 10 * 25.4 / 72, 0.3);
+  EXPECT_NEAR(template_left[1], 107.5 + 10 * 25.4 / 72, 0.3);
+  EXPECT_EQ(numbers, (std::vector<std::string>{"000001", "000002", "000003", "000004", "000005", "000006"}));
+}
+
+TEST_F(PrintOverTheWindow, ATemplateThatCannotBeReadStopsTheRun) {
+  type_sheet_run();
+  doc_test::write_file((dir_ / "maket.pdf").string(), "not a pdf");
+  state().filename_maket = (dir_ / "maket.pdf").string();
+  struct Case {
+    const char* mode;
+    std::size_t boxes;
+  };
+  for (const Case c : {Case{"print", 1}, Case{"sample", 0}}) {
+    dialogs_.shown.clear();
+    const std::size_t before = watch_.lines.size();
+    cifron::composition::print_pdf(state(), c.mode, "Arial", "data\\arial.ttf");
+    ASSERT_EQ(dialogs_.shown.size(), c.boxes) << c.mode;
+    if (c.boxes != 0) {
+      EXPECT_EQ(dialogs_.shown[0].title, "Ошибка");
+      EXPECT_EQ(dialogs_.shown[0].message.rfind("Не удалось прочитать файл макета квитанции.", 0), 0u);
+    }
+    ASSERT_GT(watch_.lines.size(), before) << c.mode;
+    EXPECT_NE(watch_.lines[before].find("Не удалось прочитать файл макета квитанции."), std::string::npos);
+    EXPECT_FALSE(loading_left());
+    EXPECT_TRUE(fs::is_empty(dir_ / "pdf")) << c.mode;
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "sample_n.pdf")) << c.mode;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// The production run wired to the window: the input read from the widgets, the services of
+// the program, and what the run leaves written back into the window.
+#include "cifron/composition/run_handlers.hpp"
+
+#include <exception>
+#include <string>
+
+#include "cifron/composition/settings_save.hpp"
+#include "cifron/stand_in_line.hpp"
+#include "toolkit/doc/pdf_merge.hpp"
+#include "toolkit/doc/raster.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/tk/tk.hpp"
+
+namespace cifron::composition {
+
+namespace {
+
+constexpr double kPtPerMm = 72.0 / 25.4;
+
+std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
+
+// An entry the run writes back into; a disabled entry takes no text, so it is opened for the
+// write and closed again.
+void set_entry_text(const tk::Widget& entry, const std::string& text) {
+  if (!entry.exists()) return;
+  const std::string state = entry.cget("-state");
+  if (state != "normal") entry.configure({{"-state", "normal"}});
+  entry.call("delete", {"0", "end"});
+  entry.call("insert", {"0", text});
+  if (state != "normal") entry.configure({{"-state", state}});
+}
+
+// The exact size of page 1's media box, bleed included, by which the copies are laid.
+doc::PdfBox template_media(const std::string& filename_maket) {
+  return doc::PdfSource(platform::resolve(filename_maket).string()).boxes(0).media;
+}
+
+// Whole millimetres of a raster side, truncated as the settings keep them: 2480 px at 300 dpi
+// is 209.97 → 209.
+int raster_mm(int pixels) { return static_cast<int>(static_cast<double>(pixels) * 2.54 / kDpi * 10); }
+
+class WindowServices : public RunServices {
+ public:
+  explicit WindowServices(State& state) : state_(state) {}
+
+  // Page 1, the page the gluing lays under the numbers, made afresh into data\maket_n.png.
+  TemplateSize refresh_template_raster() override {
+    const std::string source = platform::resolve(state_.filename_maket).string();
+    const doc::RasterSize size = doc::rasterize_page(source, kDpi, platform::resolve(kTemplateRasterFile).string(), 0);
+    state_.maketXmm = raster_mm(size.width);
+    state_.maketYmm = raster_mm(size.height);
+    const doc::PdfBox media = template_media(state_.filename_maket);
+    return {state_.maketXmm, media.width() * kMmPerPt, media.height() * kMmPerPt};
+  }
+
+  // The measurement of the text's offsets is not built yet: the texts stand where typed.
+  PointMm correction(const std::string& font_name, long long font_size, const std::string& text) override {
+    stand_in_line(state_.console, "correction_coordinate", font_name, font_size, text);
+    return {};
+  }
+
+  // Every numbers page laid over a sheet of template copies, the copies where the run placed
+  // the numbers' cells; all copies share the template page, stored once.
+  void glue(const GluingInput& in) override {
+    const doc::PdfSource maket(platform::resolve(in.filename_maket).string());
+    const doc::PdfBox media = maket.boxes(0).media;
+    const TemplateSize size{1, media.width() * kMmPerPt, media.height() * kMmPerPt};
+    const doc::PdfSource numbers(in.numbers_pdf.string());
+    const double width_pt = in.sheet.width * kPtPerMm, height_pt = in.sheet.height * kPtPerMm;
+    doc::PdfAssembly result;
+    for (int page = 0; page < numbers.page_count(); ++page) {
+      const int sheet = result.add_blank_page(width_pt, height_pt);
+      for (long long r = 1; r <= in.nY; ++r)
+        for (long long c = 1; c <= in.nX; ++c) {
+          const PointMm corner = text_point(in.layout, in.sheet, size, in.nX, in.nY, c, r, 0, 0);
+          result.place_page(sheet, maket, 0, corner.x * kPtPerMm - media.left,
+                            height_pt - (corner.y + size.height_mm) * kPtPerMm - media.bottom);
+        }
+      result.place_page(sheet, numbers, page, 0, 0);
+    }
+    result.write(in.result.string());
+  }
+
+  // The document is built from the widgets, so the last number goes into its entry first.
+  void save_settings(long long end_number) override {
+    set_entry_text(state_.end_number_tf, std::to_string(end_number));
+    settings::read_and_save_all_settings(state_, state_.file_settings);
+  }
+
+ private:
+  State& state_;
+};
+
+// The run's input as the window holds it now: every entry as typed, every option as its
+// word, the template's size as the last raster left it (its exact size read from the
+// template file). Throws tk::UserError when a chosen template cannot be read.
+RunInput run_input(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
+  RunInput in;
+  in.mode = mode;
+  in.font_name = font_name;
+  in.font_path = font_path;
+  in.font_family = entry_text(state.font_name_combobox);
+  in.first_number = entry_text(state.first_number_tf);
+  in.end_number = entry_text(state.end_number_tf);
+  in.total_digits = entry_text(state.total_digits_tf);
+  in.font_size = entry_text(state.font_size_tf);
+  in.number_posX = state.number_posX_mm.get();
+  in.number_posY = state.number_posY_mm.get();
+  in.duplicat_vopros = state.duplicat_vopros.get();
+  in.total_duplicat_onX = entry_text(state.total_duplicat_onX_tf);
+  in.total_duplicat_onY = entry_text(state.total_duplicat_onY_tf);
+  in.number_copy_vopros = state.number_copy_vopros.get();
+  in.number_copy = entry_text(state.number_copy_tf);
+  in.seriya_vopros = state.seriya_vopros.get();
+  in.seriya_name = entry_text(state.seriya_name_tf);
+  in.seriya_posX = state.seriya_posX_mm.get();
+  in.seriya_posY = state.seriya_posY_mm.get();
+  in.page_sizeX = entry_text(state.page_sizeX_tf);
+  in.page_sizeY = entry_text(state.page_sizeY_tf);
+  in.type_numeration_vopros = state.type_numeration_vopros.get();
+  in.group_vopros = state.group_vopros.get();
+  in.crop_vopros = state.crop_vopros.get();
+  in.maket_vopros = state.maket_vopros.get();
+  in.filename_maket = state.filename_maket;
+  in.font_color_RGB = state.font_color_RGB;
+  in.page_orientation = state.page_orientation;
+  in.version = state.version;
+  if (state.filename_maket != kNotChosen) {
+    try {
+      const doc::PdfBox media = template_media(state.filename_maket);
+      in.maket = {state.maketXmm, media.width() * kMmPerPt, media.height() * kMmPerPt};
+    } catch (const doc::PdfError& error) {
+      throw tk::UserError(std::string("Не удалось прочитать файл макета квитанции.\n") + error.what() +
+                          "\n\nВыберите PDF файл макета квитанции заново.");
+    }
+  } else if (state.maketXmm != 0) {
+    // Without a template file the whole millimetres are all there is of its size.
+    in.maket = {state.maketXmm, static_cast<double>(state.maketXmm), static_cast<double>(state.maketYmm)};
+  }
+  return in;
+}
+
+}  // namespace
+
+void print_pdf(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
+  RunInput input;
+  try {
+    input = run_input(state, mode, font_name, font_path);
+  } catch (const tk::UserError& error) {
+    // As the run itself tells it: a preview on the console, a print in a box.
+    if (mode == "sample") {
+      state.console << "Превью не обновлено: " << error.what() << std::endl;
+    } else {
+      state.console << error.what() << std::endl;
+      state.dialogs.error(error.title, error.what());
+    }
+    return;
+  }
+  WindowServices services(state);
+  RunContext context{services, state.run_ui, state.busy, state.run_memory, state.console};
+  const RunResult result = print_pdf(input, context);
+  if (result.nested) return;
+  if (result.raised_end_number) set_entry_text(state.end_number_tf, std::to_string(*result.raised_end_number));
+  if (!result.file_name.empty()) state.file_name = result.file_name;
+}
+
+}  // namespace cifron::composition

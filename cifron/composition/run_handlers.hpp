@@ -1,0 +1,18 @@
+// The production run over the window: its input read from the widgets at the moment of the
+// call, the preview and output services and the settings save of the program, and what the
+// run leaves written back (the raised last number, the PDF written last).
+#pragma once
+
+#include <string>
+
+#include "cifron/state.hpp"
+
+namespace cifron::composition {
+
+// The production run in `mode` ("print" or "sample") with the font test's family `font_name`
+// and the TrueType file `font_path`. Shows its own boxes and never throws; afterwards
+// end_number_tf holds the last number as raised to whole sheets and file_name the PDF written
+// last. A print also saves the settings document with that last number.
+void print_pdf(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path);
+
+}  // namespace cifron::composition
