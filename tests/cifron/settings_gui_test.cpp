@@ -187,6 +187,10 @@ TEST_F(CifronSettings, AMissingTemplateIsAskedForAndTheAnswerWrittenBack) {
     EXPECT_EQ(s.error, 0);
     if (c.where == Where::user) {
       EXPECT_EQ(read_document(working()), rewritten);
+      // the user load unlocks the preview mode once a template is chosen
+      EXPECT_EQ(themed_disabled(s.mode_preview_checkbutton), !c.chosen);
+    } else {
+      EXPECT_TRUE(themed_disabled(s.mode_preview_checkbutton));
     }
   }
 }
