@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "cifron/composition/settings_save.hpp"
+#include "cifron/settings/window_handlers.hpp"
 #include "cifron/stand_in_line.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"

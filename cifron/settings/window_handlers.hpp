@@ -1,5 +1,5 @@
 // What the main window calls of the settings document: the default document, its load into the
-// widgets, and the three icons of the icon column. Every call runs on the GUI thread.
+// widgets, their save, and the three icons of the icon column. Every call runs on the GUI thread.
 #pragma once
 
 #include <string>
@@ -10,9 +10,14 @@ namespace cifron::settings {
 
 // Writes the default document to state.file_settings (start-up, when the file is missing).
 void create_settings_file(State& state);
-// Reads the document at `file` into settings_all and every option widget and value; applies the
-// crop-mark availability rule; runs no box's command and no preview refresh.
+// Reads the document at `file` into settings_all and every option widget and value; runs no
+// box's command and no preview refresh. The working file, damaged or missing, gives way to the
+// defaults with an "Ошибка" box; another file that cannot be read throws tk::UserError naming
+// it, before anything changes.
 void read_and_load_all_settings(State& state, const std::string& file);
+// Writes the option widgets' values to `file_settings` and makes them settings_all. Throws
+// tk::UserError when the write fails.
+void read_and_save_all_settings(State& state, const std::string& file_settings);
 // Click of icon_reset: after a yes, writes and loads the default document.
 void reset_settings(State& state);
 // Click of icon_save: writes the current settings to a file the user names.

@@ -51,9 +51,10 @@ TEST_F(CifronMainWindow, StartWithoutSettingsWritesTheConsoleInOrderAndEndsWithT
       "Файл импринтора не найден",
       "Найдено и отсортировано шрифтов: ",
       "Файл настроек не найден. Создаю новый с установками по-умолчанию.",
-      "create_settings_file()",
-      "read_and_load_all_settings(\"settings-c.csf\")",
-      "refresh_sample(\"Arial\", \"data\\arial.ttf\")",
+      "Запись настроек по-умолчанию прошла успешно!",
+      "Версия программы в которой были созданы эти настройки: 1.7",
+      "Error: 0",
+      "refresh_sample(\"Arial\", \"data\\Arial.ttf\")",
       "Удаляю заставку загрузки",
   };
   std::size_t at = 0;
@@ -233,9 +234,31 @@ TEST_F(CifronMainWindow, PositionTableNamesItsNineEntries) {
   EXPECT_THROW(tab[10], std::out_of_range);
 }
 
+// The window as its builders leave it: the start-up steps up to the icon column, without the
+// settings file and its load, then the crop-mark rule that follows the load.
+void build_without_settings_load(cifron::State& state) {
+  namespace parts = cifron::window_parts;
+  parts::build_frame(state);
+  parts::build_reader_and_imprinta_icons(state);
+  parts::build_picture_holders(state);
+  parts::build_template_section(state);
+  parts::build_number_rows(state);
+  parts::build_font_catalogue(state);
+  parts::build_font_rows_and_number_positions(state);
+  parts::build_copies_and_repeat_sections(state);
+  parts::build_series_section(state);
+  parts::build_page_section(state);
+  parts::build_series_check_box(state);
+  parts::build_crop_section(state);
+  parts::build_print_and_preview(state);
+  parts::build_preview_controls(state);
+  parts::build_settings_icons(state);
+  cifron::apply_crop_marks_availability(state);
+}
+
 TEST_F(CifronMainWindow, StatesBeforeTheSettingsLoad) {
   make();
-  cifron::start_up(state());  // the stand-in loader changes nothing: these are the build's states
+  build_without_settings_load(state());
   // disabled labels
   for (const auto* label : {&state().total_duplicat_onX_lb, &state().total_duplicat_onY_lb, &state().number_copy_lb,
                             &state().seriya_name_lb, &state().seriya_posX_mm_lb, &state().seriya_posY_mm_lb,
@@ -297,6 +320,10 @@ TEST_F(CifronMainWindow, CropRuleAtStartUpFollowsCopiesAndGrouping) {
   const Case cases[] = {{"нет", "1", "1", "нет", true}, {"да", "2", "1", "нет", false}, {"да", "2", "2", "да", true},
                         {"да", "1", "1", "нет", true}};
   state().filename_maket = "/m/a.pdf";
+  // the default document locks the counts; the rule reads them all the same
+  for (const auto* entry : {&state().total_duplicat_onX_tf, &state().total_duplicat_onY_tf}) {
+    entry->configure({{"-state", "normal"}});
+  }
   for (const auto& c : cases) {
     state().crop_vopros.set("да");
     state().duplicat_vopros.set(c.duplicat);
@@ -320,7 +347,7 @@ TEST_F(CifronMainWindow, ReturnRefreshesInTenEntriesChecksModeInTheCountsAndDoes
     interp().call({"event", "generate", entry.path(), "<Return>"});
     return lines_since_mark();
   };
-  const std::vector<std::string> refresh = {"refresh_sample(\"Arial\", \"data\\arial.ttf\")"};
+  const std::vector<std::string> refresh = {"refresh_sample(\"Arial\", \"data\\Arial.ttf\")"};
   // the sheet entries start disabled; Return still reaches them
   for (const auto* entry : {&state().font_size_tf, &state().seriya_name_tf, &state().seriya_posX_mm_tf,
                             &state().seriya_posY_mm_tf, &state().first_number_tf, &state().total_digits_tf,
@@ -353,7 +380,7 @@ TEST_F(CifronMainWindow, RefreshButtonActsOnPressOnlyAndTheIconsRefreshToo) {
                              &state().icon_crop_frame}) {
     mark();
     click(holder->canvas.path());
-    EXPECT_EQ(lines_since_mark(), std::vector<std::string>{"refresh_sample(\"Arial\", \"data\\arial.ttf\")"});
+    EXPECT_EQ(lines_since_mark(), std::vector<std::string>{"refresh_sample(\"Arial\", \"data\\Arial.ttf\")"});
     EXPECT_EQ(holder->canvas.cget("-cursor"), holder == &state().icon_maket_frame ? "" : "hand1");
   }
   EXPECT_EQ(hint_of(state().icon_maket_frame.canvas.path()), std::string(cifron::texts::kSectionRefreshHint) + "\n\n");
@@ -390,14 +417,24 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
        "check_total_duplicat_XY()"},
       {[&] { interp().call({"event", "generate", s.total_duplicat_onY_tf.path(), "<Leave>"}); },
        "check_total_duplicat_XY()"},
-      {[&] { click(s.icon_reset.canvas.path()); }, "reset_settings()"},
-      {[&] { click(s.icon_save.canvas.path()); }, "save_settings_in_user_file()"},
-      {[&] { click(s.icon_load.canvas.path()); }, "load_settings_from_user_file()"},
   };
+  // The default document locks these boxes; a locked box ignores invoke.
+  for (const auto* box : {&s.checkbutton_type_numeration, &s.checkbutton_group, &s.mode_preview_checkbutton}) {
+    box->call("state", {"!disabled"});
+  }
   for (const auto& c : cases) {
     mark();
     c.act();
     EXPECT_EQ(lines_since_mark(), std::vector<std::string>{c.line}) << c.line;
+  }
+  // The settings icons open their first box: the reset question, the save and the open dialog.
+  const std::pair<const cifron::Icon*, const char*> icons[] = {
+      {&s.icon_reset, "Подтвержение операции"}, {&s.icon_save, "Сохранить файл"}, {&s.icon_load, "Открыть файл"}};
+  for (const auto& [icon, title] : icons) {
+    const std::size_t before = dialogs_.shown.size();
+    click(icon->canvas.path());
+    ASSERT_GT(dialogs_.shown.size(), before) << title;
+    EXPECT_EQ(dialogs_.shown[before].title, title);
   }
   // the print button starts the run, whose first lines are its mode and font
   mark();
@@ -405,7 +442,7 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   const std::vector<std::string> print_lines = lines_since_mark();
   ASSERT_GE(print_lines.size(), 2u);
   EXPECT_EQ(print_lines[0], "print");
-  EXPECT_EQ(print_lines[1], "Arial data\\arial.ttf");
+  EXPECT_EQ(print_lines[1], "Arial data\\Arial.ttf");
   // ticking a box turns its caption, which is its variable, to "да"
   s.seriya_vopros.set("нет");
   s.checkbutton_seriya.call("invoke");
@@ -415,6 +452,12 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
 TEST_F(CifronMainWindow, EntriesRefuseWhatTheirFilterRefuses) {
   start();
   auto& s = state();
+  // The default document fills these and locks the series: the filters are tried on empty,
+  // editable entries.
+  for (const auto* entry : {&s.first_number_tf, &s.end_number_tf, &s.seriya_name_tf, &s.seriya_posX_mm_tf}) {
+    entry->configure({{"-state", "normal"}});
+    entry->call("delete", {"0", "end"});
+  }
   s.first_number_tf.call("insert", {"end", "12"});
   s.first_number_tf.call("insert", {"end", "a"});
   EXPECT_EQ(s.first_number_tf.call("get"), "12");

@@ -11,6 +11,7 @@
 
 #include "cifron/composition/production.hpp"
 #include "cifron/composition/run_handlers.hpp"
+#include "cifron/settings/settings.hpp"
 #include "support/cifron_run_fakes.hpp"
 #include "support/cifron_window_test.hpp"
 #include "support/test_files.hpp"
@@ -166,17 +167,15 @@ class PrintOverTheWindow : public testing_support::CifronWindowTest {
 
 TEST_F(PrintOverTheWindow, PrintsTheRangeRaisedToWholeSheetsAndSavesTheRaisedNumber) {
   type_sheet_run();
-  std::vector<std::string> at_save;  // end_number_tf when the save wrote its line
-  watch_.on_line = [&](const std::string& line) {
-    if (line.rfind("read_and_save_all_settings(", 0) == 0) at_save.push_back(state().end_number_tf.call("get"));
-  };
   cifron::composition::print_pdf(state(), "print", "Arial", "data\\arial.ttf");
 
   EXPECT_EQ(boxes(), (std::vector<std::string>{std::string("info Инфо: ") + cifron::composition::kCountRaisedMessage,
                                                std::string("info Инфо: ") + toolkit::kPrintDoneMessage}));
   EXPECT_EQ(state().end_number_tf.call("get"), "54");
   EXPECT_EQ(opener_->opened, std::vector<std::string>{"pdf\\Numbers-1-54.pdf"});
-  EXPECT_EQ(at_save, std::vector<std::string>{"54"});
+  // The settings written at the end of the print hold the raised last number.
+  const nlohmann::json saved = cifron::settings::read_settings_file((dir_ / "settings-c.csf").string());
+  EXPECT_EQ(saved[4][2], nlohmann::json("54")) << saved[4].dump();
   EXPECT_FALSE(loading_left());
   const fs::path result = dir_ / "pdf" / "Numbers-1-54.pdf";
   EXPECT_EQ(state().file_name, platform::resolve("pdf\\Numbers-1-54.pdf"));
