@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/platform/files.hpp"
@@ -15,16 +14,14 @@
 namespace doc::detail {
 
 bool read_whole_file(const std::string& path, std::string& bytes, std::uintmax_t max_size) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size > max_size) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.resize(std::size_t(size));
-  in.read(bytes.data(), std::streamsize(size));
-  bytes.resize(std::size_t(in.gcount()));
-  return !in.bad();
+  // The shared reader tests the kind of file and opens it without blocking, so a file swapped
+  // for a FIFO after a check cannot hang the program here.
+  try {
+    bytes = platform::read_regular_file(path, max_size);
+    return true;
+  } catch (const platform::FileError&) {
+    return false;
+  }
 }
 
 std::string quoted(const std::string& path) { return "«" + path + "»"; }

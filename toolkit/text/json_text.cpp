@@ -63,14 +63,28 @@ void append_string(std::string& out, const std::string& value) {
   out += '"';
 }
 
-void append_value(std::string& out, const nlohmann::json& value) {
+// The two text forms of a value: the settings documents' JSON, and the console's, which
+// reads as the classic program printed its lists (None, True, quoted texts).
+struct TextForm {
+  const char* null_word;
+  const char* true_word;
+  const char* false_word;
+  void (*append_text)(std::string& out, const std::string& text);
+};
+
+void append_console_string(std::string& out, const std::string& text) { out += repr(text); }
+
+constexpr TextForm kJsonForm{"null", "true", "false", append_string};
+constexpr TextForm kConsoleForm{"None", "True", "False", append_console_string};
+
+void append_value(std::string& out, const nlohmann::json& value, const TextForm& form) {
   using Type = nlohmann::json::value_t;
   switch (value.type()) {
     case Type::null:
-      out += "null";
+      out += form.null_word;
       break;
     case Type::boolean:
-      out += value.get<bool>() ? "true" : "false";
+      out += value.get<bool>() ? form.true_word : form.false_word;
       break;
     case Type::number_integer:
       out += std::to_string(value.get<std::int64_t>());
@@ -82,7 +96,7 @@ void append_value(std::string& out, const nlohmann::json& value) {
       out += float_text(value.get<double>());
       break;
     case Type::string:
-      append_string(out, value.get_ref<const std::string&>());
+      form.append_text(out, value.get_ref<const std::string&>());
       break;
     case Type::array: {
       out += '[';
@@ -90,7 +104,7 @@ void append_value(std::string& out, const nlohmann::json& value) {
       for (const auto& item : value) {
         if (!first) out += ", ";
         first = false;
-        append_value(out, item);
+        append_value(out, item, form);
       }
       out += ']';
       break;
@@ -101,9 +115,9 @@ void append_value(std::string& out, const nlohmann::json& value) {
       for (const auto& [key, item] : value.items()) {
         if (!first) out += ", ";
         first = false;
-        append_string(out, key);
+        form.append_text(out, key);
         out += ": ";
-        append_value(out, item);
+        append_value(out, item, form);
       }
       out += '}';
       break;
@@ -114,58 +128,17 @@ void append_value(std::string& out, const nlohmann::json& value) {
   }
 }
 
-void append_console(std::string& out, const nlohmann::json& value) {
-  using Type = nlohmann::json::value_t;
-  switch (value.type()) {
-    case Type::null:
-      out += "None";
-      break;
-    case Type::boolean:
-      out += value.get<bool>() ? "True" : "False";
-      break;
-    case Type::string:
-      out += repr(value.get_ref<const std::string&>());
-      break;
-    case Type::array: {
-      out += '[';
-      bool first = true;
-      for (const auto& item : value) {
-        if (!first) out += ", ";
-        first = false;
-        append_console(out, item);
-      }
-      out += ']';
-      break;
-    }
-    case Type::object: {
-      out += '{';
-      bool first = true;
-      for (const auto& [key, item] : value.items()) {
-        if (!first) out += ", ";
-        first = false;
-        out += repr(key);
-        out += ": ";
-        append_console(out, item);
-      }
-      out += '}';
-      break;
-    }
-    default:
-      append_value(out, value);
-  }
-}
-
 }  // namespace
 
 std::string to_console_text(const nlohmann::json& value) {
   std::string out;
-  append_console(out, value);
+  append_value(out, value, kConsoleForm);
   return out;
 }
 
 std::string to_json_text(const nlohmann::json& value) {
   std::string out;
-  append_value(out, value);
+  append_value(out, value, kJsonForm);
   return out;
 }
 
