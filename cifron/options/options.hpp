@@ -39,6 +39,9 @@ void checkbutton_crop_vopros_changed(State& state);
 void checkbutton_mode_preview_changed(State& state);
 // <Return> of the across and down entries: a refresh only in the whole-sheet view.
 void check_mode(State& state);
+// First step of every preview refresh: with a custom sheet size, brings the orientation choice
+// and its picture in line with the width and height entries.
+void check_orientation_paper(State& state);
 // ---- moves
 // Steps entry `num` (1 to 9) of list_variable_position_tab by 1 towards `move_side` ("down" and
 // "right" add, "up" and "left" subtract while above 0) and refreshes, except for index 9.

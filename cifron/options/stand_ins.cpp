@@ -43,6 +43,8 @@ void checkbutton_mode_preview_changed(State& state) { stand_in_line(state.consol
 
 void check_mode(State& state) { stand_in_line(state.console, "check_mode"); }
 
+void check_orientation_paper(State& state) { stand_in_line(state.console, "check_orientation_paper"); }
+
 void move_variable_string(State& state, int num, const std::string& move_side) {
   stand_in_line(state.console, "move_variable_string", num, move_side);
 }
