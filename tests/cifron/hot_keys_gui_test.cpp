@@ -1,5 +1,5 @@
 // Cifron's hot keys end to end: key presses sent through XTEST on an X server of the test's own,
-// while another program has the focus, reach the stand-in move of the window on the GUI thread.
+// while another program has the focus, move the number and series entries on the GUI thread, one move and one refresh per press.
 // Google Test first: Xlib's macros (None, Bool) would clash with its names.
 #include <gtest/gtest.h>
 // clang-format off
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -58,14 +59,25 @@ class CifronHotKeys : public testing::Test {
     setenv("DISPLAY", saved_display.c_str(), 1);
   }
 
-  // The stand-in move lines written since start-up.
-  std::vector<std::string> moves() const {
-    std::vector<std::string> lines;
+  // Preview refreshes since start-up: the stand-in's call line, or the real one's "Создан превью".
+  int refreshes() const {
+    int count = 0;
     std::istringstream in(console.str().substr(start_of_moves));
     for (std::string line; std::getline(in, line);) {
-      if (line.rfind("move_variable_string(", 0) == 0) lines.push_back(line);
+      if (line.rfind("refresh_sample(", 0) == 0 || line == "Создан превью") ++count;
     }
-    return lines;
+    return count;
+  }
+  std::string text(const tk::Widget& entry) const { return entry.call("get"); }
+  void put(const tk::Widget& entry, const std::string& value) {
+    entry.call("delete", {"0", "end"});
+    entry.call("insert", {"0", value});
+  }
+  // The number of threads of this process.
+  static int threads() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
   }
   // Runs the event loop until `done` or a second has passed.
   bool run_until(const std::function<bool()>& done) {
@@ -95,46 +107,125 @@ class CifronHotKeys : public testing::Test {
   std::size_t start_of_moves = 0;
 };
 
-TEST_F(CifronHotKeys, CtrlDownMovesTheNumberWhileAnotherProgramHasTheFocusAndKeepsItsKey) {
+TEST_F(CifronHotKeys, CtrlRightMovesTheNumberOnceWhileAnotherProgramHasTheFocusAndKeepsItsKey) {
   state->hot_keys.event_loop_started();
-  press({"Control_L"}, "Down");
-  ASSERT_TRUE(run_until([&] { return !moves().empty() && !other->presses.empty(); })) << console.str();
+  put(state->number_posX_mm_tf, "20");
+  put(state->number_posY_mm_tf, "7.5");
+  start_of_moves = console.str().size();
+  press({"Control_L"}, "Right");
+  ASSERT_TRUE(run_until([&] { return refreshes() == 1 && !other->presses.empty(); })) << console.str();
   settle();
-  EXPECT_EQ(moves(), std::vector<std::string>{"move_variable_string(6, \"down\")"});
-  EXPECT_EQ(other->presses, (std::vector<testing_support::OtherProgram::Press>{{XK_Down, ControlMask}}));
+  EXPECT_EQ(text(state->number_posX_mm_tf), "21");
+  EXPECT_EQ(text(state->number_posY_mm_tf), "7.5");
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(other->presses, (std::vector<testing_support::OtherProgram::Press>{{XK_Right, ControlMask}}));
+  // Ctrl+Down moves Y, a decimal, and stays one
+  press({"Control_R"}, "Down");
+  ASSERT_TRUE(run_until([&] { return refreshes() == 2; })) << console.str();
+  EXPECT_EQ(text(state->number_posY_mm_tf), "8.5");
 }
 
-TEST_F(CifronHotKeys, PressesBeforeTheLoopAndAfterTheWindowAreDropped) {
-  press({"Control_L"}, "Up");
-  settle();
-  EXPECT_TRUE(moves().empty());
+TEST_F(CifronHotKeys, CtrlUpAtZeroStaysAndStillRefreshes) {
   state->hot_keys.event_loop_started();
-  interp->call({"destroy", "."});
-  press({"Alt_L"}, "Left");
+  put(state->number_posY_mm_tf, "0");
+  start_of_moves = console.str().size();
+  press({"Control_L"}, "Up");
+  ASSERT_TRUE(run_until([&] { return refreshes() == 1; })) << console.str();
   settle();
-  EXPECT_TRUE(moves().empty());
+  EXPECT_EQ(text(state->number_posY_mm_tf), "0");
+  EXPECT_EQ(refreshes(), 1);
+}
+
+TEST_F(CifronHotKeys, AltMovesTheSeriesOnlyWhileItsOptionIsOn) {
+  state->hot_keys.event_loop_started();
+  // off: the locked entry keeps its text, the preview is refreshed all the same
+  if (state->seriya_vopros.get() == "да") state->checkbutton_seriya.call("invoke");
+  ASSERT_EQ(state->seriya_posX_mm_tf.cget("-state"), "disabled");
+  const std::string x_before = text(state->seriya_posX_mm_tf);
+  start_of_moves = console.str().size();
+  press({"Alt_L"}, "Left");
+  ASSERT_TRUE(run_until([&] { return refreshes() == 1; })) << console.str();
+  settle();
+  EXPECT_EQ(text(state->seriya_posX_mm_tf), x_before);
+  EXPECT_EQ(refreshes(), 1);
+  // on: Alt+Down puts the series 1 mm lower
+  state->checkbutton_seriya.call("invoke");
+  ASSERT_EQ(state->seriya_vopros.get(), "да");
+  put(state->seriya_posY_mm_tf, "12");
+  start_of_moves = console.str().size();
+  press({"Alt_L"}, "Down");
+  ASSERT_TRUE(run_until([&] { return refreshes() == 1; })) << console.str();
+  EXPECT_EQ(text(state->seriya_posY_mm_tf), "13");
+}
+
+TEST_F(CifronHotKeys, PressesBeforeTheLoopAndAfterTheWindowAreDroppedAndTheListenerEnds) {
+  const std::string y_before = text(state->number_posY_mm_tf);
+  press({"Control_L"}, "Down");
+  settle();
+  EXPECT_EQ(refreshes(), 0);
+  EXPECT_EQ(text(state->number_posY_mm_tf), y_before);
+  state->hot_keys.event_loop_started();
+  const int with_listener = threads();
+  interp->call({"destroy", "."});
+  // the listener's thread ends with the window
+  EXPECT_EQ(threads(), with_listener - 1);
+  press({"Alt_L"}, "Left");
+  press({"Control_L"}, "Right");
+  settle();
+  EXPECT_EQ(refreshes(), 0);
+  EXPECT_EQ(state->hot_keys.pending(), 0);
+}
+
+TEST_F(CifronHotKeys, PressesDuringAPrintWaitAndThenRunInOrder) {
+  state->hot_keys.event_loop_started();
+  put(state->number_posX_mm_tf, "10");
+  start_of_moves = console.str().size();
+  for (int i = 0; i < 3; ++i) press({"Control_L"}, "Right");
+  // The three presses are handed over while the GUI thread has not looked at its events yet;
+  // the print then runs event loops of its own (loading screen, boxes) with the presses queued.
+  const auto end = std::chrono::steady_clock::now() + 2s;
+  while (state->hot_keys.pending() < 3 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(state->hot_keys.pending(), 3);
+  state->print_btn.call("invoke");
+  EXPECT_EQ(text(state->number_posX_mm_tf), "10") << console.str();
+  EXPECT_EQ(refreshes(), 0);
+  ASSERT_TRUE(run_until([&] { return refreshes() == 3; })) << console.str();
+  EXPECT_EQ(text(state->number_posX_mm_tf), "13");
 }
 
 TEST_F(CifronHotKeys, WhileBusyPressesWaitAndThenRunInOrder) {
   state->hot_keys.event_loop_started();
+  put(state->number_posY_mm_tf, "5");
+  put(state->number_posX_mm_tf, "5");
+  start_of_moves = console.str().size();
   {
     const toolkit::BusyGuard guard(state->busy);
     press({"Control_R"}, "Down");
-    press({"Alt_L"}, "Left");
+    press({"Control_L"}, "Left");
     settle();
-    EXPECT_TRUE(moves().empty());
+    EXPECT_EQ(refreshes(), 0);
+    EXPECT_EQ(text(state->number_posY_mm_tf), "5");
   }
-  ASSERT_TRUE(run_until([&] { return moves().size() == 2; })) << console.str();
-  EXPECT_EQ(moves(), (std::vector<std::string>{"move_variable_string(6, \"down\")", "move_variable_string(2, \"left\")"}));
+  ASSERT_TRUE(run_until([&] { return refreshes() == 2; })) << console.str();
+  EXPECT_EQ(text(state->number_posY_mm_tf), "6");
+  EXPECT_EQ(text(state->number_posX_mm_tf), "4");
 }
 
-TEST_F(CifronHotKeys, AltShiftUpMovesNothing) {
+TEST_F(CifronHotKeys, ShiftAddedMovesNothing) {
   state->hot_keys.event_loop_started();
+  put(state->number_posX_mm_tf, "5");
+  state->checkbutton_seriya.call("invoke");
+  if (state->seriya_vopros.get() != "да") state->checkbutton_seriya.call("invoke");
+  put(state->seriya_posY_mm_tf, "5");
+  start_of_moves = console.str().size();
+  press({"Control_L", "Shift_L"}, "Right");
   press({"Alt_L", "Shift_L"}, "Up");
   press({"Alt_L"}, "Up");
-  ASSERT_TRUE(run_until([&] { return !moves().empty(); }));
+  ASSERT_TRUE(run_until([&] { return refreshes() == 1; }));
   settle();
-  EXPECT_EQ(moves(), std::vector<std::string>{"move_variable_string(3, \"up\")"});
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(text(state->number_posX_mm_tf), "5");
+  EXPECT_EQ(text(state->seriya_posY_mm_tf), "4");
 }
 
 }  // namespace

@@ -139,9 +139,11 @@ TEST_F(CifronMainWindow, AMissingPictureLeavesItsCanvasBlankAndTheStartGoesOn) {
   EXPECT_EQ(state().icon_arrow_frame.canvas.cget("-width"), "13");
   EXPECT_EQ(state().icon_arrow_frame.canvas.cget("-cursor"), "hand1");
   EXPECT_EQ(console_lines().back(), "Удаляю заставку загрузки");
-  mark();
+  // the blank canvas still takes the click of the number swap
+  const std::size_t boxes = dialogs_.shown.size();
   click(state().icon_arrow_frame.canvas.path());
-  EXPECT_EQ(lines_since_mark(), std::vector<std::string>{"rotate_number()"});
+  ASSERT_EQ(dialogs_.shown.size(), boxes + 1);
+  EXPECT_EQ(dialogs_.shown.back().title, "Инфо");
 }
 
 TEST_F(CifronMainWindow, ColumnsAndRowsOfTheMiddleColumn) {
@@ -209,10 +211,12 @@ TEST_F(CifronMainWindow, ArrowLabelsSendTheirIndexAndSideWord) {
       ASSERT_NE(path, "") << c.num << side;
       EXPECT_EQ(interp().call({path, "cget", "-cursor"}), "hand1");
       EXPECT_EQ(interp().call({path, "cget", "-width"}), "1");
-      mark();
+      const tk::Widget& entry = state().list_variable_position_tab[c.num];
+      entry.configure({{"-state", "normal"}});
+      entry.call("delete", {"0", "end"});
+      entry.call("insert", {"0", "5"});
       click(path);
-      EXPECT_EQ(lines_since_mark(),
-                std::vector<std::string>{"move_variable_string(" + std::to_string(c.num) + ", \"" + side + "\")"});
+      EXPECT_EQ(entry.call("get"), side == std::string(c.lower) ? "4" : "6") << c.num << side;
       const bool west = side == std::string(c.lower);
       expect_grid(interp(), path, {{"-sticky", west ? "w" : "e"}});
     }
@@ -397,27 +401,17 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   };
   auto& s = state();
   const Case cases[] = {
-      {[&] { s.checkbutton_maket.call("invoke"); }, "checkbutton_maket_changed()"},
-      {[&] { s.maket_btn.call("invoke"); }, "choose_maket_file()"},
-      {[&] { s.enabled_checkbutton.call("invoke"); }, "checkbutton_duplicat_changed()"},
-      {[&] { s.checkbutton_type_numeration.call("invoke"); }, "checkbutton_type_numeration_changed()"},
-      {[&] { s.checkbutton_group.call("invoke"); }, "checkbutton_group_changed()"},
-      {[&] { s.enabled_checkbutton2.call("invoke"); }, "checkbutton_number_copy_vopros_changed()"},
-      {[&] { s.checkbutton_seriya.call("invoke"); }, "checkbutton_seriya_vopros_changed()"},
       {[&] { s.mode_preview_checkbutton.call("invoke"); }, "checkbutton_mode_preview_changed()"},
       {[&] { click(s.font_color_canvas.path()); }, "choose_color()"},
-      {[&] { click(s.icon_arrow_frame.canvas.path()); }, "rotate_number()"},
       {[&] { interp().call({"event", "generate", s.font_name_combobox.path(), "<<ComboboxSelected>>"}); },
        "on_font_selected()"},
       {[&] { interp().call({"event", "generate", s.page_size_combobox.path(), "<<ComboboxSelected>>"}); },
        "page_size_changed()"},
       {[&] { interp().call({"event", "generate", s.page_orientation_combobox.path(), "<<ComboboxSelected>>"}); },
        "page_orientation_vopros_changed()"},
-      {[&] { interp().call({"event", "generate", s.total_duplicat_onX_tf.path(), "<Leave>"}); },
-       "check_total_duplicat_XY()"},
-      {[&] { interp().call({"event", "generate", s.total_duplicat_onY_tf.path(), "<Leave>"}); },
-       "check_total_duplicat_XY()"},
   };
+  // (The template, copies, repeat and series handlers are followed through their effects in
+  // options_template_moves_gui_test.cpp.)
   // The default document locks these boxes; a locked box ignores invoke.
   for (const auto* box : {&s.checkbutton_type_numeration, &s.checkbutton_group, &s.mode_preview_checkbutton}) {
     box->call("state", {"!disabled"});
