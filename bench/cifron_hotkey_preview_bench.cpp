@@ -1,0 +1,148 @@
+// Cifron on an X server of the benchmark's own (1920 x 1080; Xvfb must be installed, no display
+// is needed): a hot-key press (Ctrl+Down through XTEST) until the moved number's preview is drawn,
+// in the template view of an A4 template chosen through the template button. The move and its
+// refresh run in one GUI-thread event, so the picture is ready when the entry shows the new
+// value and the idle redraws have run. Goal: median under 350 ms.
+#include <benchmark/benchmark.h>
+#include <tcl.h>
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "cifron/main_window/app.hpp"
+#include "cifron/options/options.hpp"
+#include "support/private_x_server.hpp"
+#include "support/x_keyboard.hpp"
+#include "toolkit/doc/pdf_writer.hpp"
+#include "toolkit/doc/raster.hpp"
+#include "toolkit/platform/paths.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rig {
+  testing_support::PrivateXServer server{"1920x1080x24", {}};
+  fs::path dir = fs::temp_directory_path() / ("cifron_hotkey_preview_bench_" + std::to_string(getpid()));
+  tk::ScriptedDialogs dialogs;
+  std::ostringstream console;
+  std::unique_ptr<tk::Interp> interp;
+  std::unique_ptr<cifron::State> state;
+
+  Rig() {
+    if (!server.started()) {
+      std::cerr << "no private X server\n";
+      std::abort();
+    }
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    fs::create_directories(dir / "smples");
+    for (const auto& entry : fs::directory_iterator(fs::path(BENCH_APP_DIR) / "data")) {
+      const std::string extension = entry.path().extension().string();
+      if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
+    }
+    platform::set_working_dir(dir);
+    const std::string a4 = (dir / "smples" / "a4.pdf").string();
+    {
+      doc::PdfWriter pdf("P", {210, 297});
+      pdf.add_page();
+      pdf.output(a4);
+    }
+    interp = std::make_unique<tk::Interp>(true, cifron::kAppName);
+    state = std::make_unique<cifron::State>(*interp, dialogs, console);
+    state->shared.web.site_url = "http://127.0.0.1:9/";  // a closed port
+    cifron::start_up(*state);
+    dialogs.answer(a4);
+    state->maket_btn.call("invoke");
+    state->hot_keys.event_loop_started();
+    interp->update();
+  }
+  ~Rig() {
+    state.reset();
+    interp.reset();
+    platform::set_working_dir({});
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  Rig(const Rig&) = delete;
+  Rig& operator=(const Rig&) = delete;
+};
+
+Rig& rig() {
+  static const std::unique_ptr<Rig> made = std::make_unique<Rig>();
+  return *made;
+}
+
+int refreshes(const std::string& console) {
+  int count = 0;
+  std::istringstream in(console);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("refresh_sample(", 0) == 0 || line == "Создан превью") ++count;
+  }
+  return count;
+}
+
+void BM_HotKeyPressToPictureReady(benchmark::State& bench) {
+  Rig& r = rig();
+  Display* keyboard = XOpenDisplay(nullptr);
+  if (keyboard == nullptr) {
+    bench.SkipWithError("no keyboard connection");
+    return;
+  }
+  const tk::Widget& number_y = r.state->number_posY_mm_tf;
+  const int refreshes_before = refreshes(r.console.str());
+  testing_support::send_key(keyboard, "Control_L", true);
+  bool timed_out = false;
+  for (auto _ : bench) {
+    const std::string before = number_y.call("get");
+    timed_out = false;
+    // A lost press ends the wait after five seconds instead of hanging the run.
+    Tcl_TimerToken timer = Tcl_CreateTimerHandler(
+        5000, [](ClientData flag) { *static_cast<bool*>(flag) = true; }, &timed_out);
+    const auto start = std::chrono::steady_clock::now();
+    testing_support::send_key(keyboard, "Down", true);
+    while (number_y.call("get") == before && !timed_out) Tcl_DoOneEvent(0);
+    r.interp->call({"update", "idletasks"});
+    const auto end = std::chrono::steady_clock::now();
+    Tcl_DeleteTimerHandler(timer);
+    bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    testing_support::send_key(keyboard, "Down", false);
+    if (timed_out) {
+      bench.SkipWithError("a press did not reach the move");
+      break;
+    }
+  }
+  testing_support::send_key(keyboard, "Control_L", false);
+  XCloseDisplay(keyboard);
+  r.interp->process_events();
+  // 1 when each press made exactly one refresh.
+  bench.counters["refreshes_per_press"] = static_cast<double>(refreshes(r.console.str()) - refreshes_before) /
+                                          static_cast<double>(bench.iterations());
+}
+
+const auto kMin = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+const auto kMax = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+
+BENCHMARK(BM_HotKeyPressToPictureReady)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(40)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", kMin)
+    ->ComputeStatistics("max", kMax);
+
+}  // namespace
+
+BENCHMARK_MAIN();
