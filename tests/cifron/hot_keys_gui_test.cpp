@@ -43,6 +43,8 @@ class CifronHotKeys : public testing::Test {
     setenv("DISPLAY", private_server().display().c_str(), 1);
     folder = std::make_unique<testing_support::CifronFolder>(
         "cifron_hotkeys_", testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A print opens its result through this, not through the desktop's opener.
+    previous_opener = platform::set_opener(std::make_shared<platform::RecordingOpener>());
     testing_support::make_cifron(interp, state, dialogs, console, "http://127.0.0.1:9/");
     cifron::start_up(*state);
     interp->update();
@@ -56,6 +58,7 @@ class CifronHotKeys : public testing::Test {
     state.reset();
     interp.reset();
     folder.reset();
+    platform::set_opener(previous_opener);
     setenv("DISPLAY", saved_display.c_str(), 1);
   }
 
@@ -105,6 +108,7 @@ class CifronHotKeys : public testing::Test {
   std::unique_ptr<cifron::State> state;
   std::unique_ptr<testing_support::OtherProgram> other;
   std::size_t start_of_moves = 0;
+  std::shared_ptr<platform::Opener> previous_opener;
 };
 
 TEST_F(CifronHotKeys, CtrlRightMovesTheNumberOnceWhileAnotherProgramHasTheFocusAndKeepsItsKey) {
@@ -187,6 +191,7 @@ TEST_F(CifronHotKeys, PressesDuringAPrintWaitAndThenRunInOrder) {
   while (state->hot_keys.pending() < 3 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
   ASSERT_EQ(state->hot_keys.pending(), 3);
   state->print_btn.call("invoke");
+  ASSERT_FALSE(std::filesystem::is_empty(folder->dir / "pdf")) << console.str();  // the print ran
   EXPECT_EQ(text(state->number_posX_mm_tf), "10") << console.str();
   EXPECT_EQ(refreshes(), 0);
   ASSERT_TRUE(run_until([&] { return refreshes() == 3; })) << console.str();

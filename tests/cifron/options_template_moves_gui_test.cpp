@@ -112,6 +112,9 @@ TEST_F(CifronOptions, ChoiceWritesSection1ShowsTheIconAndTheTemplateView) {
   ASSERT_EQ(dialogs_.file_requests.size(), 1u);
   EXPECT_EQ(dialogs_.file_requests[0].title, "Открыть файл");
   EXPECT_EQ(fs::path(dialogs_.file_requests[0].initial_dir), dir_ / "smples");
+  ASSERT_EQ(dialogs_.file_requests[0].file_types.size(), 1u);
+  EXPECT_EQ(dialogs_.file_requests[0].file_types[0].label, "Файлы макетов");
+  EXPECT_EQ(dialogs_.file_requests[0].file_types[0].patterns, "*.pdf *.PDF");
   EXPECT_EQ(s.filename_maket, receipt_);
   EXPECT_EQ(s.filename_maket_path, (dir_ / "smples").string());
   EXPECT_EQ(s.filename_maket_cut, "receipt.pdf");
