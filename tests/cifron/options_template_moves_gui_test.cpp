@@ -107,8 +107,17 @@ class CifronOptions : public testing_support::CifronWindowTest {
 TEST_F(CifronOptions, ChoiceWritesSection1ShowsTheIconAndTheTemplateView) {
   auto& s = state();
   s.crop_vopros.set("да");
+  // a font picked since the last save reaches the file with the next save, not with a choice
+  const json font_section = s.settings_all[2];
+  s.font_name = "DejaVu Sans";
   mark();
   choose(receipt_);
+  {
+    std::ifstream in(dir_ / "settings-c.csf");
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(json::parse(file.str()).at(2), font_section);
+  }
   ASSERT_EQ(dialogs_.file_requests.size(), 1u);
   EXPECT_EQ(dialogs_.file_requests[0].title, "Открыть файл");
   EXPECT_EQ(fs::path(dialogs_.file_requests[0].initial_dir), dir_ / "smples");
