@@ -1,7 +1,7 @@
 // The orientation picture of the sheet section and the orientation check of every preview
 // refresh: a custom sheet takes its orientation from its width and height.
-#include "cifron/options/orientation_picture.hpp"
 #include "cifron/options/options.hpp"
+#include "cifron/options/orientation_picture.hpp"
 #include "toolkit/sheet.hpp"
 
 namespace cifron::options {
@@ -23,7 +23,7 @@ void check_orientation_paper(State& state) {
       toolkit::checked_orientation(size, state.page_sizeX_tf.call("get"), state.page_sizeY_tf.call("get"));
   if (!orientation) return;
   state.console << (*orientation == toolkit::Orientation::landscape ? "Ширина бумаги больше высоты"
-                                                                     : "Высота бумаги больше ширины")
+                                                                    : "Высота бумаги больше ширины")
                 << std::endl;
   // `current` runs no selection handler, so page_orientation stays the user's choice.
   state.page_orientation_combobox.call("current", {std::to_string(toolkit::orientation_index(*orientation))});

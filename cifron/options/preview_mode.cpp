@@ -16,8 +16,8 @@ std::string mode_switch_title(std::string_view mode_preview, int maketXmm, int m
 
 void checkbutton_mode_preview_changed(State& state) {
   const std::string old_title = state.title_sample_lb.cget("-text");
-  state.title_sample_lb.configure({{"-text", mode_switch_title(state.mode_preview.get(), state.maketXmm,
-                                                               state.maketYmm, state.page_size_combobox.call("get"))}});
+  state.title_sample_lb.configure({{"-text", mode_switch_title(state.mode_preview.get(), state.maketXmm, state.maketYmm,
+                                                               state.page_size_combobox.call("get"))}});
   try {
     preview_output::refresh_sample(state, state.font_name, state.font_path);
   } catch (...) {

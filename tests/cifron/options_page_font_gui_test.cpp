@@ -56,7 +56,8 @@ class CifronPageFont : public testing_support::CifronWindowTest {
     const auto canvases = orientation_canvases();
     EXPECT_EQ(canvases.size(), 1u);
     if (canvases.empty()) return "";
-    return interp().call({canvases.front(), "cget", "-width"}) + "x" + interp().call({canvases.front(), "cget", "-height"});
+    return interp().call({canvases.front(), "cget", "-width"}) + "x" +
+           interp().call({canvases.front(), "cget", "-height"});
   }
   std::string entry_state(const tk::Widget& w) { return w.cget("-state"); }
 };
@@ -150,9 +151,9 @@ TEST_F(CifronPageFont, AnEqualSheetTurnedLandscapeIsMadePortraitByTheNextCheck) 
   EXPECT_EQ(s.page_orientation_combobox.call("get"), "Портретная");
   EXPECT_EQ(picture_size(), "57x72");
   EXPECT_EQ(s.page_orientation, "L");  // only the user's pick sets the code
-  EXPECT_EQ(lines_since_mark(), (std::vector<std::string>{"Свой размер", "Высота бумаги больше ширины",
-                                                          "Удалена картинка", "Загружена новая картинка Портретная",
-                                                          "Поменял ориентацию листа"}));
+  EXPECT_EQ(lines_since_mark(),
+            (std::vector<std::string>{"Свой размер", "Высота бумаги больше ширины", "Удалена картинка",
+                                      "Загружена новая картинка Портретная", "Поменял ориентацию листа"}));
 }
 
 TEST_F(CifronPageFont, TheCheckFollowsAnOwnSheetOnlyAndLeavesUnreadableNumbersAlone) {
@@ -289,7 +290,8 @@ TEST_F(CifronPageFont, APickedFontIsTheOneOfTheNextRefreshAndSave) {
   start();
   auto& s = state();
   ASSERT_GE(s.shared.font_names.size(), 2u);
-  const std::string other = s.shared.font_names.front() == s.font_name ? s.shared.font_names[1] : s.shared.font_names.front();
+  const std::string other =
+      s.shared.font_names.front() == s.font_name ? s.shared.font_names[1] : s.shared.font_names.front();
   mark();
   pick(s.font_name_combobox, other);
   EXPECT_EQ(s.font_name, other);
