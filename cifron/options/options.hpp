@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cifron/state.hpp"
 
@@ -46,5 +47,13 @@ void check_orientation_paper(State& state);
 // Steps entry `num` (1 to 9) of list_variable_position_tab by 1 towards `move_side` ("down" and
 // "right" add, "up" and "left" subtract while above 0) and refreshes, except for index 9.
 void move_variable_string(State& state, int num, const std::string& move_side);
+
+// ---- plain helpers of the page and preview handlers
+// "Превью макета (210x297 мм)": the template-only title that the preview-mode switch writes
+// before its refresh (the refresh writes its own form afterwards).
+std::string template_preview_title(int maketXmm, int maketYmm);
+// The title the preview-mode switch writes: the template form in "Отображать только макет",
+// else "Превью листа (" + the size box's text + ")".
+std::string mode_switch_title(std::string_view mode_preview, int maketXmm, int maketYmm, std::string_view page_size);
 
 }  // namespace cifron::options

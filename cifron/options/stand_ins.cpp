@@ -15,10 +15,6 @@ void choose_maket_file(State& state) {
 
 void delete_selected_maket(State& state) { stand_in_line(state.console, "delete_selected_maket"); }
 
-void on_font_selected(State& state) { stand_in_line(state.console, "on_font_selected"); }
-
-void choose_color(State& state) { stand_in_line(state.console, "choose_color"); }
-
 void rotate_number(State& state) { stand_in_line(state.console, "rotate_number"); }
 
 void check_total_duplicat_XY(State& state) { stand_in_line(state.console, "check_total_duplicat_XY"); }
@@ -33,17 +29,7 @@ void checkbutton_number_copy_vopros_changed(State& state) { stand_in_line(state.
 
 void checkbutton_seriya_vopros_changed(State& state) { stand_in_line(state.console, "checkbutton_seriya_vopros_changed"); }
 
-void page_size_changed(State& state) { stand_in_line(state.console, "page_size_changed"); }
-
-void page_orientation_vopros_changed(State& state) { stand_in_line(state.console, "page_orientation_vopros_changed"); }
-
 void checkbutton_crop_vopros_changed(State& state) { stand_in_line(state.console, "checkbutton_crop_vopros_changed"); }
-
-void checkbutton_mode_preview_changed(State& state) { stand_in_line(state.console, "checkbutton_mode_preview_changed"); }
-
-void check_mode(State& state) { stand_in_line(state.console, "check_mode"); }
-
-void check_orientation_paper(State& state) { stand_in_line(state.console, "check_orientation_paper"); }
 
 void move_variable_string(State& state, int num, const std::string& move_side) {
   stand_in_line(state.console, "move_variable_string", num, move_side);

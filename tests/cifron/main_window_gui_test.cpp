@@ -355,8 +355,12 @@ TEST_F(CifronMainWindow, ReturnRefreshesInTenEntriesChecksModeInTheCountsAndDoes
                             &state().page_sizeY_tf}) {
     EXPECT_EQ(press_return(*entry), refresh) << entry->path();
   }
+  // the counts refresh only the whole-sheet view
   for (const auto* entry : {&state().total_duplicat_onX_tf, &state().total_duplicat_onY_tf}) {
-    EXPECT_EQ(press_return(*entry), std::vector<std::string>{"check_mode()"}) << entry->path();
+    state().mode_preview.set(cifron::kModeWholeSheet);
+    EXPECT_EQ(press_return(*entry), refresh) << entry->path();
+    state().mode_preview.set(cifron::kModeTemplateOnly);
+    EXPECT_EQ(press_return(*entry), std::vector<std::string>{}) << entry->path();
   }
   for (const auto* entry : {&state().end_number_tf, &state().number_copy_tf}) {
     EXPECT_EQ(press_return(*entry), std::vector<std::string>{}) << entry->path();
@@ -393,30 +397,33 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   start();
   struct Case {
     std::function<void()> act;
-    const char* line;
+    std::vector<std::string> lines;
   };
   auto& s = state();
+  const std::string refresh = "refresh_sample(\"Arial\", \"data\\Arial.ttf\")";
   const Case cases[] = {
-      {[&] { s.checkbutton_maket.call("invoke"); }, "checkbutton_maket_changed()"},
-      {[&] { s.maket_btn.call("invoke"); }, "choose_maket_file()"},
-      {[&] { s.enabled_checkbutton.call("invoke"); }, "checkbutton_duplicat_changed()"},
-      {[&] { s.checkbutton_type_numeration.call("invoke"); }, "checkbutton_type_numeration_changed()"},
-      {[&] { s.checkbutton_group.call("invoke"); }, "checkbutton_group_changed()"},
-      {[&] { s.enabled_checkbutton2.call("invoke"); }, "checkbutton_number_copy_vopros_changed()"},
-      {[&] { s.checkbutton_seriya.call("invoke"); }, "checkbutton_seriya_vopros_changed()"},
-      {[&] { s.mode_preview_checkbutton.call("invoke"); }, "checkbutton_mode_preview_changed()"},
-      {[&] { click(s.font_color_canvas.path()); }, "choose_color()"},
-      {[&] { click(s.icon_arrow_frame.canvas.path()); }, "rotate_number()"},
+      {[&] { s.checkbutton_maket.call("invoke"); }, {"checkbutton_maket_changed()"}},
+      {[&] { s.maket_btn.call("invoke"); }, {"choose_maket_file()"}},
+      {[&] { s.enabled_checkbutton.call("invoke"); }, {"checkbutton_duplicat_changed()"}},
+      {[&] { s.checkbutton_type_numeration.call("invoke"); }, {"checkbutton_type_numeration_changed()"}},
+      {[&] { s.checkbutton_group.call("invoke"); }, {"checkbutton_group_changed()"}},
+      {[&] { s.enabled_checkbutton2.call("invoke"); }, {"checkbutton_number_copy_vopros_changed()"}},
+      {[&] { s.checkbutton_seriya.call("invoke"); }, {"checkbutton_seriya_vopros_changed()"}},
+      {[&] { s.mode_preview_checkbutton.call("invoke"); }, {refresh}},
+      {[&] { click(s.font_color_canvas.path()); }, {"Выбран цвет: (0, 0, 0)"}},
+      {[&] { click(s.icon_arrow_frame.canvas.path()); }, {"rotate_number()"}},
       {[&] { interp().call({"event", "generate", s.font_name_combobox.path(), "<<ComboboxSelected>>"}); },
-       "on_font_selected()"},
+       {"Выбрано: 'Arial'", "OK: font_name = Arial", "OK: font_path = data\\arial.ttf",
+        "refresh_sample(\"Arial\", \"data\\arial.ttf\")"}},
       {[&] { interp().call({"event", "generate", s.page_size_combobox.path(), "<<ComboboxSelected>>"}); },
-       "page_size_changed()"},
+       {}},
       {[&] { interp().call({"event", "generate", s.page_orientation_combobox.path(), "<<ComboboxSelected>>"}); },
-       "page_orientation_vopros_changed()"},
+       {"210", "297", "Портретная", "Ориентация листа: P", "Ширина листа: 210", "Высота листа: 297",
+        "Удалена картинка", "Загружена новая картинка Портретная"}},
       {[&] { interp().call({"event", "generate", s.total_duplicat_onX_tf.path(), "<Leave>"}); },
-       "check_total_duplicat_XY()"},
+       {"check_total_duplicat_XY()"}},
       {[&] { interp().call({"event", "generate", s.total_duplicat_onY_tf.path(), "<Leave>"}); },
-       "check_total_duplicat_XY()"},
+       {"check_total_duplicat_XY()"}},
   };
   // The default document locks these boxes; a locked box ignores invoke.
   for (const auto* box : {&s.checkbutton_type_numeration, &s.checkbutton_group, &s.mode_preview_checkbutton}) {
@@ -425,7 +432,7 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   for (const auto& c : cases) {
     mark();
     c.act();
-    EXPECT_EQ(lines_since_mark(), std::vector<std::string>{c.line}) << c.line;
+    EXPECT_EQ(lines_since_mark(), c.lines) << (c.lines.empty() ? "" : c.lines.front());
   }
   // The settings icons open their first box: the reset question, the save and the open dialog.
   const std::pair<const cifron::Icon*, const char*> icons[] = {
@@ -442,7 +449,7 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   const std::vector<std::string> print_lines = lines_since_mark();
   ASSERT_GE(print_lines.size(), 2u);
   EXPECT_EQ(print_lines[0], "print");
-  EXPECT_EQ(print_lines[1], "Arial data\\Arial.ttf");
+  EXPECT_EQ(print_lines[1], "Arial data\\arial.ttf");  // the file the font pick above took
   // ticking a box turns its caption, which is its variable, to "да"
   s.seriya_vopros.set("нет");
   s.checkbutton_seriya.call("invoke");
