@@ -49,8 +49,8 @@ class WindowServices : public RunServices {
     try {
       preview_output::refresh_maket_img(state_, kDpi);
     } catch (const tk::UserError& error) {
-      throw tk::UserError(error.title, std::string("Не удалось прочитать файл макета квитанции.\n") + error.what() +
-                                           "\n\nВыберите PDF файл макета квитанции заново.");
+      throw tk::UserError(error.title, std::string("Не удалось подготовить макет квитанции к печати.\n") +
+                                           error.what());
     }
     return {state_.maketXmm, state_.maket_width_mm, state_.maket_height_mm};
   }
