@@ -158,6 +158,30 @@ TEST_F(AssemblyOverTheWindow, AResultFolderOfTheSameNameIsRefusedAndNoFileLeft) 
   EXPECT_TRUE(opener_->opened.empty());
 }
 
+// The correction measures data\Arial.ttf, whatever its letter case, and not the font printed.
+TEST_F(AssemblyOverTheWindow, TheCorrectionMeasuresTheProgramsArialInAnyLetterCase) {
+  type_template_run();
+  state().maket_vopros.set("нет");
+  fs::copy_file(doc_test::serif_path(), dir_ / "data" / "serif.ttf");
+  state().font_name = "Liberation Serif";
+  state().font_path = "data\\serif.ttf";
+  fs::remove(dir_ / "data" / "Arial.ttf");
+  ASSERT_TRUE(fs::is_regular_file(dir_ / "data" / "arial.ttf"));
+  state().print_btn.call("invoke");
+  ASSERT_EQ(dialogs_.shown.size(), 1u) << dialogs_.shown.back().message;
+  EXPECT_EQ(dialogs_.shown[0].title, "Инфо");
+
+  fs::remove(dir_ / "data" / "arial.ttf");
+  fs::remove(dir_ / "pdf" / "Numbers-1-10.pdf");
+  dialogs_.shown.clear();
+  state().print_btn.call("invoke");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].title, "Ошибка");
+  EXPECT_NE(dialogs_.shown[0].message.find("Arial.ttf"), std::string::npos) << dialogs_.shown[0].message;
+  EXPECT_FALSE(loading_left());
+  EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+}
+
 // The settings load meets a template it cannot rasterise: the box names the cause, the load
 // goes on without the template, the loading screen is gone.
 TEST_F(AssemblyOverTheWindow, ALoadedTemplateThatCannotBeRasterisedIsToldInABox) {
