@@ -14,6 +14,7 @@
 
 #include "child_run.hpp"
 #include "cifron/preview_output/assembly.hpp"
+#include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 
 namespace {
@@ -93,7 +94,7 @@ void BM_Gluing(benchmark::State& state) {
       return true;
     });
   }
-  if (!numbers.ok || !glued.ok) {
+  if (!numbers.ok || !glued.ok || doc::PdfSource(job.result_pdf).page_count() != kPages) {
     state.SkipWithError("the numbers or the gluing failed");
     std::filesystem::remove_all(folder);
     return;
