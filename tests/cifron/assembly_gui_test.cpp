@@ -90,13 +90,14 @@ TEST_F(AssemblyOverTheWindow, ThePrintButtonGluesTheTemplateUnderTheNumbersInThe
 
   const std::string result = (dir_ / "pdf" / "Numbers-1-10.pdf").string();
   ASSERT_EQ(doc::PdfSource(result).page_count(), 1);
-  std::vector<double> marker_left;
+  std::vector<double> marker_left, number_left;
   std::vector<std::string> numbers;
   for (const auto& word : doc_test::words_on_page(result, 0)) {
     if (word.text == "TMARK") {
       marker_left.push_back(word.glyph_left.at(0));
     } else {
       numbers.push_back(word.text);
+      number_left.push_back(word.glyph_left.at(0));
       EXPECT_NE(word.font.find("Serif"), std::string::npos) << word.text << " in " << word.font;
     }
   }
@@ -107,6 +108,12 @@ TEST_F(AssemblyOverTheWindow, ThePrintButtonGluesTheTemplateUnderTheNumbersInThe
   const double first = ((210 / 25.4 * 72 - 544) / 2 + 8.5 + 10) * 25.4 / 72;
   EXPECT_NEAR(marker_left.front(), first, 0.3);
   EXPECT_NEAR(marker_left.back(), first + 272 * 25.4 / 72, 0.3);
+  // The numbers stand on their copies: 20 mm into each media box, less the correction of 12 pt
+  // (1.026 mm), plus the text cell's inner margin of 1 mm.
+  std::sort(number_left.begin(), number_left.end());
+  const double media_left = first - (8.5 + 10) * 25.4 / 72;
+  EXPECT_NEAR(number_left.front() - media_left, 20 - 1.026 + 1, 0.3);
+  EXPECT_NEAR(number_left.back() - number_left.front(), 272 * 25.4 / 72, 0.3);
 }
 
 TEST_F(AssemblyOverTheWindow, ARasterThatCannotBeMadeChangesNothing) {
