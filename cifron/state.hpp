@@ -115,6 +115,10 @@ struct State {
   std::string page_orientation;  // "P" or "L" once the settings are loaded
   std::string filename_maket = kNotChosen;
   std::optional<std::string> filename_maket_path, filename_maket_cut;
+  // The template's bleed as the last raster measured it (refresh_maket_img): points, pixels
+  // (console only) and millimetres to one decimal; and its media box in exact millimetres.
+  double crop_size_pt = 0, crop_size_px = 0, crop_size_mm = 0;
+  double maket_width_mm = 0, maket_height_mm = 0;
   tk::Var selected_font_var;  // "Ничего не выбрано"; no widget shows it in this window
 
   // ---- section 1, template

@@ -10,6 +10,4 @@ void refresh_sample(State& state, const std::string& font_name, const std::strin
   stand_in_line(state.console, "refresh_sample", font_name, font_path);
 }
 
-void refresh_maket_img(State& state, int dpi) { stand_in_line(state.console, "refresh_maket_img", dpi); }
-
 }  // namespace cifron::preview_output
