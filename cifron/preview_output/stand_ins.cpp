@@ -1,14 +1,8 @@
-// Stand-in of the preview refresh until the preview rendering lands: it writes its call as one
-// console line; the blank sheet stays.
+// Stand-in of the template raster until it lands: it writes its call as one console line.
 #include "cifron/preview_output/preview_output.hpp"
 #include "cifron/stand_in_line.hpp"
 
 namespace cifron::preview_output {
-
-void refresh_sample(State& state, const std::string& font_name, const std::string& font_path) {
-  const toolkit::BusyGuard guard(state.busy);
-  stand_in_line(state.console, "refresh_sample", font_name, font_path);
-}
 
 void refresh_maket_img(State& state, int dpi) { stand_in_line(state.console, "refresh_maket_img", dpi); }
 
