@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "cifron/composition/production.hpp"
 #include "cifron/preview_output/assembly.hpp"
 #include "cifron/state.hpp"
+#include "toolkit/doc/pdf_writer.hpp"
 
 namespace cifron::preview_output {
 
@@ -92,6 +95,19 @@ struct TemplatePreviewPage {
 };
 TemplatePreviewPage template_preview_page(const TemplatePreviewInput& input, const TemplatePreviewValues& values,
                                           const Correction& correction, const std::string& mode);
+
+// The font chosen for the texts cannot be embedded.
+struct FontRejected : std::runtime_error {
+  FontRejected() : std::runtime_error("the font cannot be embedded") {}
+};
+
+// The template preview's document: the page, the colour, the font `font_family` from
+// `font_file`, the title "Cifron v." + version, margins -1, -1, 0 and one cell (0, 0, text,
+// ln 1, align "B") per text cell. Throws FontRejected when the font file cannot be embedded.
+std::unique_ptr<doc::PdfWriter> template_preview_document(const TemplatePreviewPage& page,
+                                                          const TemplatePreviewValues& values,
+                                                          const std::string& font_family,
+                                                          const std::string& font_file, const std::string& version);
 
 // What a preview builder leaves for the refresh: whether data\sample_n.pdf was written anew,
 // and the picture to lay under its page.

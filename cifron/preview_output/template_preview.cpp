@@ -161,6 +161,30 @@ TemplatePreviewPage template_preview_page(const TemplatePreviewInput& in, const 
   return page;
 }
 
+std::unique_ptr<doc::PdfWriter> template_preview_document(const TemplatePreviewPage& page,
+                                                          const TemplatePreviewValues& v,
+                                                          const std::string& font_family,
+                                                          const std::string& font_file, const std::string& version) {
+  auto pdf = std::make_unique<doc::PdfWriter>("P", std::pair{page.width_mm, page.height_mm});
+  pdf->set_auto_page_break(false, 0.0);
+  pdf->set_text_color(v.rgb[0], v.rgb[1], v.rgb[2]);
+  try {
+    if (!doc::check_truetype(font_file).usable) throw FontRejected();
+    pdf->add_font(font_family, "", font_file);
+  } catch (const doc::PdfError&) {
+    throw FontRejected();
+  }
+  pdf->set_title("Cifron v." + version);
+  pdf->set_margins(-1, -1, 0);
+  pdf->add_page();
+  pdf->set_font(font_family, "", v.font_size);
+  for (const TextCell& cell : page.cells) {
+    pdf->set_xy(cell.x_mm, cell.y_mm);
+    pdf->cell(0, 0, cell.text, 0, 1, "B");
+  }
+  return pdf;
+}
+
 PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
   const TemplatePreviewInput in = preview_input(state);
   if (in.maketXmm <= 0 || in.maketYmm <= 0) throw tk::UserError("размер макета не известен. Выберите макет заново.");
@@ -170,20 +194,13 @@ PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
       correction_coordinate(platform::resolve(kMeasuringFont).string(), v.font_size, "000001");
   const TemplatePreviewPage page = template_preview_page(in, v, correction, mode);
 
-  auto pdf = std::make_unique<doc::PdfWriter>("P", std::pair{page.width_mm, page.height_mm});
-  pdf->set_auto_page_break(false, 0.0);
-  pdf->set_text_color(v.rgb[0], v.rgb[1], v.rgb[2]);
-  const std::string font_file = platform::resolve(in.font_path).string();
+  std::unique_ptr<doc::PdfWriter> pdf;
   try {
-    if (!doc::check_truetype(font_file).usable) throw doc::PdfError("the font cannot be embedded");
-    pdf->add_font(in.font_family, "", font_file);
-  } catch (const doc::PdfError&) {
+    pdf = template_preview_document(page, v, in.font_family, platform::resolve(in.font_path).string(), in.version);
+  } catch (const FontRejected&) {
     state.dialogs.info("Инфо", composition::font_not_supported_message(in.font_family));
     return {};
   }
-  pdf->set_title("Cifron v." + in.version);
-  pdf->set_margins(-1, -1, 0);
-  pdf->add_page();
 
   PreviewBuild build;
   if (page.picture) {
@@ -197,11 +214,6 @@ PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
     under.width_mm = page.width_mm;
     under.height_mm = under.width_mm * under.picture->height() / under.picture->width();
     build.under = std::move(under);
-  }
-  pdf->set_font(in.font_family, "", v.font_size);
-  for (const TextCell& cell : page.cells) {
-    pdf->set_xy(cell.x_mm, cell.y_mm);
-    pdf->cell(0, 0, cell.text, 0, 1, "B");
   }
   state.console << "Создан превью" << std::endl;
   platform::ensure_dirs();  // throws with the folder and the cause
