@@ -90,7 +90,8 @@ struct Window {
     fs::create_directories(dir / "pdf");
     for (const auto& entry : fs::directory_iterator(fs::path(BENCH_APP_DIR) / "data")) {
       const std::string extension = entry.path().extension().string();
-      if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
+      if (extension == ".png" || extension == ".ttf")
+        fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
     }
     platform::set_working_dir(dir);
     interp = std::make_unique<tk::Interp>(true, cifron::kAppName);

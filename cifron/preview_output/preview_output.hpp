@@ -4,8 +4,8 @@
 
 #include <array>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -106,8 +106,8 @@ struct FontRejected : std::runtime_error {
 // ln 1, align "B") per text cell. Throws FontRejected when the font file cannot be embedded.
 std::unique_ptr<doc::PdfWriter> template_preview_document(const TemplatePreviewPage& page,
                                                           const TemplatePreviewValues& values,
-                                                          const std::string& font_family,
-                                                          const std::string& font_file, const std::string& version);
+                                                          const std::string& font_family, const std::string& font_file,
+                                                          const std::string& version);
 
 // What a preview builder leaves for the refresh: whether data\sample_n.pdf was written anew,
 // and the picture to lay under its page.

@@ -94,10 +94,9 @@ doc::Image draw_pictures(State& state, const std::optional<composition::UnderPic
     if (picture != nullptr) {
       const double sx = size.width / page_pt.width;
       const double sy = size.height / page_pt.height;
-      const doc::PicturePart& part =
-          shown_part(state, under->picture,
-                     {placement.x_pt * sx, placement.y_pt * sy, placement.width_pt * sx, placement.height_pt * sy,
-                      double(size.width), double(size.height)});
+      const doc::PicturePart& part = shown_part(state, under->picture,
+                                                {placement.x_pt * sx, placement.y_pt * sy, placement.width_pt * sx,
+                                                 placement.height_pt * sy, double(size.width), double(size.height)});
       if (!part.picture.empty()) {
         shown_under = &part.picture;
         shown_placement = {part.left / sx, part.top / sy, part.picture.width() / sx, part.picture.height() / sy};

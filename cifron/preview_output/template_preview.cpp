@@ -125,7 +125,8 @@ TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
 std::string number_text(long long first_number, long long total_digits) {
   const std::string number = std::to_string(first_number);
   const long long vsego_symbols = static_cast<long long>(number.size());
-  if (total_digits > vsego_symbols) return std::string(static_cast<std::size_t>(total_digits - vsego_symbols), '0') + number;
+  if (total_digits > vsego_symbols)
+    return std::string(static_cast<std::size_t>(total_digits - vsego_symbols), '0') + number;
   return number;
 }
 
@@ -163,8 +164,8 @@ TemplatePreviewPage template_preview_page(const TemplatePreviewInput& in, const 
 
 std::unique_ptr<doc::PdfWriter> template_preview_document(const TemplatePreviewPage& page,
                                                           const TemplatePreviewValues& v,
-                                                          const std::string& font_family,
-                                                          const std::string& font_file, const std::string& version) {
+                                                          const std::string& font_family, const std::string& font_file,
+                                                          const std::string& version) {
   auto pdf = std::make_unique<doc::PdfWriter>("P", std::pair{page.width_mm, page.height_mm});
   pdf->set_auto_page_break(false, 0.0);
   pdf->set_text_color(v.rgb[0], v.rgb[1], v.rgb[2]);

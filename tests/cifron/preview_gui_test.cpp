@@ -46,8 +46,8 @@ class CifronPreview : public testing_support::CifronWindowTest {
     page.media = {-b, -b, w - b, h - b};
     page.trim = {0, 0, w - 2 * b, h - 2 * b};
     page.content = "0.6 g " + std::to_string(-b) + " " + std::to_string(-b) + " " + std::to_string(w) + " " +
-                   std::to_string(h) + " re f 0 g " + std::to_string(w * 0.25) + " " + std::to_string(h * 0.25) +
-                   " " + std::to_string(w * 0.25) + " " + std::to_string(h * 0.25) + " re f\n" +
+                   std::to_string(h) + " re f 0 g " + std::to_string(w * 0.25) + " " + std::to_string(h * 0.25) + " " +
+                   std::to_string(w * 0.25) + " " + std::to_string(h * 0.25) + " re f\n" +
                    doc_test::text_at(10, h * 0.6, "KVITANCIYA", 14);
     const std::string file = (dir_ / "maket.pdf").string();
     doc_test::make_pdf(file, {page});
@@ -216,6 +216,21 @@ TEST_F(CifronPreview, ABuilderThatStopsKeepsThePictureAndTheTitle) {
   choose_template(100, 50);
   refresh();
   EXPECT_NE(shown_photo(), photo);
+
+  // the whole sheet: a run that stops at its range notice keeps them too
+  state().mode_preview.set(cifron::kModeWholeSheet);
+  refresh();
+  ASSERT_EQ(title(), "Превью листа (А4)");
+  const std::string sheet_photo = shown_photo();
+  type(state().end_number_tf, "0");
+  dialogs_.shown.clear();
+  state().mode_preview.set(cifron::kModeTemplateOnly);
+  state().maketXmm = 0;  // a template size of 0 takes the whole-sheet view under the other word
+  refresh();
+  EXPECT_EQ(shown_photo(), sheet_photo);
+  EXPECT_EQ(title(), "Превью листа (А4)");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].message, cifron::composition::kRangeMessage);
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST(TemplatePreviewNumber, PadsWithZerosAndNeverShortens) {
     const char* entry;
     const char* digits;
     const char* text;
-  } cases[] = {{"7", "4", "0007"},        {"12345", "3", "12345"}, {"0042", "4", "0042"}, {"0042", "2", "42"},
-               {"5", "0", "5"},           {"0", "3", "000"},       {"999999", "6", "999999"},
-               {"1", "18", "000000000000000001"}};
+  } cases[] = {
+      {"7", "4", "0007"}, {"12345", "3", "12345"}, {"0042", "4", "0042"},     {"0042", "2", "42"},
+      {"5", "0", "5"},    {"0", "3", "000"},       {"999999", "6", "999999"}, {"1", "18", "000000000000000001"}};
   for (const auto& c : cases) {
     po::TemplatePreviewInput in = typical();
     in.first_number = c.entry;
@@ -125,9 +125,8 @@ TEST(TemplatePreviewPicture, OnlyWithAChosenTemplate) {
     const char* mode;
     bool picture;
   } cases[] = {
-      {"да", "maket.pdf", "sample", true},   {"нет", "maket.pdf", "sample", true},
-      {"да", "maket.pdf", "print", true},    {"нет", "maket.pdf", "print", false},
-      {"да", "НЕ ВЫБРАН", "sample", false},  {"нет", "НЕ ВЫБРАН", "sample", false},
+      {"да", "maket.pdf", "sample", true},  {"нет", "maket.pdf", "sample", true}, {"да", "maket.pdf", "print", true},
+      {"нет", "maket.pdf", "print", false}, {"да", "НЕ ВЫБРАН", "sample", false}, {"нет", "НЕ ВЫБРАН", "sample", false},
       {"", "maket.pdf", "sample", false},
   };
   for (const auto& c : cases)
@@ -159,7 +158,8 @@ TEST(TemplatePreviewPage, TemplateSizedPageWithCorrectedCells) {
 // 12 pt at (10, 20) mm with the build's measuring font: the letters start at 9.974 mm and
 // stand on the baseline at 19.912 mm, where the print puts them on a copy.
 TEST(TemplatePreviewDocument, TextLandsWhereTheCorrectionPutsIt) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("template_preview_" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("template_preview_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   po::TemplatePreviewInput in = typical();
   in.first_number = "1";
