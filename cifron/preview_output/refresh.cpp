@@ -33,8 +33,8 @@ namespace cifron::preview_output {
 // The part of the picture under the page that the shown picture holds, cut once for the place
 // and size it is shown at.
 struct PreviewCache {
-  std::shared_ptr<const doc::Image> cut_from;  // the picture it was cut from
-  std::array<double, 6> shown_for{};           // the stretched rectangle and the shown size
+  std::weak_ptr<const doc::Image> cut_from;  // the picture it was cut from (not kept alive here)
+  std::array<double, 6> shown_for{};         // the stretched rectangle and the shown size
   doc::PicturePart part;
 };
 
@@ -60,7 +60,9 @@ const doc::PicturePart& shown_part(State& state, const std::shared_ptr<const doc
                                    const std::array<double, 6>& area) {
   if (!state.preview_cache) state.preview_cache = std::make_shared<PreviewCache>();
   PreviewCache& cache = *state.preview_cache;
-  if (cache.cut_from != picture || cache.shown_for != area) {
+  const bool same_picture =
+      !cache.cut_from.expired() && !cache.cut_from.owner_before(picture) && !picture.owner_before(cache.cut_from);
+  if (!same_picture || cache.shown_for != area) {
     cache.part = doc::PicturePart{};
     cache.cut_from.reset();
     cache.part = doc::visible_part(*picture, area[0], area[1], area[2], area[3], static_cast<int>(area[4]),

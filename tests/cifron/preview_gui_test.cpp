@@ -113,6 +113,15 @@ TEST_F(CifronPreview, TheWholeSheetIsShownBySheetEntriesAndTheCompositeIsWritten
     EXPECT_EQ(shown_size(), c.shown) << c.width << " x " << c.height;
   }
 
+  // a sheet too large for a 300-dpi picture is written smaller, in proportion
+  type(state().page_sizeX_tf, "1000");
+  type(state().page_sizeY_tf, "1000");
+  refresh();
+  EXPECT_EQ(shown_size(), "800x800");
+  const doc::Image large = doc::Image::load_png((dir_ / "data" / "sample_n.png").string());
+  EXPECT_LE(static_cast<long long>(large.width()) * large.height(), doc::kMaxPicturePixels);
+  EXPECT_EQ(large.width(), large.height());
+
   // a sheet entry being typed: the picture stays, the console says why
   const std::string photo = shown_photo();
   type(state().page_sizeY_tf, "");
