@@ -161,6 +161,21 @@ TEST_F(CifronPreview, TheTemplateViewIsTheTemplateSizedWithItsTitleAndHint) {
   EXPECT_EQ(composite.pixel(10, 580), (doc::Rgb8{153, 153, 153}));  // the grey frame
   EXPECT_EQ(composite.pixel(400, 400), (doc::Rgb8{0, 0, 0}));       // the block
 
+  // the template's print switched off: the preview still lays it under the texts; no template
+  // chosen: the texts alone
+  state().maket_vopros.set("нет");
+  refresh();
+  EXPECT_EQ(doc::Image::load_png((dir_ / "data" / "sample_n.png").string()).pixel(400, 400), (doc::Rgb8{0, 0, 0}));
+  state().filename_maket = cifron::kNotChosen;
+  refresh();
+  EXPECT_EQ(title(), "Превью макета (100 x 50 мм)");
+  EXPECT_EQ(doc::Image::load_png((dir_ / "data" / "sample_n.png").string()).pixel(400, 400),
+            (doc::Rgb8{255, 255, 255}));
+  const std::string hint_now = state().shared.tip_lb.cget("-text");
+  interp().call({"event", "generate", state().img_paper.path(), "<Enter>"});
+  EXPECT_EQ(state().shared.tip_lb.cget("-text"), hint_now);
+  state().filename_maket = (dir_ / "maket.pdf").string();
+
   // a tiny template is scaled up to 750 wide
   choose_template(20, 10);
   refresh();
