@@ -129,7 +129,7 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
 
 }  // namespace
 
-void print_pdf(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
+RunResult print_pdf(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
   RunInput input;
   try {
     input = run_input(state, mode, font_name, font_path);
@@ -141,14 +141,15 @@ void print_pdf(State& state, const std::string& mode, const std::string& font_na
       state.console << error.what() << std::endl;
       state.dialogs.error(error.title, error.what());
     }
-    return;
+    return {};
   }
   WindowServices services(state);
   RunContext context{services, state.run_ui, state.busy, state.run_memory, state.console};
-  const RunResult result = print_pdf(input, context);
-  if (result.nested) return;
+  RunResult result = print_pdf(input, context);
+  if (result.nested) return result;
   if (result.raised_end_number) set_entry_text(state.end_number_tf, std::to_string(*result.raised_end_number));
   if (!result.file_name.empty()) state.file_name = result.file_name;
+  return result;
 }
 
 }  // namespace cifron::composition

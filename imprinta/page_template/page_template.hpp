@@ -40,22 +40,6 @@ using toolkit::SheetMm;
 using toolkit::size_pick;
 using toolkit::SizePick;
 
-// ---------------------------------------------------------------- rasters and the preview
-
-// A raster's size in whole millimetres: pixels × 2.54 / dpi × 10 in double precision,
-// truncated (2481 → 210, 2480 → 209 at 300 dpi). Throws std::invalid_argument for dpi <= 0.
-int raster_mm(long long pixels, int dpi);
-
-struct DisplaySize {
-  int width;
-  int height;
-  bool operator==(const DisplaySize&) const = default;
-};
-// The size the preview picture is shown at: 800 px high when the sheet (its entries) is at least
-// as high as wide, else 750 px wide; the other side in proportion to the picture's pixels,
-// truncated, and at least 1 px. Throws std::invalid_argument for a picture without pixels.
-DisplaySize preview_display_size(const SheetMm& sheet, int picture_width_px, int picture_height_px);
-
 // ---------------------------------------------------------------- template state (settings section 2)
 
 inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";

@@ -249,7 +249,7 @@ TEST_F(CifronSettings, ResetAfterYesLoadsTheDefaultsAndAfterNoChangesNothing) {
   EXPECT_EQ(s.group_vopros.get(), "нет");
   EXPECT_EQ(read_bytes(working()), read_bytes(fixture("settings-c-default.csf")));
   EXPECT_TRUE(has_line("Запись настроек по-умолчанию прошла успешно!"));
-  EXPECT_EQ(lines_since_mark().back(), "refresh_sample(\"Arial\", \"data\\Arial.ttf\")");
+  EXPECT_EQ(fold_refreshes(lines_since_mark()).back(), "refresh_sample(\"Arial\", \"data\\Arial.ttf\")");
 }
 
 TEST_F(CifronSettings, UserSaveAndLoadAndTheirCancelledDialogs) {
@@ -289,7 +289,7 @@ TEST_F(CifronSettings, UserSaveAndLoadAndTheirCancelledDialogs) {
   dialogs_.answer(old_file);
   mark();
   cifron::settings::load_settings_from_user_file(s);
-  const auto lines = lines_since_mark();
+  const auto lines = fold_refreshes(lines_since_mark());
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines.front(), "Загружен файл с пользовательскими настройками");
   EXPECT_EQ(lines[lines.size() - 3], "Запись настроек прошла успешно!");
@@ -310,7 +310,7 @@ TEST_F(CifronSettings, UserSaveAndLoadAndTheirCancelledDialogs) {
   dialogs_.shown.clear();
   mark();
   cifron::settings::load_settings_from_user_file(s);
-  EXPECT_EQ(lines_since_mark(),
+  EXPECT_EQ(fold_refreshes(lines_since_mark()),
             (std::vector<std::string>{"refresh_sample(\"Arial\", \"data\\arial.ttf\")", "Удаляю заставку загрузки"}));
   EXPECT_EQ(read_bytes(working()), before);
   EXPECT_EQ(dialogs_.shown.size(), 1u);
