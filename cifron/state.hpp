@@ -31,6 +31,10 @@
 
 namespace cifron {
 
+namespace preview_output {
+struct PreviewCache;
+}
+
 inline constexpr const char* kVersion = "1.7";
 // The value of a template that has not been chosen.
 inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
@@ -115,6 +119,10 @@ struct State {
   std::string page_orientation;  // "P" or "L" once the settings are loaded
   std::string filename_maket = kNotChosen;
   std::optional<std::string> filename_maket_path, filename_maket_cut;
+  // The template's bleed as the last raster measured it (refresh_maket_img): points, pixels
+  // (console only) and millimetres to one decimal; and its media box in exact millimetres.
+  double crop_size_pt = 0, crop_size_px = 0, crop_size_mm = 0;
+  double maket_width_mm = 0, maket_height_mm = 0;
   tk::Var selected_font_var;  // "Ничего не выбрано"; no widget shows it in this window
 
   // ---- section 1, template
@@ -155,6 +163,9 @@ struct State {
   std::unique_ptr<doc::PdfWriter> pdf;  // empty, portrait, mm, 210 x 297 once the print button exists
   tk::Widget title_sample_lb, img_paper, mode_preview_checkbutton, refresh_sample_maket_btn;
   tk::Var mode_preview;
+  tk::Photo sample_picture;  // the picture img_paper shows after a refresh
+  // The template picture cut for the shown size, kept while the place and size stay.
+  std::shared_ptr<preview_output::PreviewCache> preview_cache;
 
   // ---- icon column
   Icon icon_save, icon_load, icon_reset, icon_folder_with_pdf, icon_otstyp, icon_cifron_small, icon_youtube,

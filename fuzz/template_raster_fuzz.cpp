@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/scratch.hpp"
-#include "imprinta/page_template/page_template.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/doc/raster.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string maket = scratch.write("maket.pdf", {reinterpret_cast<const char*>(data), size});
   try {
     const doc::RasterSize picture = doc::rasterize_page(maket, 300, scratch.path("maket_p.png"), 0);
-    (void)imprinta::page_template::raster_mm(picture.width, 300);
-    (void)imprinta::page_template::raster_mm(picture.height, 300);
+    (void)toolkit::raster_mm(picture.width, 300);
+    (void)toolkit::raster_mm(picture.height, 300);
     const doc::PdfCanvas canvas(maket);
     const doc::Image under = doc::Image::load_png(scratch.path("maket_p.png"));
     (void)canvas.render(60, 80, &under, doc::PicturePlacement{5, 5, 100, 140}, 0);

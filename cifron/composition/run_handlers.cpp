@@ -3,10 +3,12 @@
 #include "cifron/composition/run_handlers.hpp"
 
 #include <exception>
+#include <limits>
 #include <string>
 
+#include "cifron/preview_output/assembly.hpp"
+#include "cifron/preview_output/preview_output.hpp"
 #include "cifron/settings/window_handlers.hpp"
-#include "cifron/stand_in_line.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -15,8 +17,6 @@
 namespace cifron::composition {
 
 namespace {
-
-constexpr double kPtPerMm = 72.0 / 25.4;
 
 std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
 
@@ -36,51 +36,37 @@ doc::PdfBox template_media(const std::string& filename_maket) {
   return doc::PdfSource(platform::resolve(filename_maket).string()).boxes(0).media;
 }
 
-// Whole millimetres of a raster side, truncated as the settings keep them: 2480 px at 300 dpi
-// is 209.97 → 209.
-int raster_mm(int pixels) { return static_cast<int>(static_cast<double>(pixels) * 2.54 / kDpi * 10); }
+// The measuring font of the text-position correction, whatever font the texts are set in.
+constexpr const char* kMeasuringFont = "data\\Arial.ttf";
 
 class WindowServices : public RunServices {
  public:
   explicit WindowServices(State& state) : state_(state) {}
 
-  // Page 1, the page the gluing lays under the numbers, made afresh into data\maket_n.png.
+  // Page 1, the page the gluing lays under the numbers, made afresh into data\maket_n.png;
+  // the composition lays its copies by the media box's exact size.
   TemplateSize refresh_template_raster() override {
-    const std::string source = platform::resolve(state_.filename_maket).string();
-    const doc::RasterSize size = doc::rasterize_page(source, kDpi, platform::resolve(kTemplateRasterFile).string(), 0);
-    state_.maketXmm = raster_mm(size.width);
-    state_.maketYmm = raster_mm(size.height);
-    const doc::PdfBox media = template_media(state_.filename_maket);
-    return {state_.maketXmm, media.width() * kMmPerPt, media.height() * kMmPerPt};
+    try {
+      preview_output::refresh_maket_img(state_, kDpi);
+    } catch (const tk::UserError& error) {
+      throw tk::UserError(error.title, std::string("Не удалось подготовить макет квитанции к печати.\n") +
+                                           error.what());
+    }
+    return {state_.maketXmm, state_.maket_width_mm, state_.maket_height_mm};
   }
 
-  // The measurement of the text's offsets is not built yet: the texts stand where typed.
-  PointMm correction(const std::string& font_name, long long font_size, const std::string& text) override {
-    stand_in_line(state_.console, "correction_coordinate", font_name, font_size, text);
-    return {};
+  // The text cells lose what the measuring font puts above and beside the letters.
+  PointMm correction(const std::string& /*font_name*/, long long font_size, const std::string& text) override {
+    if (font_size < 1 || font_size > std::numeric_limits<int>::max())
+      throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1.");
+    const preview_output::Correction c =
+        preview_output::correction_coordinate(platform::resolve(kMeasuringFont).string(), static_cast<int>(font_size), text);
+    return {c.x_mm, c.y_mm};
   }
 
   // Every numbers page laid over a sheet of template copies, the copies where the run placed
   // the numbers' cells; all copies share the template page, stored once.
-  void glue(const GluingInput& in) override {
-    const doc::PdfSource maket(platform::resolve(in.filename_maket).string());
-    const doc::PdfBox media = maket.boxes(0).media;
-    const TemplateSize size{1, media.width() * kMmPerPt, media.height() * kMmPerPt};
-    const doc::PdfSource numbers(in.numbers_pdf.string());
-    const double width_pt = in.sheet.width * kPtPerMm, height_pt = in.sheet.height * kPtPerMm;
-    doc::PdfAssembly result;
-    for (int page = 0; page < numbers.page_count(); ++page) {
-      const int sheet = result.add_blank_page(width_pt, height_pt);
-      for (long long r = 1; r <= in.nY; ++r)
-        for (long long c = 1; c <= in.nX; ++c) {
-          const PointMm corner = text_point(in.layout, in.sheet, size, in.nX, in.nY, c, r, 0, 0);
-          result.place_page(sheet, maket, 0, corner.x * kPtPerMm - media.left,
-                            height_pt - (corner.y + size.height_mm) * kPtPerMm - media.bottom);
-        }
-      result.place_page(sheet, numbers, page, 0, 0);
-    }
-    result.write(in.result.string());
-  }
+  void glue(const GluingInput& in) override { preview_output::skleyka_pdf(in, state_.console); }
 
   // The document is built from the widgets, so the last number goes into its entry first.
   void save_settings(long long end_number) override {
@@ -143,7 +129,7 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
 
 }  // namespace
 
-void print_pdf(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
+RunResult print_pdf(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
   RunInput input;
   try {
     input = run_input(state, mode, font_name, font_path);
@@ -155,14 +141,15 @@ void print_pdf(State& state, const std::string& mode, const std::string& font_na
       state.console << error.what() << std::endl;
       state.dialogs.error(error.title, error.what());
     }
-    return;
+    return {};
   }
   WindowServices services(state);
   RunContext context{services, state.run_ui, state.busy, state.run_memory, state.console};
-  const RunResult result = print_pdf(input, context);
-  if (result.nested) return;
+  RunResult result = print_pdf(input, context);
+  if (result.nested) return result;
   if (result.raised_end_number) set_entry_text(state.end_number_tf, std::to_string(*result.raised_end_number));
   if (!result.file_name.empty()) state.file_name = result.file_name;
+  return result;
 }
 
 }  // namespace cifron::composition

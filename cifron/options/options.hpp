@@ -108,4 +108,12 @@ std::optional<std::string> swapped_first_number(std::string_view end_number);
 using TemplateRaster = std::function<void(State& state, int dpi)>;
 TemplateRaster set_template_raster(TemplateRaster raster);
 
+// ---- plain helpers of the page and preview handlers
+// "Превью макета (210x297 мм)": the template-only title that the preview-mode switch writes
+// before its refresh (the refresh writes its own form afterwards).
+std::string template_preview_title(int maketXmm, int maketYmm);
+// The title the preview-mode switch writes: the template form in "Отображать только макет",
+// else "Превью листа (" + the size box's text + ")".
+std::string mode_switch_title(std::string_view mode_preview, int maketXmm, int maketYmm, std::string_view page_size);
+
 }  // namespace cifron::options

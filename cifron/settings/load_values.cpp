@@ -1,8 +1,8 @@
 // Single values of the load: the font of older and current documents and the colour components.
-#include <cctype>
 #include <string>
 
 #include "cifron/settings/settings.hpp"
+#include "toolkit/colour.hpp"
 
 namespace cifron::settings {
 
@@ -41,29 +41,9 @@ std::pair<std::string, std::string> missing_font_notice(const std::string& font_
 
 std::optional<std::array<int, 3>> colour_components(std::string_view colour) {
   if (!is_colour_text(colour)) return std::nullopt;
-  const std::size_t width = (colour.size() - 1) / 3;  // hex digits per component
-  const auto digit = [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                       : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-  };
-  std::array<int, 3> components{};
-  for (std::size_t i = 0; i < 3; ++i) {
-    const std::string_view part = colour.substr(1 + i * width, width);
-    // One digit stands for itself twice ("f" is ff); longer components keep their top byte.
-    components[i] = width == 1 ? digit(part[0]) * 17 : digit(part[0]) * 16 + digit(part[1]);
-  }
-  return components;
-}
-
-std::string rgb_text(std::string_view colour) {
-  const auto components = colour_components(colour);
-  if (!components) return "";
-  std::string result = "(";
-  for (std::size_t i = 0; i < components->size(); ++i) {
-    if (i > 0) result += ", ";
-    result += std::to_string((*components)[i]);
-  }
-  return result += ")";
+  const std::optional<toolkit::RgbColor> color = toolkit::parse_tk_color(colour);
+  if (!color) return std::nullopt;
+  return std::array<int, 3>{color->r, color->g, color->b};
 }
 
 }  // namespace cifron::settings

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/colour.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
@@ -115,7 +116,8 @@ std::pair<std::string, std::string> missing_font_notice(const std::string& font_
 // two digits of each component ("#f00" → 255, 0, 0); nullopt for another text.
 std::optional<std::array<int, 3>> colour_components(std::string_view colour);
 // font_color_RGB of a colour: "(255, 0, 0)" for "#ff0000"; "" for a text that is no colour.
-std::string rgb_text(std::string_view colour);
+// The toolkit's, which the option handlers use too.
+using toolkit::rgb_text;
 
 // Whether a stored path names a file or a folder here; false for "".
 using platform::stored_path_exists;

@@ -1,6 +1,5 @@
 // What the font dialog's edits and its confirmation make of a block's font_record.
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -38,36 +37,11 @@ nlohmann::json item_or_default(const nlohmann::json& record, std::size_t i) {
   return default_font_record()[i];
 }
 
-int hex_byte(std::string_view two) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(two.data(), two.data() + two.size(), value, 16);
-  if (error != std::errc() || end != two.data() + two.size()) return -1;
-  return value;
-}
 
 }  // namespace
 
 std::string font_button_text(const nlohmann::json& record) {
   return python_str(item_or_default(record, 1)) + ", " + python_str(item_or_default(record, 0));
-}
-
-std::optional<RgbColor> parse_hex_color(std::string_view hex) {
-  if (hex.size() != 7 || hex[0] != '#') return std::nullopt;
-  for (char c : hex.substr(1))
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-  return RgbColor{hex_byte(hex.substr(1, 2)), hex_byte(hex.substr(3, 2)), hex_byte(hex.substr(5, 2))};
-}
-
-std::string rgb_text(const RgbColor& color) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "(%d, %d, %d)", color.r, color.g, color.b);
-  return buffer;
-}
-
-std::string hex_text(const RgbColor& color) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", color.r & 0xff, color.g & 0xff, color.b & 0xff);
-  return buffer;
 }
 
 std::optional<std::string> auto_line_height(std::string_view height_text) {

@@ -11,84 +11,34 @@
 #include <string_view>
 
 #include "imprinta/state.hpp"
+#include "toolkit/colour.hpp"
 #include "toolkit/doc/raster.hpp"
+#include "toolkit/sheet.hpp"
 
 namespace imprinta::page_template {
 
 // ---------------------------------------------------------------- sheet size and orientation
 
-inline constexpr std::string_view kSizeA4 = "А4";  // Cyrillic А
-inline constexpr std::string_view kSizeA3 = "А3";  // Cyrillic А
-inline constexpr std::string_view kSizeCustom = "Свой размер";
-inline constexpr std::string_view kPortraitWord = "Портретная";  // combo box index 0
-inline constexpr std::string_view kLandscapeWord = "Альбомная";  // combo box index 1
-
-enum class Orientation { portrait, landscape };
-
-// "Альбомная" is landscape, every other word portrait.
-Orientation orientation_from_word(std::string_view word);
-std::string orientation_word(Orientation orientation);
-int orientation_index(Orientation orientation);
-
-// A sheet in whole millimetres.
-struct SheetMm {
-  int width;
-  int height;
-  bool operator==(const SheetMm&) const = default;
-};
-
-// The preset of "А4" (210 × 297) or "А3" (297 × 420) in an orientation; nullopt for
-// "Свой размер" and any other text.
-std::optional<SheetMm> preset_sheet(std::string_view size, Orientation orientation);
-
-// The sheet that the width and height entries hold: both whole positive numbers, else nullopt
-// (an empty or zero entry changes nothing and raises nothing).
-std::optional<SheetMm> read_sheet(std::string_view width_text, std::string_view height_text);
-
-// Wider than high is landscape; higher or square is portrait.
-Orientation orientation_of(const SheetMm& sheet);
-
-// What a pick in the size combo box does to the width and height entries.
-struct SizePick {
-  bool entries_enabled;                // entries and their labels: editable only for "Свой размер"
-  std::optional<SheetMm> write_sheet;  // the preset to write (while enabled), nullopt: keep the numbers
-};
-SizePick size_pick(std::string_view size, Orientation orientation);
-
-// What a pick in the orientation combo box does to the entries: the numbers are swapped
-// only when they contradict the new choice (equal numbers never); under "А4" and "А3" the
-// entries stay disabled. Unreadable entries are left alone.
-struct OrientationPick {
-  std::optional<SheetMm> write_sheet;  // the swapped numbers to write (entries enabled while writing)
-  bool entries_enabled;                // the entries' state afterwards
-};
-OrientationPick orientation_pick(std::string_view size, Orientation picked, std::string_view width_text,
-                                 std::string_view height_text);
-
-// The orientation check run before every preview: under "Свой размер" the orientation that the
-// entries' numbers give; nullopt under "А4"/"А3" and when an entry holds no positive whole
-// number (nothing is changed then).
-std::optional<Orientation> checked_orientation(std::string_view size, std::string_view width_text,
-                                               std::string_view height_text);
-
-// "Превью листа (" + size + ")".
-std::string preview_title(std::string_view size);
-
-// ---------------------------------------------------------------- rasters and the preview
-
-// A raster's size in whole millimetres: pixels × 2.54 / dpi × 10 in double precision,
-// truncated (2481 → 210, 2480 → 209 at 300 dpi). Throws std::invalid_argument for dpi <= 0.
-int raster_mm(long long pixels, int dpi);
-
-struct DisplaySize {
-  int width;
-  int height;
-  bool operator==(const DisplaySize&) const = default;
-};
-// The size the preview picture is shown at: 800 px high when the sheet (its entries) is at least
-// as high as wide, else 750 px wide; the other side in proportion to the picture's pixels,
-// truncated, and at least 1 px. Throws std::invalid_argument for a picture without pixels.
-DisplaySize preview_display_size(const SheetMm& sheet, int picture_width_px, int picture_height_px);
+// The sheet sizes, orientations and their rules are the toolkit's, shared with Cifron.
+using toolkit::checked_orientation;
+using toolkit::kLandscapeWord;
+using toolkit::kPortraitWord;
+using toolkit::kSizeA3;
+using toolkit::kSizeA4;
+using toolkit::kSizeCustom;
+using toolkit::Orientation;
+using toolkit::orientation_from_word;
+using toolkit::orientation_index;
+using toolkit::orientation_of;
+using toolkit::orientation_pick;
+using toolkit::orientation_word;
+using toolkit::OrientationPick;
+using toolkit::preset_sheet;
+using toolkit::preview_title;
+using toolkit::read_sheet;
+using toolkit::SheetMm;
+using toolkit::size_pick;
+using toolkit::SizePick;
 
 // ---------------------------------------------------------------- template state (settings section 2)
 
@@ -134,18 +84,11 @@ nlohmann::json default_font_record();
 // ("16, Arial").
 std::string font_button_text(const nlohmann::json& record);
 
-struct RgbColor {
-  int r;
-  int g;
-  int b;
-  bool operator==(const RgbColor&) const = default;
-};
-// "#rrggbb" (either case) as read from the colour chooser; nullopt for anything else.
-std::optional<RgbColor> parse_hex_color(std::string_view hex);
-// "(r, g, b)".
-std::string rgb_text(const RgbColor& color);
-// "#rrggbb" in lower case.
-std::string hex_text(const RgbColor& color);
+// The colour texts are the toolkit's, shared with Cifron.
+using toolkit::hex_text;
+using toolkit::parse_hex_color;
+using toolkit::rgb_text;
+using toolkit::RgbColor;
 
 // The line height the dialog derives from a typed height: the height read as a decimal number,
 // divided by 2.2 and truncated ("33" → "14", "110" → "49"); nullopt when the height reads as no

@@ -22,6 +22,7 @@
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::page_template {
@@ -118,7 +119,8 @@ void draw_preview(State& state) {
     const doc::RasterSize full = canvas.raster_size(kRasterDpi);
     doc::PicturePlacement placement;
     if (cache != nullptr) {
-      const double width_mm = state.maketXmm > 0 ? state.maketXmm : raster_mm(cache->maket.width(), kRasterDpi);
+      const double width_mm =
+          state.maketXmm > 0 ? state.maketXmm : toolkit::raster_mm(cache->maket.width(), kRasterDpi);
       const double height_mm = width_mm * cache->maket.height() / cache->maket.width();
       placement = {(sheet->width - width_mm) / 2.0 * kPointsPerMm, (sheet->height - height_mm) / 2.0 * kPointsPerMm,
                    width_mm * kPointsPerMm, height_mm * kPointsPerMm};
@@ -130,7 +132,8 @@ void draw_preview(State& state) {
     page = doc::Image();  // not kept while the shown picture is drawn
 
     // The shown size from the 300-dpi size, as if that picture had been written whole.
-    const DisplaySize size = preview_display_size(*sheet, full.width, full.height);
+    const toolkit::DisplaySize size =
+        toolkit::preview_display_size(sheet->width, sheet->height, full.width, full.height);
     const doc::Image* under = nullptr;
     doc::PicturePlacement shown_placement;
     if (cache != nullptr) {

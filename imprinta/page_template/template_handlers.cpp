@@ -16,6 +16,7 @@
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -114,8 +115,8 @@ void refresh_maket_img(State& state, int dpi) {
     throw tk::UserError(template_failure_message(error.failure, error.what()));
   }
   state.preview_cache.reset();  // the preview reads the new picture
-  state.maketXmm = raster_mm(size.width, dpi);
-  state.maketYmm = raster_mm(size.height, dpi);
+  state.maketXmm = toolkit::raster_mm(size.width, dpi);
+  state.maketYmm = toolkit::raster_mm(size.height, dpi);
   apply_list_rule(state);
 }
 

@@ -41,7 +41,7 @@ void expect_grid(tk::Interp& interp, const std::string& path, const std::map<std
 
 TEST_F(CifronMainWindow, StartWithoutSettingsWritesTheConsoleInOrderAndEndsWithTheLoadingScreenGone) {
   start();
-  const auto lines = console_lines();
+  const auto lines = fold_refreshes(console_lines());
   const std::vector<std::string> expected_in_order = {
       cifron::texts::kChangeNote1,
       cifron::texts::kChangeNote2,
@@ -349,7 +349,7 @@ TEST_F(CifronMainWindow, ReturnRefreshesInTenEntriesChecksModeInTheCountsAndDoes
     mark();
     testing_support::focus_and_wait(interp(), entry.path());
     interp().call({"event", "generate", entry.path(), "<Return>"});
-    return lines_since_mark();
+    return fold_refreshes(lines_since_mark());
   };
   const std::vector<std::string> refresh = {"refresh_sample(\"Arial\", \"data\\Arial.ttf\")"};
   // the sheet entries start disabled; Return still reaches them
@@ -359,8 +359,12 @@ TEST_F(CifronMainWindow, ReturnRefreshesInTenEntriesChecksModeInTheCountsAndDoes
                             &state().page_sizeY_tf}) {
     EXPECT_EQ(press_return(*entry), refresh) << entry->path();
   }
+  // the counts refresh only the whole-sheet view
   for (const auto* entry : {&state().total_duplicat_onX_tf, &state().total_duplicat_onY_tf}) {
-    EXPECT_EQ(press_return(*entry), std::vector<std::string>{"check_mode()"}) << entry->path();
+    state().mode_preview.set(cifron::kModeWholeSheet);
+    EXPECT_EQ(press_return(*entry), refresh) << entry->path();
+    state().mode_preview.set(cifron::kModeTemplateOnly);
+    EXPECT_EQ(press_return(*entry), std::vector<std::string>{}) << entry->path();
   }
   for (const auto* entry : {&state().end_number_tf, &state().number_copy_tf}) {
     EXPECT_EQ(press_return(*entry), std::vector<std::string>{}) << entry->path();
@@ -378,13 +382,13 @@ TEST_F(CifronMainWindow, RefreshButtonActsOnPressOnlyAndTheIconsRefreshToo) {
   state().refresh_sample_maket_btn.call("invoke");
   EXPECT_TRUE(lines_since_mark().empty());
   click(state().refresh_sample_maket_btn.path());
-  EXPECT_EQ(lines_since_mark().size(), 1u);
+  EXPECT_EQ(fold_refreshes(lines_since_mark()).size(), 1u);
   for (const auto* holder : {&state().icon_maket_frame, &state().icon_font_frame, &state().icon_seriya_XY_frame,
                              &state().icon_total_digits_frame, &state().icon_number_XY_frame,
                              &state().icon_crop_frame}) {
     mark();
     click(holder->canvas.path());
-    EXPECT_EQ(lines_since_mark(), std::vector<std::string>{"refresh_sample(\"Arial\", \"data\\Arial.ttf\")"});
+    EXPECT_EQ(fold_refreshes(lines_since_mark()), std::vector<std::string>{"refresh_sample(\"Arial\", \"data\\Arial.ttf\")"});
     EXPECT_EQ(holder->canvas.cget("-cursor"), holder == &state().icon_maket_frame ? "" : "hand1");
   }
   EXPECT_EQ(hint_of(state().icon_maket_frame.canvas.path()), std::string(cifron::texts::kSectionRefreshHint) + "\n\n");
@@ -397,18 +401,21 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   start();
   struct Case {
     std::function<void()> act;
-    const char* line;
+    std::vector<std::string> lines;
   };
   auto& s = state();
+  const std::string refresh = "refresh_sample(\"Arial\", \"data\\Arial.ttf\")";
   const Case cases[] = {
-      {[&] { s.mode_preview_checkbutton.call("invoke"); }, "checkbutton_mode_preview_changed()"},
-      {[&] { click(s.font_color_canvas.path()); }, "choose_color()"},
+      {[&] { s.mode_preview_checkbutton.call("invoke"); }, {refresh}},
+      {[&] { click(s.font_color_canvas.path()); }, {"Выбран цвет: (0, 0, 0)"}},
       {[&] { interp().call({"event", "generate", s.font_name_combobox.path(), "<<ComboboxSelected>>"}); },
-       "on_font_selected()"},
+       {"Выбрано: 'Arial'", "OK: font_name = Arial", "OK: font_path = data\\arial.ttf",
+        "refresh_sample(\"Arial\", \"data\\arial.ttf\")"}},
       {[&] { interp().call({"event", "generate", s.page_size_combobox.path(), "<<ComboboxSelected>>"}); },
-       "page_size_changed()"},
+       {}},
       {[&] { interp().call({"event", "generate", s.page_orientation_combobox.path(), "<<ComboboxSelected>>"}); },
-       "page_orientation_vopros_changed()"},
+       {"210", "297", "Портретная", "Ориентация листа: P", "Ширина листа: 210", "Высота листа: 297",
+        "Удалена картинка", "Загружена новая картинка Портретная"}},
   };
   // (The template, copies, repeat and series handlers are followed through their effects in
   // options_template_moves_gui_test.cpp.)
@@ -419,7 +426,7 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   for (const auto& c : cases) {
     mark();
     c.act();
-    EXPECT_EQ(lines_since_mark(), std::vector<std::string>{c.line}) << c.line;
+    EXPECT_EQ(lines_since_mark(), c.lines) << (c.lines.empty() ? "" : c.lines.front());
   }
   // The settings icons open their first box: the reset question, the save and the open dialog.
   const std::pair<const cifron::Icon*, const char*> icons[] = {
@@ -436,7 +443,7 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   const std::vector<std::string> print_lines = lines_since_mark();
   ASSERT_GE(print_lines.size(), 2u);
   EXPECT_EQ(print_lines[0], "print");
-  EXPECT_EQ(print_lines[1], "Arial data\\Arial.ttf");
+  EXPECT_EQ(print_lines[1], "Arial data\\arial.ttf");  // the file the font pick above took
   // ticking a box turns its caption, which is its variable, to "да"
   s.seriya_vopros.set("нет");
   s.checkbutton_seriya.call("invoke");

@@ -463,13 +463,14 @@ TEST_F(CifronOptions, ArrowMovesRefreshExceptTheRepeatCount) {
   arrow("number_frame.move_lb_5_right");
   EXPECT_EQ(text(s.number_posX_mm_tf), "");
   EXPECT_TRUE(lines_since_mark().empty());
+  put(s.number_posX_mm_tf, "50");
   // a locked entry keeps its text; the preview is refreshed all the same
   put(s.seriya_posY_mm_tf, "20");
   s.seriya_posY_mm_tf.configure({{"-state", "disabled"}});
   mark();
   arrow("seriya_frame.move_lb_3_down");
   EXPECT_EQ(text(s.seriya_posY_mm_tf), "20");
-  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(refreshes(), 1) << testing::PrintToString(lines_since_mark());
 }
 
 // A copy count moved across 1 runs the count rule, so crop marks never stay over copies in cells.
@@ -518,6 +519,36 @@ TEST_F(CifronOptions, NumberSwap) {
   click(s.icon_arrow_frame.canvas.path());
   EXPECT_EQ(text(s.first_number_tf), "7");
   EXPECT_EQ(dialogs_.shown.size(), boxes + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The choice through the program's own template raster.
+TEST_F(CifronOptions, TheProgramsRasterSizesTheTemplateAndRefusesABrokenFile) {
+  cifron::options::set_template_raster({});
+  auto& s = state();
+  mark();
+  choose(receipt_);
+  EXPECT_EQ(s.maketXmm, 90);
+  EXPECT_EQ(s.maketYmm, 120);
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "maket_n.png"));
+  EXPECT_EQ(section_1_on_disk()[5], 90);
+  EXPECT_EQ(refreshes(), 1) << testing::PrintToString(lines_since_mark());
+  EXPECT_EQ(s.title_sample_lb.cget("-text"), "Превью макета (90 x 120 мм)");
+  const std::string bad = (dir_ / "smples" / "broken.pdf").string();
+  std::ofstream(bad) << "not a pdf at all";
+  const int errors = dialogs_.count("error");
+  choose(bad);
+  EXPECT_EQ(s.filename_maket, receipt_);
+  EXPECT_EQ(s.maketXmm, 90);
+  EXPECT_EQ(section_1_on_disk()[2], receipt_);
+  ASSERT_EQ(dialogs_.count("error"), errors + 1);
+  EXPECT_EQ(dialogs_.last().kind, "error");
+  EXPECT_FALSE(dialogs_.last().message.empty());
+  EXPECT_EQ(s.print_btn.cget("-state"), "normal");
+  EXPECT_FALSE(loading_shown());
 }
 
 }  // namespace

@@ -3,12 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstddef>
+#include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/cifron_run_fakes.hpp"
+#include "support/test_files.hpp"
+#include "tests/toolkit/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_error.hpp"
+#include "toolkit/doc/raster.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/tk/tk.hpp"
 
 namespace po = cifron::preview_output;
 using cifron::composition::Layout;
@@ -136,6 +147,230 @@ TEST(CopyTranslations, RefusesCountsBelowOne) {
           << c.nX << " x " << c.nY;
     }
   }
+}
+
+// ---------------------------------------------------------------- template raster and bleed
+
+TEST(TemplateBleed, IsTheMediaBoxsLeftEdgeAsAnAmount) {
+  const struct {
+    double left, pt, px, mm;
+  } cases[] = {
+      {-8.5, 8.5, 11.291, 3.0}, {0, 0, 0, 0}, {5, 5, 6.642, 1.8}, {-0.0, 0, 0, 0},
+      // 0.1417 pt is 0.04999 mm: rounds down, never to a negative tenth.
+      {-0.1417, 0.1417, 0.188, 0.0},
+  };
+  for (const auto& c : cases) {
+    const po::Bleed b = po::bleed_of({c.left, -8.5, 263.5, 149.5, {}});
+    EXPECT_DOUBLE_EQ(b.pt, c.pt) << c.left;
+    EXPECT_NEAR(b.px, c.px, 5e-4) << c.left;
+    EXPECT_DOUBLE_EQ(b.mm, c.mm) << c.left;
+    EXPECT_FALSE(std::signbit(b.pt) || std::signbit(b.px) || std::signbit(b.mm)) << c.left;
+  }
+  EXPECT_EQ(po::console_number(po::bleed_of({-8.5, 0, 1, 1, {}}).mm), "3.0");
+  EXPECT_EQ(po::console_number(-0.0), "0.0");
+  EXPECT_EQ(po::console_number(8.5), "8.5");
+}
+
+TEST(TemplateBleed, RasterSidesTruncateToWholeMillimetres) {
+  const struct {
+    int px, dpi, mm;
+  } cases[] = {{2481, 300, 210}, {3508, 300, 297}, {2480, 300, 209}, {1, 300, 0}, {1181, 300, 99}, {142, 72, 50}};
+  for (const auto& c : cases) EXPECT_EQ(po::raster_mm(c.px, c.dpi), c.mm) << c.px << " px at " << c.dpi;
+}
+
+class TemplateRasterTest : public ::testing::Test {
+ protected:
+  std::string maket() const { return dir.file("maket.pdf"); }
+  std::string png() const { return dir.file("maket_n.png"); }
+  doc_test::ScratchDir dir;
+  std::ostringstream console;
+};
+
+TEST_F(TemplateRasterTest, MeasuresPageOneAndWritesElevenLines) {
+  // A4 with 3 mm of bleed around it, and a second page that plays no part.
+  doc_test::make_pdf(maket(), {{{-8.5, -8.5, 603.78, 850.39}, {}, {0, 0, 595.28, 841.89}, 0, ""},
+                               {{0, 0, 300, 300}, {}, {}, 0, ""}});
+  const po::TemplateRaster r = po::make_template_raster(maket(), 300, png(), console);
+  EXPECT_EQ(r.bleed.pt, 8.5);
+  EXPECT_EQ(r.bleed.mm, 3.0);
+  EXPECT_EQ(r.maketXmm, 216);  // 612.28 pt: 2552 px, 216.07 mm
+  EXPECT_EQ(r.maketYmm, 303);
+  EXPECT_NEAR(r.width_mm, 612.28 * 25.4 / 72, 1e-9);
+  EXPECT_NEAR(r.height_mm, 858.89 * 25.4 / 72, 1e-9);
+  const doc::Image picture = doc::Image::load_png(png());
+  EXPECT_EQ(picture.width(), 2552);
+  EXPECT_EQ(picture.height(), 3579);
+  EXPECT_EQ(testing_support::lines_of(console.str()),
+            (std::vector<std::string>{"8.5", po::console_number(8.5 * 1.32835201328353), "3.0", "--", "850.39", "-8.5",
+                                      "603.78", "-8.5", "[-8.5, -8.5, 603.78, 850.39]", "[0, 0, 595.28, 841.89]",
+                                      "[-8.5, -8.5, 603.78, 850.39]"}));
+}
+
+TEST_F(TemplateRasterTest, AnUnreadableTemplateLeavesThePictureAndSaysWhy) {
+  doc_test::write_file(png(), "earlier picture");
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"not a pdf", [&] { doc_test::write_file(maket(), "not a pdf"); }},
+      {"no page", [&] { doc_test::make_pdf_without_pages(maket()); }},
+      {"missing", [&] { std::filesystem::remove(maket()); }},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    console.str("");
+    try {
+      po::make_template_raster(maket(), 300, png(), console);
+      ADD_FAILURE() << c.name;
+    } catch (const tk::UserError& error) {
+      EXPECT_EQ(error.title, "Ошибка") << c.name;
+      EXPECT_NE(std::string(error.what()).find("maket.pdf"), std::string::npos) << c.name << ": " << error.what();
+    }
+    EXPECT_EQ(doc_test::read_file(png()), "earlier picture") << c.name;
+    EXPECT_EQ(console.str(), "") << c.name;
+  }
+  EXPECT_EQ(dir.names().size(), 1u);  // no temporary picture left
+}
+
+// ---------------------------------------------------------------- gluing
+
+const doc::PdfBox kMarkedMedia{-8.5, -8.5, 263.5, 149.5, {}};
+
+// The template: a marker word and a black square, on a page with bleed.
+void make_marked_template(const std::string& path) {
+  doc_test::make_pdf(path, {{{-8.5, -8.5, 263.5, 149.5}, {}, {0, 0, 255, 141}, 0,
+                             doc_test::text_at(10, 60, "TMARK") + "0 0 0 rg 100 100 20 20 re f\n"},
+                            {{0, 0, 100, 100}, {}, {}, 0, doc_test::text_at(10, 10, "PAGETWO")}});
+}
+
+// Numbers pages of the A4 sheet: a word each, and a red square over the first copy's black one.
+void make_numbers(const std::string& path, int pages, const po::Translation& first_copy) {
+  std::vector<doc_test::PageSpec> specs;
+  for (int p = 1; p <= pages; ++p) {
+    const std::string square = "1 0 0 rg " + std::to_string(first_copy.x + 95) + " " +
+                               std::to_string(first_copy.y + 95) + " 30 30 re f\n";
+    specs.push_back({{0, 0, kA4Width, kA4Height}, {}, {}, 0, doc_test::text_at(300, 420, "N" + std::to_string(p)) + square});
+  }
+  doc_test::make_pdf(path, specs);
+}
+
+class Gluing : public ::testing::Test {
+ protected:
+  Gluing() {
+    make_marked_template(folder.file("maket.pdf").string());
+    translations = po::copy_translations(kA4Width, kA4Height, boxes(kMarkedMedia, kPlain), 2, 5, Layout::grouped);
+    make_numbers(folder.file("data/Numbers_.pdf").string(), 3, translations[0]);
+  }
+  cifron::composition::GluingInput input(long long first, long long last) const {
+    cifron::composition::GluingInput in;
+    in.numbers_pdf = folder.file("data/Numbers_.pdf");
+    in.filename_maket = folder.file("maket.pdf").string();
+    in.sheet = {210, 297};
+    in.nX = 2;
+    in.nY = 5;
+    in.layout = Layout::grouped;
+    in.result = platform::resolve(cifron::composition::result_file_name(first, last));
+    return in;
+  }
+  std::vector<std::string> names_in(const std::string& sub) const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder.file(sub))) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  testing_support::RunFolder folder;
+  std::vector<po::Translation> translations;
+  std::ostringstream console;
+};
+
+TEST_F(Gluing, EveryNumbersPageOverTheSheetOfCopies) {
+  po::skleyka_pdf(input(7, 120), console);
+  EXPECT_EQ(console.str(), "Запущена склейка PDF\n");
+  const std::string result = folder.file("pdf/Numbers-7-120.pdf").string();
+  ASSERT_TRUE(std::filesystem::is_regular_file(result));
+  EXPECT_EQ(names_in("pdf"), std::vector<std::string>{"Numbers-7-120.pdf"});
+
+  const doc::PdfSource sheet(folder.file("data/Cifron-makets-paper.pdf").string());
+  EXPECT_EQ(sheet.page_count(), 1);
+  const doc::PdfSource glued(result);
+  ASSERT_EQ(glued.page_count(), 3);
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    const doc::PdfBox media = glued.boxes(page).media;
+    EXPECT_EQ(media.left, 0);
+    EXPECT_EQ(media.bottom, 0);
+    EXPECT_NEAR(media.right, 595.276, 5e-4);
+    EXPECT_NEAR(media.top, 841.89, 5e-4);
+    std::vector<std::pair<double, double>> markers;  // (left, baseline) in points
+    std::vector<std::string> others;
+    for (const auto& word : doc_test::words_on_page(result, page)) {
+      if (word.text == "TMARK")
+        markers.push_back({word.glyph_left.at(0) * doc_test::kPtPerMm, kA4Height - word.bottom * doc_test::kPtPerMm});
+      else
+        others.push_back(word.text);
+    }
+    EXPECT_EQ(others, std::vector<std::string>{"N" + std::to_string(page + 1)});  // same order, page 2 of T unused
+    ASSERT_EQ(markers.size(), 10u);
+    for (const po::Translation& t : translations) {
+      const bool found = std::any_of(markers.begin(), markers.end(), [&](const auto& m) {
+        return std::abs(m.first - (t.x + 10)) < 1.0 && std::abs(m.second - (t.y + 60)) < 4.0;
+      });
+      EXPECT_TRUE(found) << "copy at " << t.x << ", " << t.y;
+    }
+  }
+  // The numbers lie over the template: the red square hides the first copy's black one, the
+  // second copy's stays black.
+  const doc::Image picture = doc::render_page(result, 72, 0).picture;
+  const auto at = [&](const po::Translation& t) {
+    return picture.pixel(static_cast<int>(t.x + 110), static_cast<int>(kA4Height - (t.y + 110)));
+  };
+  EXPECT_EQ(at(translations[0]), (doc::Rgb8{255, 0, 0}));
+  EXPECT_EQ(at(translations[1]), (doc::Rgb8{0, 0, 0}));
+}
+
+TEST_F(Gluing, ASecondPrintReplacesTheResult) {
+  po::skleyka_pdf(input(7, 120), console);
+  make_numbers(folder.file("data/Numbers_.pdf").string(), 1, translations[0]);
+  po::skleyka_pdf(input(7, 120), console);
+  EXPECT_EQ(doc::PdfSource(folder.file("pdf/Numbers-7-120.pdf").string()).page_count(), 1);
+  EXPECT_EQ(names_in("pdf"), std::vector<std::string>{"Numbers-7-120.pdf"});
+}
+
+TEST_F(Gluing, MakesItsFoldersWhenMissing) {
+  std::filesystem::remove_all(folder.file("pdf"));
+  po::skleyka_pdf(input(1, 3), console);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.file("pdf/Numbers-1-3.pdf")));
+}
+
+TEST_F(Gluing, AResultThatCannotBeWrittenLeavesNoFile) {
+  std::filesystem::create_directories(folder.file("pdf/Numbers-7-120.pdf"));
+  EXPECT_THROW(po::skleyka_pdf(input(7, 120), console), doc::PdfError);
+  EXPECT_TRUE(std::filesystem::is_directory(folder.file("pdf/Numbers-7-120.pdf")));
+  EXPECT_EQ(names_in("pdf"), std::vector<std::string>{"Numbers-7-120.pdf"});
+}
+
+TEST_F(Gluing, RefusesCountsBelowOneBeforeWritingAnything) {
+  for (const auto& [nX, nY] : {std::pair<long long, long long>{0, 5}, {2, 0}}) {
+    auto in = input(7, 120);
+    in.nX = nX;
+    in.nY = nY;
+    EXPECT_THROW(po::skleyka_pdf(in, console), std::invalid_argument);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.file("data/Cifron-makets-paper.pdf")));
+  EXPECT_TRUE(names_in("pdf").empty());
+}
+
+TEST_F(Gluing, OneNumberPerPageCentresOneCopy) {
+  auto in = input(1, 3);
+  in.nX = in.nY = 1;
+  in.layout = Layout::cells;
+  po::skleyka_pdf(in, console);
+  const auto words = doc_test::words_on_page(folder.file("pdf/Numbers-1-3.pdf").string(), 0);
+  const auto marker = std::find_if(words.begin(), words.end(), [](const auto& w) { return w.text == "TMARK"; });
+  ASSERT_NE(marker, words.end());
+  // (PW − 272) / 2 for the media box's corner; the page's origin lies 8.5 pt further in.
+  EXPECT_NEAR(marker->glyph_left.at(0) * doc_test::kPtPerMm, (kA4Width - 272) / 2 + 8.5 + 10, 1.0);
 }
 
 }  // namespace

@@ -240,6 +240,7 @@ TEST_F(PrintOverTheWindow, ATemplateThatCannotBeReadStopsTheRun) {
   type_sheet_run();
   doc_test::write_file((dir_ / "maket.pdf").string(), "not a pdf");
   state().filename_maket = (dir_ / "maket.pdf").string();
+  fs::remove(dir_ / "data" / "sample_n.pdf");  // the start-up preview's
   struct Case {
     const char* mode;
     std::size_t boxes;

@@ -13,6 +13,7 @@
 #include "cifron/settings/window_handlers.hpp"
 #include "support/cifron_window_test.hpp"
 #include "support/test_files.hpp"
+#include "tests/toolkit/doc_fixtures.hpp"
 #include "toolkit/settings_file.hpp"
 
 namespace {
@@ -31,10 +32,11 @@ class CifronSettings : public testing_support::CifronWindowTest {
   void use_working(const std::string& name) { fs::copy_file(fixture(name), working()); }
   void use_document(const json& document) { toolkit::write_settings_file(working().string(), document); }
   static json read_document(const fs::path& path) { return json::parse(read_bytes(path)); }
-  // The template the template fixture names, made present.
+  // The template the template fixture names, made present: a one-page A4 PDF, which the load
+  // rasterises.
   void make_template() {
     fs::create_directories(dir_ / "smples");
-    write_bytes(dir_ / "smples" / "maket.pdf", "%PDF-1.4\n");
+    doc_test::make_pdf((dir_ / "smples" / "maket.pdf").string(), {{}});
   }
   bool has_line(const std::string& line) const {
     for (const auto& each : lines_since_mark()) {
@@ -143,7 +145,7 @@ TEST_F(CifronSettings, AMissingTemplateIsAskedForAndTheAnswerWrittenBack) {
     dialogs_.shown.clear();
     fs::create_directories(dir_ / "smples");
     const std::string chosen = (dir_ / "smples" / "new.pdf").string();
-    write_bytes(chosen, "%PDF-1.4\n");
+    doc_test::make_pdf(chosen, {{}});
     fs::path read_file = working();
     if (c.where == Where::user) {
       start();
@@ -182,7 +184,7 @@ TEST_F(CifronSettings, AMissingTemplateIsAskedForAndTheAnswerWrittenBack) {
     EXPECT_EQ(s.maket_vopros.get(), c.chosen ? "да" : "нет");
     EXPECT_EQ(cancel_icon_shown(), c.chosen);
     EXPECT_EQ(s.maket_lb.cget("-text"), std::string("Макет квитанции: ") + (c.chosen ? "new.pdf" : "НЕ ВЫБРАН"));
-    EXPECT_EQ(has_line("refresh_maket_img(300)"), c.chosen);
+    EXPECT_EQ(fs::is_regular_file(dir_ / "data" / "maket_n.png"), c.chosen);  // rasterised once chosen
     EXPECT_EQ(s.file_settings, "settings-c.csf");
     EXPECT_EQ(s.error, 0);
     if (c.where == Where::user) {
@@ -247,7 +249,7 @@ TEST_F(CifronSettings, ResetAfterYesLoadsTheDefaultsAndAfterNoChangesNothing) {
   EXPECT_EQ(s.group_vopros.get(), "нет");
   EXPECT_EQ(read_bytes(working()), read_bytes(fixture("settings-c-default.csf")));
   EXPECT_TRUE(has_line("Запись настроек по-умолчанию прошла успешно!"));
-  EXPECT_EQ(lines_since_mark().back(), "refresh_sample(\"Arial\", \"data\\Arial.ttf\")");
+  EXPECT_EQ(fold_refreshes(lines_since_mark()).back(), "refresh_sample(\"Arial\", \"data\\Arial.ttf\")");
 }
 
 TEST_F(CifronSettings, UserSaveAndLoadAndTheirCancelledDialogs) {
@@ -287,7 +289,7 @@ TEST_F(CifronSettings, UserSaveAndLoadAndTheirCancelledDialogs) {
   dialogs_.answer(old_file);
   mark();
   cifron::settings::load_settings_from_user_file(s);
-  const auto lines = lines_since_mark();
+  const auto lines = fold_refreshes(lines_since_mark());
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines.front(), "Загружен файл с пользовательскими настройками");
   EXPECT_EQ(lines[lines.size() - 3], "Запись настроек прошла успешно!");
@@ -308,7 +310,7 @@ TEST_F(CifronSettings, UserSaveAndLoadAndTheirCancelledDialogs) {
   dialogs_.shown.clear();
   mark();
   cifron::settings::load_settings_from_user_file(s);
-  EXPECT_EQ(lines_since_mark(),
+  EXPECT_EQ(fold_refreshes(lines_since_mark()),
             (std::vector<std::string>{"refresh_sample(\"Arial\", \"data\\arial.ttf\")", "Удаляю заставку загрузки"}));
   EXPECT_EQ(read_bytes(working()), before);
   EXPECT_EQ(dialogs_.shown.size(), 1u);

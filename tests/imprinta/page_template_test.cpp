@@ -1,5 +1,5 @@
-// Page, template, preview and font dialog rules: sheet sizes and orientation, raster
-// millimetres, the preview's display size, settings section 2 and the font_record edits.
+// Page, template and font dialog rules: sheet sizes and orientation, settings section 2 and
+// the font_record edits.
 #include "imprinta/page_template/page_template.hpp"
 
 #include <gtest/gtest.h>
@@ -17,58 +17,6 @@ using nlohmann::json;
 namespace {
 
 using O = pt::Orientation;
-
-// ---------------------------------------------------------------- raster millimetres
-
-TEST(RasterMm, TruncatesThePixelSize) {
-  struct Case {
-    long long pixels;
-    int dpi;
-    int mm;
-  };
-  const std::vector<Case> cases = {{2481, 300, 210}, {2480, 300, 209}, {3508, 300, 297}, {3507, 300, 296},
-                                   {591, 300, 50},   {590, 300, 49},   {0, 300, 0},      {1, 300, 0},
-                                   {827, 100, 210},  {1240, 150, 209}};
-  for (const Case& c : cases) EXPECT_EQ(pt::raster_mm(c.pixels, c.dpi), c.mm) << c.pixels << " px at " << c.dpi;
-  EXPECT_THROW(pt::raster_mm(2481, 0), std::invalid_argument);
-}
-
-// In double precision, at 300 dpi, the figure is the exact quotient pixels × 254 / 3000 for
-// every picture a template can give.
-TEST(RasterMm, MatchesTheExactQuotientAt300Dpi) {
-  for (long long pixels = 0; pixels < 200000; ++pixels)
-    ASSERT_EQ(pt::raster_mm(pixels, 300), pixels * 254 / 3000) << pixels;
-}
-
-// ---------------------------------------------------------------- preview display size
-
-TEST(PreviewDisplaySize, PortraitIs800HighLandscape750Wide) {
-  struct Case {
-    pt::SheetMm sheet;
-    int px_w;
-    int px_h;
-    pt::DisplaySize shown;
-  };
-  const std::vector<Case> cases = {
-      {{210, 297}, 2481, 3508, {565, 800}},  // A4 as the rasteriser makes it
-      {{210, 297}, 2480, 3508, {565, 800}},
-      {{297, 210}, 3508, 2481, {750, 530}},  // A4 landscape
-      {{297, 210}, 3508, 2480, {750, 530}},
-      {{297, 420}, 3508, 4961, {565, 800}},   // A3
-      {{250, 250}, 2953, 2953, {800, 800}},   // square follows the portrait rule
-      {{1000, 100}, 11811, 1182, {750, 75}},  // very wide custom sheet
-      {{1000, 100}, 11811, 1181, {750, 74}},  // the fraction is dropped, not rounded
-      // The sheet's entries decide the rule, not the picture's pixels.
-      {{210, 297}, 3508, 2481, {1131, 800}},
-      // A sheet too narrow for a whole pixel is still shown 1 px thin.
-      {{100000, 10}, 100000, 1, {750, 1}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(pt::preview_display_size(c.sheet, c.px_w, c.px_h), c.shown)
-        << c.sheet.width << "x" << c.sheet.height << " mm, " << c.px_w << "x" << c.px_h << " px";
-  EXPECT_THROW(pt::preview_display_size({210, 297}, 0, 3508), std::invalid_argument);
-  EXPECT_THROW(pt::preview_display_size({210, 297}, 2481, 0), std::invalid_argument);
-}
 
 // ---------------------------------------------------------------- sheet sizes and orientation
 

@@ -120,6 +120,31 @@ class CifronWindowTest : public testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  // `lines` with the console lines of each whole-sheet preview refresh (the orientation check,
+  // the sample run from its "sample" line to "Создан превью" or its refusal) folded into one
+  // line `refresh_sample("<font_name>", "<font_path>")`, the arguments the refresh was given.
+  static std::vector<std::string> fold_refreshes(const std::vector<std::string>& lines) {
+    std::vector<std::string> folded;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::size_t blank = i + 1 < lines.size() ? lines[i + 1].rfind(' ') : std::string::npos;
+      if (lines[i] != "sample" || blank == std::string::npos) {
+        folded.push_back(lines[i]);
+        continue;
+      }
+      std::size_t end = i + 2;
+      while (end < lines.size() && lines[end] != "Создан превью" && lines[end].rfind("Превью не обновлено", 0) != 0)
+        ++end;
+      if (end == lines.size()) {
+        folded.push_back(lines[i]);
+        continue;
+      }
+      if (!folded.empty() && folded.back() == "check_orientation_paper()") folded.pop_back();
+      folded.push_back("refresh_sample(\"" + lines[i + 1].substr(0, blank) + "\", \"" + lines[i + 1].substr(blank + 1) +
+                       "\")");
+      i = end;
+    }
+    return folded;
+  }
   std::vector<std::string> console_lines() const {
     std::vector<std::string> lines;
     std::istringstream in(console_.str());

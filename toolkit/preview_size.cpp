@@ -1,10 +1,10 @@
-// Millimetres of a raster and the size the preview picture is shown at.
+// Millimetres of a raster and the size a preview picture is shown at.
+#include "toolkit/preview_size.hpp"
+
 #include <algorithm>
 #include <stdexcept>
 
-#include "imprinta/page_template/page_template.hpp"
-
-namespace imprinta::page_template {
+namespace toolkit {
 
 int raster_mm(long long pixels, int dpi) {
   if (dpi <= 0) throw std::invalid_argument("dpi must be positive");
@@ -12,13 +12,13 @@ int raster_mm(long long pixels, int dpi) {
   return static_cast<int>(static_cast<double>(pixels) * 2.54 / dpi * 10);
 }
 
-DisplaySize preview_display_size(const SheetMm& sheet, int picture_width_px, int picture_height_px) {
+DisplaySize preview_display_size(double width_mm, double height_mm, int picture_width_px, int picture_height_px) {
   if (picture_width_px <= 0 || picture_height_px <= 0) throw std::invalid_argument("preview picture has no pixels");
   const double width = picture_width_px;
   const double height = picture_height_px;
   // A very long, narrow sheet would come out 0 px thin, which no picture can be resized to.
-  if (sheet.height >= sheet.width) return {std::max(1, static_cast<int>(width * 800 / height)), 800};
+  if (height_mm >= width_mm) return {std::max(1, static_cast<int>(width * 800 / height)), 800};
   return {750, std::max(1, static_cast<int>(height * 750 / width))};
 }
 
-}  // namespace imprinta::page_template
+}  // namespace toolkit

@@ -1,8 +1,9 @@
 // Sheet sizes, orientation and the rules that keep the entries and the orientation choice agreeing.
-#include "imprinta/page_template/page_template.hpp"
+#include "toolkit/sheet.hpp"
+
 #include "toolkit/text/pytext.hpp"
 
-namespace imprinta::page_template {
+namespace toolkit {
 
 Orientation orientation_from_word(std::string_view word) {
   return word == kLandscapeWord ? Orientation::landscape : Orientation::portrait;
@@ -13,6 +14,8 @@ std::string orientation_word(Orientation orientation) {
 }
 
 int orientation_index(Orientation orientation) { return orientation == Orientation::landscape ? 1 : 0; }
+
+std::string orientation_code(Orientation orientation) { return orientation == Orientation::landscape ? "L" : "P"; }
 
 std::optional<SheetMm> preset_sheet(std::string_view size, Orientation orientation) {
   SheetMm portrait{};
@@ -75,4 +78,4 @@ std::optional<Orientation> checked_orientation(std::string_view size, std::strin
 
 std::string preview_title(std::string_view size) { return "Превью листа (" + std::string(size) + ")"; }
 
-}  // namespace imprinta::page_template
+}  // namespace toolkit

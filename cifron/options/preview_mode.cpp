@@ -1,0 +1,36 @@
+// The preview-mode switch (template alone or the whole sheet) and Return in the copy counts.
+#include "cifron/options/options.hpp"
+#include "cifron/preview_output/preview_output.hpp"
+#include "toolkit/sheet.hpp"
+
+namespace cifron::options {
+
+std::string template_preview_title(int maketXmm, int maketYmm) {
+  return "Превью макета (" + std::to_string(maketXmm) + "x" + std::to_string(maketYmm) + " мм)";
+}
+
+std::string mode_switch_title(std::string_view mode_preview, int maketXmm, int maketYmm, std::string_view page_size) {
+  if (mode_preview == kModeTemplateOnly) return template_preview_title(maketXmm, maketYmm);
+  return toolkit::preview_title(page_size);
+}
+
+void checkbutton_mode_preview_changed(State& state) {
+  const std::string old_title = state.title_sample_lb.cget("-text");
+  state.title_sample_lb.configure({{"-text", mode_switch_title(state.mode_preview.get(), state.maketXmm, state.maketYmm,
+                                                               state.page_size_combobox.call("get"))}});
+  try {
+    preview_output::refresh_sample(state, state.font_name, state.font_path);
+  } catch (...) {
+    // The picture of the old view stays: so does the title that names it.
+    state.title_sample_lb.configure({{"-text", old_title}});
+    throw;
+  }
+}
+
+void check_mode(State& state) {
+  if (state.mode_preview.get() == kModeWholeSheet) {
+    preview_output::refresh_sample(state, state.font_name, state.font_path);
+  }
+}
+
+}  // namespace cifron::options

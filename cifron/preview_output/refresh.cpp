@@ -1,0 +1,178 @@
+// The preview refresh: one of the two builders writes data\sample_n.pdf (the template alone, or
+// the first sheet by the production run in sample mode) and hands back the template picture to
+// lay under it; the page is drawn at 300 dpi over that picture into data\sample_n.png and once
+// more at the shown size for the preview area. The picture is laid under the page while
+// drawing instead of being embedded in the PDF: decoding a 300-dpi raster from the PDF at every
+// key press cost four times as much, and the picture is the same.
+//
+// Everything that can fail runs before the shown picture and the title are touched: a builder
+// that stops (its box shown, or a field without a number) or a page that cannot be drawn
+// leaves both as they were, and the console says why. No picture is made larger than it is
+// written or shown (doc::bounded_size for huge sheets, and only the part of the template that
+// falls on the shown page is scaled).
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cifron/composition/run_handlers.hpp"
+#include "cifron/options/options.hpp"
+#include "cifron/preview_output/preview_output.hpp"
+#include "toolkit/doc/image.hpp"
+#include "toolkit/doc/raster.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/preview_size.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace cifron::preview_output {
+
+// The part of the picture under the page that the shown picture holds, cut once for the place
+// and size it is shown at.
+struct PreviewCache {
+  std::weak_ptr<const doc::Image> cut_from;  // the picture it was cut from (not kept alive here)
+  std::array<double, 6> shown_for{};         // the stretched rectangle and the shown size
+  doc::PicturePart part;
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kRasterDpi = 300;
+
+std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
+
+// A sheet side as the digit entries hold it: ASCII digits, at least 1.
+std::optional<int> sheet_side(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  for (const char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  const int value = std::stoi(text);
+  if (value < 1) return std::nullopt;
+  return value;
+}
+
+const doc::PicturePart& shown_part(State& state, const std::shared_ptr<const doc::Image>& picture,
+                                   const std::array<double, 6>& area) {
+  if (!state.preview_cache) state.preview_cache = std::make_shared<PreviewCache>();
+  PreviewCache& cache = *state.preview_cache;
+  const bool same_picture =
+      !cache.cut_from.expired() && !cache.cut_from.owner_before(picture) && !picture.owner_before(cache.cut_from);
+  if (!same_picture || cache.shown_for != area) {
+    cache.part = doc::PicturePart{};
+    cache.cut_from.reset();
+    cache.part = doc::visible_part(*picture, area[0], area[1], area[2], area[3], static_cast<int>(area[4]),
+                                   static_cast<int>(area[5]));
+    cache.cut_from = picture;
+    cache.shown_for = area;
+  }
+  return cache.part;
+}
+
+// The two pictures of one refresh: the 300-dpi composite written to data\sample_n.png and the
+// picture shown.
+doc::Image draw_pictures(State& state, const std::optional<composition::UnderPicture>& under, double shape_width,
+                         double shape_height) {
+  try {
+    const doc::PdfCanvas canvas(platform::resolve(composition::kSampleFile).string());
+    const doc::PageSizePt page_pt = canvas.page_size();
+    const doc::RasterSize full = canvas.raster_size(kRasterDpi);
+    const doc::PicturePlacement placement = under ? under->placement() : doc::PicturePlacement{};
+    const doc::Image* picture = under && under->picture ? under->picture.get() : nullptr;
+    {
+      const doc::RasterSize written = doc::bounded_size(full);
+      const doc::Image page = canvas.render(written.width, written.height, picture, placement);
+      page.save_png(platform::resolve("data\\sample_n.png").string());
+    }
+
+    // The shown size from the 300-dpi size, as if that picture had been written whole.
+    const toolkit::DisplaySize size = toolkit::preview_display_size(shape_width, shape_height, full.width, full.height);
+    const doc::Image* shown_under = nullptr;
+    doc::PicturePlacement shown_placement;
+    if (picture != nullptr) {
+      const double sx = size.width / page_pt.width;
+      const double sy = size.height / page_pt.height;
+      const doc::PicturePart& part = shown_part(state, under->picture,
+                                                {placement.x_pt * sx, placement.y_pt * sy, placement.width_pt * sx,
+                                                 placement.height_pt * sy, double(size.width), double(size.height)});
+      if (!part.picture.empty()) {
+        shown_under = &part.picture;
+        shown_placement = {part.left / sx, part.top / sy, part.picture.width() / sx, part.picture.height() / sy};
+      }
+    }
+    return canvas.render(size.width, size.height, shown_under, shown_placement);
+  } catch (const doc::PdfError& error) {
+    throw tk::UserError(std::string("не удалось нарисовать превью: ") + error.what());
+  }
+}
+
+void draw_preview(State& state, const std::string& font_name, const std::string& font_path) {
+  options::check_orientation_paper(state);
+
+  const bool template_only =
+      state.mode_preview.get() == kModeTemplateOnly && state.maketXmm != 0 && state.maketYmm != 0;
+  std::optional<composition::UnderPicture> under;
+  std::string title;
+  double shape_width = 0, shape_height = 0;
+  if (template_only) {
+    const PreviewBuild build = print_preview_pdf(state, "sample");
+    if (!build.written) return;  // its box has told why
+    under = build.under;
+    title = "Превью макета (" + std::to_string(state.maketXmm) + " x " + std::to_string(state.maketYmm) + " мм)";
+    shape_width = state.maketXmm;
+    shape_height = state.maketYmm;
+  } else {
+    // The shown size follows the entries; without two whole numbers there is no sheet to show,
+    // and the user is still typing it.
+    const std::optional<int> width = sheet_side(entry_text(state.page_sizeX_tf));
+    const std::optional<int> height = sheet_side(entry_text(state.page_sizeY_tf));
+    if (!width || !height) {
+      state.console << "Превью не обновлено: ширина и высота листа не указаны целыми числами" << std::endl;
+      return;
+    }
+    const composition::RunResult run = composition::print_pdf(state, "sample", font_name, font_path);
+    if (!run.finished) return;  // the run has told why
+    under = run.under;
+    title = "Превью листа (" + entry_text(state.page_size_combobox) + ")";
+    shape_width = *width;
+    shape_height = *height;
+  }
+
+  const doc::Image shown = draw_pictures(state, under, shape_width, shape_height);
+  const std::vector<std::uint8_t> pixels = shown.rgb();
+  tk::Photo picture =
+      tk::Photo::from_pixels(state.interp, shown.width(), shown.height(), pixels.data(), 3, shown.width() * 3);
+
+  // Everything that can fail is done: the new picture and its title replace the old ones.
+  state.title_sample_lb.configure({{"-text", title}});
+  if (state.img_paper.exists()) state.img_paper.destroy();
+  state.img_paper = tk::make("label", state.img_blank_frame, "img_paper", {{"-image", picture.name()}});
+  state.img_paper.grid({{"-row", "2"}, {"-column", "0"}, {"-rowspan", "1"}, {"-sticky", "nw"}});
+  // The label held the old picture until now; nothing else shows it.
+  if (state.sample_picture.valid()) state.sample_picture.release();
+  state.sample_picture = picture;
+  if (state.filename_maket != kNotChosen) toolkit::bind_hint(state.shared, state.img_paper, kPreviewTemplateHint);
+  state.interp.update_idletasks();
+}
+
+}  // namespace
+
+void refresh_sample(State& state, const std::string& font_name, const std::string& font_path) {
+  // Boxes of the builders run event loops of their own: hot-key moves wait until the refresh
+  // has ended.
+  const toolkit::BusyGuard guard(state.busy);
+  // The refresh follows every key press and pick: a box each time would help nobody. What it
+  // could not draw is said on the console, and the picture and title shown stay; a refresh
+  // that fails at start-up leaves the blank sheet and the program runs on.
+  try {
+    draw_preview(state, font_name, font_path);
+  } catch (const std::exception& error) {
+    state.console << "Превью не обновлено: " << error.what() << std::endl;
+  }
+}
+
+}  // namespace cifron::preview_output

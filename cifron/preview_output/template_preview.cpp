@@ -1,0 +1,229 @@
+// The template-only preview: one page of the template's size with the first number and the
+// series text where the print puts them on a copy, written to data\sample_n.pdf. The template's
+// raster is handed to the refresh, which lays it under the page while drawing: embedding a
+// 300-dpi picture in the PDF and decoding it again at every key press costs half a second.
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cifron/preview_output/preview_output.hpp"
+#include "toolkit/doc/pdf_writer.hpp"
+#include "toolkit/doc/truetype.hpp"
+#include "toolkit/platform/files.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/text/pytext.hpp"
+#include "toolkit/tk/tk.hpp"
+
+namespace cifron::preview_output {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A whole number of more digits could not be counted with.
+constexpr std::size_t kMaxDigits = 18;
+
+[[noreturn]] void refuse(const char* caption, const std::string& value, const std::string& what_to_type) {
+  const std::string field = std::string("«") + caption + "»";
+  const std::string said =
+      value.empty() ? "не заполнено поле " + field + "." : "в поле " + field + " записано «" + value + "».";
+  throw tk::UserError(said + " " + what_to_type + ".");
+}
+
+// ASCII digits only, as the digit entries admit them.
+std::optional<long long> digits(const std::string& value) {
+  if (value.empty() || value.size() > kMaxDigits) return std::nullopt;
+  for (const char c : value)
+    if (c < '0' || c > '9') return std::nullopt;
+  return std::stoll(value);
+}
+
+long long whole(const char* caption, const std::string& value) {
+  const std::optional<long long> n = digits(value);
+  if (!n) refuse(caption, value, "Нужно целое число");
+  return *n;
+}
+
+double decimal(const char* caption, const std::string& value) {
+  const std::optional<double> x = text::parse_float(value);  // inf and nan are refused
+  if (!x) refuse(caption, value, "Нужно число, вместо запятой точка");
+  return *x;
+}
+
+std::string strip_parentheses(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && (text[begin] == '(' || text[begin] == ')')) ++begin;
+  while (end > begin && (text[end - 1] == '(' || text[end - 1] == ')')) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
+
+TemplatePreviewInput preview_input(const State& state) {
+  TemplatePreviewInput in;
+  in.first_number = entry_text(state.first_number_tf);
+  in.total_digits = entry_text(state.total_digits_tf);
+  in.font_family = entry_text(state.font_name_combobox);
+  in.font_size = entry_text(state.font_size_tf);
+  in.number_posX = state.number_posX_mm.get();
+  in.number_posY = state.number_posY_mm.get();
+  in.seriya_vopros = state.seriya_vopros.get();
+  in.seriya_name = entry_text(state.seriya_name_tf);
+  in.seriya_posX = state.seriya_posX_mm.get();
+  in.seriya_posY = state.seriya_posY_mm.get();
+  in.maketXmm = state.maketXmm;
+  in.maketYmm = state.maketYmm;
+  in.font_color_RGB = state.font_color_RGB;
+  in.font_path = state.font_path;
+  in.maket_vopros = state.maket_vopros.get();
+  in.filename_maket = state.filename_maket;
+  in.version = state.version;
+  return in;
+}
+
+// The template raster, decoded again only when its file changed; shared with the whole-sheet
+// preview of the production run.
+std::shared_ptr<const doc::Image> template_raster(composition::RunMemory& memory, const fs::path& file) {
+  const std::string stamp = platform::file_stamp(file);
+  if (!memory.raster || stamp.empty() || stamp != memory.raster_key) {
+    memory.raster.reset();
+    memory.raster_key.clear();
+    memory.raster = std::make_shared<const doc::Image>(doc::Image::load_png(file.string()));
+    memory.raster_key = stamp;
+  }
+  return memory.raster;
+}
+
+}  // namespace
+
+TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
+  TemplatePreviewValues v;
+  v.first_number = whole("Нумерация начнется с НОМЕРА", in.first_number);
+  v.total_digits = whole("Сколько знаков в номере включая нули", in.total_digits);
+  const std::optional<long long> size = digits(in.font_size);
+  // A size of 0 opens the measuring font at no pixels and draws nothing.
+  if (!size || *size < 1 || *size > std::numeric_limits<int>::max())
+    refuse("Высота НОМЕРА и СЕРИИ (pt)", in.font_size, "Нужно целое число от 1");
+  v.font_size = static_cast<int>(*size);
+  v.number_posX = decimal("Расстояние от левого края листа до НОМЕРА по оси Х (мм)", in.number_posX);
+  v.number_posY = decimal("Расстояние от верхнего края листа до НОМЕРА по оси Y (мм)", in.number_posY);
+  // A switched-off series is not drawn, whatever its entries hold.
+  v.seriya = in.seriya_vopros == "да";
+  if (v.seriya) {
+    v.seriya_name = in.seriya_name;
+    v.seriya_posX = decimal("Расстояние от левого края листа до СЕРИИ по оси Х (мм)", in.seriya_posX);
+    v.seriya_posY = decimal("Расстояние от верхнего края листа до СЕРИИ по оси Y (мм)", in.seriya_posY);
+  }
+  v.rgb = text_colour(in.font_color_RGB);
+  return v;
+}
+
+std::string number_text(long long first_number, long long total_digits) {
+  const std::string number = std::to_string(first_number);
+  const long long vsego_symbols = static_cast<long long>(number.size());
+  if (total_digits > vsego_symbols)
+    return std::string(static_cast<std::size_t>(total_digits - vsego_symbols), '0') + number;
+  return number;
+}
+
+std::array<int, 3> text_colour(const std::string& font_color_RGB) {
+  const std::vector<std::string> parts = text::split(strip_parentheses(font_color_RGB), ",");
+  std::array<int, 3> rgb{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const std::optional<double> part = c < parts.size() ? text::parse_float(parts[c]) : std::nullopt;
+    if (!part || *part < 0 || *part >= 256) {
+      throw tk::UserError("цвет номеров «" + font_color_RGB +
+                          "» не прочитан: нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
+    }
+    rgb[c] = static_cast<int>(std::trunc(*part));
+  }
+  return rgb;
+}
+
+bool template_preview_has_picture(const std::string& maket_vopros, const std::string& filename_maket,
+                                  const std::string& mode) {
+  if (filename_maket == kNotChosen) return false;
+  return maket_vopros == "да" || (maket_vopros == "нет" && mode == "sample");
+}
+
+TemplatePreviewPage template_preview_page(const TemplatePreviewInput& in, const TemplatePreviewValues& v,
+                                          const Correction& correction, const std::string& mode) {
+  TemplatePreviewPage page;
+  page.width_mm = in.maketXmm;
+  page.height_mm = in.maketYmm;
+  page.picture = template_preview_has_picture(in.maket_vopros, in.filename_maket, mode);
+  page.cells.push_back(
+      {number_text(v.first_number, v.total_digits), v.number_posX - correction.x_mm, v.number_posY - correction.y_mm});
+  if (v.seriya) page.cells.push_back({v.seriya_name, v.seriya_posX - correction.x_mm, v.seriya_posY - correction.y_mm});
+  return page;
+}
+
+std::unique_ptr<doc::PdfWriter> template_preview_document(const TemplatePreviewPage& page,
+                                                          const TemplatePreviewValues& v,
+                                                          const std::string& font_family, const std::string& font_file,
+                                                          const std::string& version) {
+  auto pdf = std::make_unique<doc::PdfWriter>("P", std::pair{page.width_mm, page.height_mm});
+  pdf->set_auto_page_break(false, 0.0);
+  pdf->set_text_color(v.rgb[0], v.rgb[1], v.rgb[2]);
+  try {
+    if (!doc::check_truetype(font_file).usable) throw FontRejected();
+    pdf->add_font(font_family, "", font_file);
+  } catch (const doc::PdfError&) {
+    throw FontRejected();
+  }
+  pdf->set_title("Cifron v." + version);
+  pdf->set_margins(-1, -1, 0);
+  pdf->add_page();
+  pdf->set_font(font_family, "", v.font_size);
+  for (const TextCell& cell : page.cells) {
+    pdf->set_xy(cell.x_mm, cell.y_mm);
+    pdf->cell(0, 0, cell.text, 0, 1, "B");
+  }
+  return pdf;
+}
+
+PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
+  const TemplatePreviewInput in = preview_input(state);
+  if (in.maketXmm <= 0 || in.maketYmm <= 0) throw tk::UserError("размер макета не известен. Выберите макет заново.");
+  const TemplatePreviewValues v = read_template_preview(in);
+  state.console << in.number_posX << std::endl;
+  const Correction correction =
+      correction_coordinate(platform::resolve(kMeasuringFont).string(), v.font_size, "000001");
+  const TemplatePreviewPage page = template_preview_page(in, v, correction, mode);
+
+  std::unique_ptr<doc::PdfWriter> pdf;
+  try {
+    pdf = template_preview_document(page, v, in.font_family, platform::resolve(in.font_path).string(), in.version);
+  } catch (const FontRejected&) {
+    state.dialogs.info("Инфо", composition::font_not_supported_message(in.font_family));
+    return {};
+  }
+
+  PreviewBuild build;
+  if (page.picture) {
+    const fs::path raster = platform::resolve(composition::kTemplateRasterFile);
+    if (!fs::is_regular_file(raster)) {
+      state.dialogs.error("Ошибка", composition::kRasterMissingMessage);
+      return {};
+    }
+    composition::UnderPicture under;
+    under.picture = template_raster(state.run_memory, raster);
+    under.width_mm = page.width_mm;
+    under.height_mm = under.width_mm * under.picture->height() / under.picture->width();
+    build.under = std::move(under);
+  }
+  state.console << "Создан превью" << std::endl;
+  platform::ensure_dirs();  // throws with the folder and the cause
+  const fs::path file = platform::resolve(composition::kSampleFile);
+  state.file_name = file;
+  pdf->output(file.string());
+  state.pdf = std::move(pdf);
+  build.written = true;
+  return build;
+}
+
+}  // namespace cifron::preview_output

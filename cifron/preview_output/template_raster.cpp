@@ -1,0 +1,123 @@
+// The template raster: page 1 of the chosen template rendered into data\maket_n.png, its size
+// in whole millimetres and its bleed.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "cifron/composition/composition.hpp"
+#include "cifron/preview_output/assembly.hpp"
+#include "cifron/preview_output/preview_output.hpp"
+#include "toolkit/doc/pdf_merge.hpp"
+#include "toolkit/doc/raster.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/tk/tk.hpp"
+
+namespace cifron::preview_output {
+
+Bleed bleed_of(const doc::PdfBox& media) {
+  Bleed bleed;
+  bleed.pt = std::fabs(media.left);
+  bleed.px = bleed.pt * 1.32835201328353;
+  // printf rounds the exact binary value to one decimal, an exact half to the even digit.
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", bleed.pt * 0.352778);
+  bleed.mm = std::fabs(std::strtod(text, nullptr));
+  return bleed;
+}
+
+std::string console_number(double value) {
+  if (value == 0) value = 0;  // no "-0.0"
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  std::string out(text, end);
+  if (std::isfinite(value) && out.find_first_of(".e") == std::string::npos) out += ".0";
+  return out;
+}
+
+namespace {
+
+// A number of a box as the file writes it; the value itself where the file gave none.
+std::string box_number(const doc::PdfBox& box, int index, double value) {
+  const std::string& written = box.written[static_cast<std::size_t>(index)];
+  return written.empty() ? console_number(value) : written;
+}
+
+}  // namespace
+
+std::string console_box(const doc::PdfBox& box) {
+  return "[" + box_number(box, 0, box.left) + ", " + box_number(box, 1, box.bottom) + ", " +
+         box_number(box, 2, box.right) + ", " + box_number(box, 3, box.top) + "]";
+}
+
+std::vector<std::string> template_console_lines(const Bleed& bleed, const doc::PageBoxes& boxes) {
+  const doc::PdfBox& media = boxes.media;
+  return {console_number(bleed.pt),
+          console_number(bleed.px),
+          console_number(bleed.mm),
+          "--",
+          box_number(media, 3, media.top),
+          box_number(media, 0, media.left),
+          box_number(media, 2, media.right),
+          box_number(media, 1, media.bottom),
+          console_box(media),
+          console_box(boxes.trim),
+          console_box(boxes.crop)};
+}
+
+int raster_mm(int pixels, int dpi) {
+  return static_cast<int>(static_cast<double>(pixels) * 2.54 / static_cast<double>(dpi) * 10);
+}
+
+TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, const std::string& png,
+                                    std::ostream& console) {
+  if (dpi < 1) throw std::invalid_argument("разрешение растра меньше 1 точки на дюйм");
+  TemplateRaster out;
+  doc::PageBoxes boxes;
+  try {
+    boxes = doc::PdfSource(template_pdf).boxes(0);
+  } catch (const doc::PdfError& error) {
+    throw tk::UserError(error.what());
+  }
+  out.bleed = bleed_of(boxes.media);
+  for (const std::string& line : template_console_lines(out.bleed, boxes)) console << line << '\n';
+  console.flush();
+  doc::RasterSize size;
+  try {
+    // Page 1 only: the gluing lays page 1, and every reader of the raster expects one copy.
+    size = doc::rasterize_page(template_pdf, dpi, png, 0);
+  } catch (const doc::PdfError& error) {
+    throw tk::UserError(error.what());
+  }
+  out.maketXmm = raster_mm(size.width, dpi);
+  out.maketYmm = raster_mm(size.height, dpi);
+  out.width_mm = boxes.media.width() * composition::kMmPerPt;
+  out.height_mm = boxes.media.height() * composition::kMmPerPt;
+  return out;
+}
+
+void refresh_maket_img(State& state, int dpi) {
+  try {
+    platform::ensure_dirs();
+  } catch (const std::runtime_error& error) {
+    throw tk::UserError(error.what());
+  }
+  const TemplateRaster raster =
+      make_template_raster(platform::resolve(state.filename_maket).string(), dpi,
+                           platform::resolve(composition::kTemplateRasterFile).string(), state.console);
+  // Everything is measured and the picture is in place: only now does the window learn of it.
+  state.crop_size_pt = raster.bleed.pt;
+  state.crop_size_px = raster.bleed.px;
+  state.crop_size_mm = raster.bleed.mm;
+  state.maketXmm = raster.maketXmm;
+  state.maketYmm = raster.maketYmm;
+  state.maket_width_mm = raster.width_mm;
+  state.maket_height_mm = raster.height_mm;
+  if (state.print_btn.valid() && state.print_btn.exists()) state.print_btn.configure({{"-state", "normal"}});
+}
+
+}  // namespace cifron::preview_output

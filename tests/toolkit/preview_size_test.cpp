@@ -1,0 +1,67 @@
+// The sizes of both programs' previews: raster millimetres and the shown picture's size.
+#include "toolkit/preview_size.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- raster millimetres
+
+TEST(RasterMm, TruncatesThePixelSize) {
+  struct Case {
+    long long pixels;
+    int dpi;
+    int mm;
+  };
+  const std::vector<Case> cases = {{2481, 300, 210}, {2480, 300, 209}, {3508, 300, 297}, {3507, 300, 296},
+                                   {591, 300, 50},   {590, 300, 49},   {0, 300, 0},      {1, 300, 0},
+                                   {827, 100, 210},  {1240, 150, 209}};
+  for (const Case& c : cases) EXPECT_EQ(toolkit::raster_mm(c.pixels, c.dpi), c.mm) << c.pixels << " px at " << c.dpi;
+  EXPECT_THROW(toolkit::raster_mm(2481, 0), std::invalid_argument);
+}
+
+// In double precision, at 300 dpi, the figure is the exact quotient pixels × 254 / 3000 for
+// every picture a template can give.
+TEST(RasterMm, MatchesTheExactQuotientAt300Dpi) {
+  for (long long pixels = 0; pixels < 200000; ++pixels)
+    ASSERT_EQ(toolkit::raster_mm(pixels, 300), pixels * 254 / 3000) << pixels;
+}
+
+// ---------------------------------------------------------------- preview display size
+
+TEST(PreviewDisplaySize, PortraitIs800HighLandscape750Wide) {
+  struct Case {
+    double width_mm;
+    double height_mm;
+    int px_w;
+    int px_h;
+    toolkit::DisplaySize shown;
+  };
+  const std::vector<Case> cases = {
+      {210, 297, 2481, 3508, {565, 800}},  // A4 as the rasteriser makes it
+      {210, 297, 2480, 3508, {565, 800}},
+      {297, 210, 3508, 2481, {750, 530}},  // A4 landscape
+      {297, 210, 3508, 2480, {750, 530}},
+      {297, 420, 3508, 4961, {565, 800}},   // A3
+      {250, 250, 2953, 2953, {800, 800}},   // square follows the portrait rule
+      {300, 300, 3544, 3544, {800, 800}},   // a square custom sheet
+      {1000, 100, 11811, 1182, {750, 75}},  // very wide custom sheet
+      {1000, 100, 11811, 1181, {750, 74}},  // the fraction is dropped, not rounded
+      {100, 50, 1182, 591, {750, 375}},     // a wide template
+      {20, 10, 237, 119, {750, 376}},       // a small template is scaled up
+      // The sizes given decide the rule, not the picture's pixels.
+      {210, 297, 3508, 2481, {1131, 800}},
+      // A sheet too narrow for a whole pixel is still shown 1 px thin.
+      {100000, 10, 100000, 1, {750, 1}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(toolkit::preview_display_size(c.width_mm, c.height_mm, c.px_w, c.px_h), c.shown)
+        << c.width_mm << "x" << c.height_mm << " mm, " << c.px_w << "x" << c.px_h << " px";
+  EXPECT_THROW(toolkit::preview_display_size(210, 297, 0, 3508), std::invalid_argument);
+  EXPECT_THROW(toolkit::preview_display_size(210, 297, 2481, 0), std::invalid_argument);
+}
+
+}  // namespace
