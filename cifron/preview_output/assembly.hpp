@@ -76,10 +76,6 @@ std::string console_box(const doc::PdfBox& box);
 // left, right and bottom edges; the media, trim and crop box.
 std::vector<std::string> template_console_lines(const Bleed& bleed, const doc::PageBoxes& boxes);
 
-// Whole millimetres of a raster side at `dpi`: pixels × 2.54 / dpi × 10, truncated
-// (2481 px at 300 dpi → 210, 2480 → 209).
-int raster_mm(int pixels, int dpi);
-
 // What one raster of a template measured.
 struct TemplateRaster {
   Bleed bleed;

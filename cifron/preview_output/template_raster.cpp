@@ -15,6 +15,7 @@
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace cifron::preview_output {
@@ -69,10 +70,6 @@ std::vector<std::string> template_console_lines(const Bleed& bleed, const doc::P
           console_box(boxes.crop)};
 }
 
-int raster_mm(int pixels, int dpi) {
-  return static_cast<int>(static_cast<double>(pixels) * 2.54 / static_cast<double>(dpi) * 10);
-}
-
 TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, const std::string& png,
                                     std::ostream& console) {
   if (dpi < 1) throw std::invalid_argument("разрешение растра меньше 1 точки на дюйм");
@@ -93,8 +90,8 @@ TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, co
   } catch (const doc::PdfError& error) {
     throw tk::UserError(error.what());
   }
-  out.maketXmm = raster_mm(size.width, dpi);
-  out.maketYmm = raster_mm(size.height, dpi);
+  out.maketXmm = toolkit::raster_mm(size.width, dpi);
+  out.maketYmm = toolkit::raster_mm(size.height, dpi);
   out.width_mm = boxes.media.width() * composition::kMmPerPt;
   out.height_mm = boxes.media.height() * composition::kMmPerPt;
   return out;

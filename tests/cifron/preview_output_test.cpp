@@ -171,13 +171,6 @@ TEST(TemplateBleed, IsTheMediaBoxsLeftEdgeAsAnAmount) {
   EXPECT_EQ(po::console_number(8.5), "8.5");
 }
 
-TEST(TemplateBleed, RasterSidesTruncateToWholeMillimetres) {
-  const struct {
-    int px, dpi, mm;
-  } cases[] = {{2481, 300, 210}, {3508, 300, 297}, {2480, 300, 209}, {1, 300, 0}, {1181, 300, 99}, {142, 72, 50}};
-  for (const auto& c : cases) EXPECT_EQ(po::raster_mm(c.px, c.dpi), c.mm) << c.px << " px at " << c.dpi;
-}
-
 class TemplateRasterTest : public ::testing::Test {
  protected:
   std::string maket() const { return dir.file("maket.pdf"); }
