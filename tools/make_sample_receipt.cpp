@@ -2,8 +2,9 @@
 // 3 mm of bleed on every side, as a print shop's receipt template comes from its designer. The
 // trim box is [0 0 255.12 141.73] and the media box reaches 8.5 points beyond it, so the page's
 // lower-left corner lies at (-8.5, -8.5). The coloured band runs into the bleed, and the places
-// where the series and the number go are marked at the program's default positions (series at
-// 20 mm, number at 50 mm from the left edge of the page, both 20 mm from its top edge).
+// where the series and the number go are marked at the program's default positions: series at
+// 20 mm, number at 50 mm from the left edge of the page, both on the baseline 20 mm from its top
+// edge, where a typed position puts the letters.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <qpdf/QPDF.hh>
@@ -57,11 +58,11 @@ void draw_page(cairo_t* cr) {
 
   cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_source_rgb(cr, 0.35, 0.38, 0.42);
-  text(cr, "Серия", 8, 22, 8);
-  text(cr, "№", 45, 22, 8);
+  text(cr, "Серия", 8, 20, 8);
+  text(cr, "№", 45, 20, 8);
   cairo_set_line_width(cr, 0.6);
-  line(cr, 19, 23, 40);
-  line(cr, 50, 23, 88);
+  line(cr, 19, 21, 40);
+  line(cr, 50, 21, 88);
   text(cr, "Принято от", 8, 32, 8);
   line(cr, 26, 33, 88);
   text(cr, "Сумма", 8, 41, 8);

@@ -47,6 +47,9 @@ class CifronFolder {
     fs::create_directories(dir / "pdf");
     for (const auto& entry : fs::directory_iterator(fs::path(TEST_APP_DIR) / "data")) {
       const std::string extension = entry.path().extension().string();
+      const std::string name = entry.path().filename().string();
+      // The pictures a run of the program leaves there are its working files, not assets.
+      if (name == "maket_n.png" || name == "sample_n.png" || name == "makets.png") continue;
       if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
     }
     platform::set_working_dir(dir);
