@@ -219,9 +219,8 @@ TEST_F(CifronPageFont, TheModeSwitchRetitlesAndRefreshesOnceAndTheCountsOnlyInTh
   s.mode_preview_checkbutton.call("invoke");
   EXPECT_EQ(s.mode_preview.get(), cifron::kModeTemplateOnly);
   EXPECT_EQ(refreshes(), 1);
-  // the stand-in refresh writes no title of its own; the real one rewrites it with " x "
-  const std::string title = s.title_sample_lb.cget("-text");
-  EXPECT_TRUE(title == "Превью макета (90x50 мм)" || title == "Превью макета (90 x 50 мм)") << title;
+  // the switch writes "(90x50 мм)"; the build of its refresh then writes its own title over it
+  EXPECT_EQ(s.title_sample_lb.cget("-text"), "Превью макета (90 x 50 мм)");
 
   // every trigger: one refresh a click or key; the counts only in the whole-sheet view
   const auto press_return = [this](const tk::Widget& entry) {
