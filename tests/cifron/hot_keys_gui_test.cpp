@@ -62,14 +62,12 @@ class CifronHotKeys : public testing::Test {
     setenv("DISPLAY", saved_display.c_str(), 1);
   }
 
-  // Preview refreshes since start-up: the stand-in's call line, or the real one's "Создан превью".
+  // Preview refreshes since the moves began, the stopped ones too.
   int refreshes() const {
-    int count = 0;
+    std::vector<std::string> lines;
     std::istringstream in(console.str().substr(start_of_moves));
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("refresh_sample(", 0) == 0 || line == "Создан превью") ++count;
-    }
-    return count;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return testing_support::count_refreshes(lines);
   }
   std::string text(const tk::Widget& entry) const { return entry.call("get"); }
   void put(const tk::Widget& entry, const std::string& value) {

@@ -426,7 +426,7 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   for (const auto& c : cases) {
     mark();
     c.act();
-    EXPECT_EQ(lines_since_mark(), c.lines) << (c.lines.empty() ? "" : c.lines.front());
+    EXPECT_EQ(fold_refreshes(lines_since_mark()), c.lines) << (c.lines.empty() ? "" : c.lines.front());
   }
   // The settings icons open their first box: the reset question, the save and the open dialog.
   const std::pair<const cifron::Icon*, const char*> icons[] = {

@@ -1,6 +1,5 @@
 // Cifron's sheet, preview-mode, font and colour handlers in a real window under Xvfb, with
-// scripted dialogs. A refresh is counted by its console line: the line of the refresh stand-in
-// ("refresh_sample(…)") or the one the real refresh writes per build ("Создан превью").
+// scripted dialogs. Refreshes are counted by the fixture from the console.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,13 +17,6 @@ namespace {
 
 class CifronPageFont : public testing_support::CifronWindowTest {
  protected:
-  // Refreshes since mark().
-  int refreshes() const {
-    int count = 0;
-    for (const std::string& line : lines_since_mark())
-      if (line.rfind("refresh_sample(", 0) == 0 || line == "Создан превью") ++count;
-    return count;
-  }
   // A pick in a read-only combo box as the user makes it: the text, then the selection event.
   void pick(const tk::Widget& box, const std::string& value) {
     box.call("set", {value});
@@ -79,7 +71,7 @@ TEST_F(CifronPageFont, SheetPicksKeepSizeNumbersAndOrientationAgreeing) {
     const char* want_entries;  // state of the entries afterwards
     const char* want_labels;
     const char* want_code;     // page_orientation after an orientation pick, "" when untouched
-    const char* want_picture;  // "" when the picture is not redrawn
+    const char* want_picture;  // the picture after the pick and its refresh; "" when not redrawn
     int want_refreshes;
   } rows[] = {
       {"А4 landscape", size_pick, "А4", "Альбомная", "100", "100", cifron::kModeWholeSheet, "А4", "297", "210",
@@ -96,8 +88,9 @@ TEST_F(CifronPageFont, SheetPicksKeepSizeNumbersAndOrientationAgreeing) {
        "Портретная", "90", "100", "normal", "normal", "P", "57x72", 1},
       {"leading zero", orientation_pick, "Свой размер", "Альбомная", "0297", "210", cifron::kModeWholeSheet,
        "Портретная", "210", "297", "normal", "normal", "P", "57x72", 1},
+      // the pick's own refresh checks the orientation first: an equal sheet is portrait again
       {"equal landscape", orientation_pick, "Свой размер", "Портретная", "300", "300", cifron::kModeWholeSheet,
-       "Альбомная", "300", "300", "normal", "normal", "L", "59x47", 1},
+       "Альбомная", "300", "300", "normal", "normal", "L", "57x72", 1},
       {"А4 turned", orientation_pick, "А4", "Портретная", "210", "297", cifron::kModeWholeSheet, "Альбомная", "297",
        "210", "disabled", "disabled", "L", "59x47", 1},
       {"same choice again", orientation_pick, "А4", "Альбомная", "297", "210", cifron::kModeWholeSheet, "Альбомная",
@@ -129,7 +122,10 @@ TEST_F(CifronPageFont, SheetPicksKeepSizeNumbersAndOrientationAgreeing) {
     } else {
       EXPECT_EQ(s.page_orientation, r.want_code) << r.what;
       EXPECT_EQ(picture_size(), r.want_picture) << r.what;
-      EXPECT_EQ(s.title_sample_lb.cget("-text"), "old") << r.what;
+      // The pick itself leaves the title; a refresh that builds the sheet retitles it.
+      const bool built = r.want_refreshes == 1 && *r.want_width != '\0';
+      EXPECT_EQ(s.title_sample_lb.cget("-text"), built ? std::string("Превью листа (") + r.size + ")" : "old")
+          << r.what;
     }
   }
 }
@@ -138,8 +134,11 @@ TEST_F(CifronPageFont, AnEqualSheetTurnedLandscapeIsMadePortraitByTheNextCheck) 
   start();
   auto& s = state();
   set_sheet("Свой размер", "Портретная", "400", "400");
-  s.mode_preview.set(cifron::kModeWholeSheet);
+  // In the template view the pick runs no refresh, so the check comes only when called.
+  s.mode_preview.set(cifron::kModeTemplateOnly);
+  mark();
   pick(s.page_orientation_combobox, "Альбомная");
+  EXPECT_EQ(refreshes(), 0);
   EXPECT_EQ(s.page_sizeX_tf.call("get"), "400");
   EXPECT_EQ(s.page_orientation, "L");
   EXPECT_EQ(picture_size(), "59x47");
@@ -220,9 +219,8 @@ TEST_F(CifronPageFont, TheModeSwitchRetitlesAndRefreshesOnceAndTheCountsOnlyInTh
   s.mode_preview_checkbutton.call("invoke");
   EXPECT_EQ(s.mode_preview.get(), cifron::kModeTemplateOnly);
   EXPECT_EQ(refreshes(), 1);
-  // the stand-in refresh writes no title of its own; the real one rewrites it with " x "
-  const std::string title = s.title_sample_lb.cget("-text");
-  EXPECT_TRUE(title == "Превью макета (90x50 мм)" || title == "Превью макета (90 x 50 мм)") << title;
+  // the switch writes "(90x50 мм)"; the build of its refresh then writes its own title over it
+  EXPECT_EQ(s.title_sample_lb.cget("-text"), "Превью макета (90 x 50 мм)");
 
   // every trigger: one refresh a click or key; the counts only in the whole-sheet view
   const auto press_return = [this](const tk::Widget& entry) {

@@ -57,13 +57,6 @@ class CifronOptions : public testing_support::CifronWindowTest {
     CifronWindowTest::TearDown();
   }
 
-  int refreshes() const {
-    int count = 0;
-    for (const std::string& line : lines_since_mark()) {
-      if (line.rfind("refresh_sample(", 0) == 0 || line == "Создан превью") ++count;
-    }
-    return count;
-  }
   json section_1_on_disk() const {
     std::ifstream in(dir_ / "settings-c.csf");
     std::stringstream text;

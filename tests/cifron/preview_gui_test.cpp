@@ -257,4 +257,35 @@ TEST_F(CifronPreview, ABuilderThatStopsKeepsThePictureAndTheTitle) {
   EXPECT_EQ(dialogs_.shown[0].message, cifron::composition::kRangeMessage);
 }
 
+// The window tests count refreshes and compare whole console sequences through the fixture's
+// fold; here it is held to what the refresh really writes.
+TEST_F(CifronPreview, EachRefreshFoldsIntoOneLineAndTheLinesAroundItStay) {
+  start();
+  auto& s = state();
+  s.page_size_combobox.call("set", {"Свой размер"});
+  s.page_orientation_combobox.call("set", {"Портретная"});
+  type(s.page_sizeX_tf, "400");
+  type(s.page_sizeY_tf, "300");
+  mark();
+  console_ << "before" << std::endl;
+  refresh();  // turns the sheet landscape first: the check's lines are the refresh's too
+  EXPECT_EQ(s.page_orientation_combobox.call("get"), "Альбомная");
+  type(s.page_sizeY_tf, "");
+  refresh();  // stops at the emptied entry
+  choose_template(100, 50);
+  refresh();
+  console_ << "after" << std::endl;
+  const std::vector<std::string> lines = lines_since_mark();
+  EXPECT_EQ(fold_refreshes(lines),
+            (std::vector<std::string>{"before", refresh_line(s.font_name, s.font_path),
+                                      "Превью не обновлено: ширина и высота листа не указаны целыми числами",
+                                      std::string(testing_support::kTemplateViewRefresh), "after"}))
+      << console_.str();
+  EXPECT_EQ(refreshes(), 3);
+  // a refresh cut short has no end line: its lines stay for the test to see
+  const std::vector<std::string> cut(lines.begin(), lines.begin() + 4);
+  EXPECT_EQ(fold_refreshes(cut), cut);
+  EXPECT_EQ(testing_support::count_refreshes(cut), 0);
+}
+
 }  // namespace

@@ -106,6 +106,7 @@ TEST_F(CifronSettings, ASavedDocumentLoadsIntoTheWidgetsAndSavesToTheSameBytes) 
   EXPECT_EQ(s.number_copy_tf.call("get"), "3");
   EXPECT_EQ(s.page_size_combobox.call("get"), "Свой размер");
   EXPECT_EQ(s.page_sizeX_tf.cget("-state"), "normal");
+  EXPECT_EQ(s.page_sizeX_tf.call("get"), "400");
   EXPECT_EQ(s.page_orientation_combobox.call("get"), "Альбомная");
   EXPECT_EQ(s.page_orientation, "L");
   cifron::settings::read_and_save_all_settings(s, "again.csf");

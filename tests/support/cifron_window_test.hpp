@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cifron/main_window/app.hpp"
@@ -19,6 +20,7 @@
 #include "support/imprinta_window_host.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/sheet.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 
@@ -33,6 +35,63 @@ inline void make_cifron(std::unique_ptr<tk::Interp>& interp, std::unique_ptr<cif
   state = std::make_unique<cifron::State>(*interp, dialogs, console);
   state->shared.web.site_url = site_url;
   state->shared.web.timeout_ms = 300;
+}
+
+// The console lines of one preview refresh, folded into one line by fold_refreshes():
+// `refresh_line(font_name, font_path)` for a whole-sheet build made with that font,
+// kTemplateViewRefresh for a build of the template view, which names no font, and the
+// refresh's last line "Превью не обновлено: …" (or the skipped nested run) for one that stopped.
+inline std::string refresh_line(const std::string& font_name, const std::string& font_path) {
+  return "refresh_sample(\"" + font_name + "\", \"" + font_path + "\")";
+}
+inline constexpr std::string_view kTemplateViewRefresh = "refresh_sample(template view)";
+
+// A refresh opens with the orientation check, whose first line is the sheet size box's text,
+// and ends with the line of its build or of the reason it stopped. A refresh that stopped at a
+// box writes no last line: its lines are left as they are, for the test to see.
+inline bool opens_refresh(const std::string& line) {
+  return line == toolkit::kSizeA4 || line == toolkit::kSizeA3 || line == toolkit::kSizeCustom;
+}
+inline bool ends_stopped_refresh(const std::string& line) {
+  return line.rfind("Превью не обновлено", 0) == 0 || line == "Печать уже идет: повторный запуск пропущен";
+}
+inline bool ends_refresh(const std::string& line) { return line == "Создан превью" || ends_stopped_refresh(line); }
+
+// `lines` with each whole refresh folded into its one line (see refresh_line); every other line
+// stays where it was.
+inline std::vector<std::string> fold_refreshes(const std::vector<std::string>& lines) {
+  std::vector<std::string> folded;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::size_t end = i + 1;
+    if (opens_refresh(lines[i])) {
+      while (end < lines.size() && !ends_refresh(lines[end]) && !opens_refresh(lines[end])) ++end;
+    }
+    if (!opens_refresh(lines[i]) || end == lines.size() || !ends_refresh(lines[end])) {
+      folded.push_back(lines[i]);
+      continue;
+    }
+    if (ends_stopped_refresh(lines[end])) {
+      folded.push_back(lines[end]);
+    } else {
+      // The whole-sheet run names its mode, then the font it was given: "<name> <path>".
+      const auto run = std::find(lines.begin() + i, lines.begin() + end, "sample");
+      const std::size_t font = run - lines.begin() + 1;
+      const std::size_t blank = font < end ? lines[font].rfind(' ') : std::string::npos;
+      folded.push_back(blank == std::string::npos
+                           ? std::string(kTemplateViewRefresh)
+                           : refresh_line(lines[font].substr(0, blank), lines[font].substr(blank + 1)));
+    }
+    i = end;
+  }
+  return folded;
+}
+
+// The refreshes in `lines`, the stopped ones too.
+inline int count_refreshes(const std::vector<std::string>& lines) {
+  const std::vector<std::string> folded = fold_refreshes(lines);
+  return static_cast<int>(std::count_if(folded.begin(), folded.end(), [&](const std::string& line) {
+    return line.rfind("refresh_sample(", 0) == 0 || ends_stopped_refresh(line);
+  }));
 }
 
 // A working folder "<temp>/<prefix><pid>_<tag>" with data/ holding the runnable folder's
@@ -123,31 +182,14 @@ class CifronWindowTest : public testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  // `lines` with the console lines of each whole-sheet preview refresh (the orientation check,
-  // the sample run from its "sample" line to "Создан превью" or its refusal) folded into one
-  // line `refresh_sample("<font_name>", "<font_path>")`, the arguments the refresh was given.
   static std::vector<std::string> fold_refreshes(const std::vector<std::string>& lines) {
-    std::vector<std::string> folded;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::size_t blank = i + 1 < lines.size() ? lines[i + 1].rfind(' ') : std::string::npos;
-      if (lines[i] != "sample" || blank == std::string::npos) {
-        folded.push_back(lines[i]);
-        continue;
-      }
-      std::size_t end = i + 2;
-      while (end < lines.size() && lines[end] != "Создан превью" && lines[end].rfind("Превью не обновлено", 0) != 0)
-        ++end;
-      if (end == lines.size()) {
-        folded.push_back(lines[i]);
-        continue;
-      }
-      if (!folded.empty() && folded.back() == "check_orientation_paper()") folded.pop_back();
-      folded.push_back("refresh_sample(\"" + lines[i + 1].substr(0, blank) + "\", \"" + lines[i + 1].substr(blank + 1) +
-                       "\")");
-      i = end;
-    }
-    return folded;
+    return testing_support::fold_refreshes(lines);
   }
+  static std::string refresh_line(const std::string& font_name, const std::string& font_path) {
+    return testing_support::refresh_line(font_name, font_path);
+  }
+  // Preview refreshes since mark(), the stopped ones too.
+  int refreshes() const { return count_refreshes(lines_since_mark()); }
   std::vector<std::string> console_lines() const {
     std::vector<std::string> lines;
     std::istringstream in(console_.str());
