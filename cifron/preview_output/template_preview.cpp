@@ -17,6 +17,7 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/toolkit.hpp"
 
 namespace cifron::preview_output {
 
@@ -61,18 +62,16 @@ std::string strip_parentheses(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
-std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
-
 TemplatePreviewInput preview_input(const State& state) {
   TemplatePreviewInput in;
-  in.first_number = entry_text(state.first_number_tf);
-  in.total_digits = entry_text(state.total_digits_tf);
-  in.font_family = entry_text(state.font_name_combobox);
-  in.font_size = entry_text(state.font_size_tf);
+  in.first_number = toolkit::entry_text(state.first_number_tf);
+  in.total_digits = toolkit::entry_text(state.total_digits_tf);
+  in.font_family = toolkit::entry_text(state.font_name_combobox);
+  in.font_size = toolkit::entry_text(state.font_size_tf);
   in.number_posX = state.number_posX_mm.get();
   in.number_posY = state.number_posY_mm.get();
   in.seriya_vopros = state.seriya_vopros.get();
-  in.seriya_name = entry_text(state.seriya_name_tf);
+  in.seriya_name = toolkit::entry_text(state.seriya_name_tf);
   in.seriya_posX = state.seriya_posX_mm.get();
   in.seriya_posY = state.seriya_posY_mm.get();
   in.maketXmm = state.maketXmm;
