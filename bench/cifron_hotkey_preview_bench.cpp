@@ -23,6 +23,7 @@
 #include "cifron/main_window/app.hpp"
 #include "cifron/options/options.hpp"
 #include "support/private_x_server.hpp"
+#include "working_folder.hpp"
 #include "support/x_keyboard.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/raster.hpp"
@@ -34,7 +35,7 @@ namespace fs = std::filesystem;
 
 struct Rig {
   testing_support::PrivateXServer server{"1920x1080x24", {}};
-  fs::path dir = fs::temp_directory_path() / ("cifron_hotkey_preview_bench_" + std::to_string(getpid()));
+  bench_support::WorkingFolder folder{"cifron_hotkey_preview_bench_"};
   tk::ScriptedDialogs dialogs;
   std::ostringstream console;
   std::unique_ptr<tk::Interp> interp;
@@ -45,15 +46,8 @@ struct Rig {
       std::cerr << "no private X server\n";
       std::abort();
     }
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    fs::create_directories(dir / "smples");
-    for (const auto& entry : fs::directory_iterator(fs::path(BENCH_APP_DIR) / "data")) {
-      const std::string extension = entry.path().extension().string();
-      if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
-    }
-    platform::set_working_dir(dir);
-    const std::string a4 = (dir / "smples" / "a4.pdf").string();
+    folder.make({"smples"});
+    const std::string a4 = (folder.dir() / "smples" / "a4.pdf").string();
     {
       doc::PdfWriter pdf("P", {210, 297});
       pdf.add_page();
@@ -71,9 +65,6 @@ struct Rig {
   ~Rig() {
     state.reset();
     interp.reset();
-    platform::set_working_dir({});
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
   Rig(const Rig&) = delete;
   Rig& operator=(const Rig&) = delete;

@@ -22,6 +22,7 @@
 
 #include "cifron/main_window/app.hpp"
 #include "support/private_x_server.hpp"
+#include "working_folder.hpp"
 #include "support/x_keyboard.hpp"
 #include "toolkit/platform/paths.hpp"
 
@@ -40,7 +41,7 @@ struct LineCounter : std::streambuf {
 
 struct Rig {
   testing_support::PrivateXServer server{"1920x1080x24", {}};
-  fs::path dir = fs::temp_directory_path() / ("cifron_bench_" + std::to_string(getpid()));
+  bench_support::WorkingFolder folder{"cifron_bench_"};
   tk::ScriptedDialogs dialogs;
 
   Rig() {
@@ -48,18 +49,7 @@ struct Rig {
       std::cerr << "no private X server\n";
       std::abort();
     }
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    for (const auto& entry : fs::directory_iterator(fs::path(BENCH_APP_DIR) / "data")) {
-      const std::string extension = entry.path().extension().string();
-      if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
-    }
-    platform::set_working_dir(dir);
-  }
-  ~Rig() {
-    platform::set_working_dir({});
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
+    folder.make();
   }
   Rig(const Rig&) = delete;
   Rig& operator=(const Rig&) = delete;
@@ -80,7 +70,7 @@ struct Window {
   Window() {
     state->shared.web.site_url = "http://127.0.0.1:9/";  // a closed port
     std::error_code ignored;
-    fs::remove(rig().dir / "settings-c.csf", ignored);
+    fs::remove(rig().folder.dir() / "settings-c.csf", ignored);
     cifron::start_up(*state);
   }
 };
