@@ -23,6 +23,7 @@
 #include "cifron/main_window/app.hpp"
 #include "cifron/options/options.hpp"
 #include "support/private_x_server.hpp"
+#include "timed_presses.hpp"
 #include "working_folder.hpp"
 #include "support/x_keyboard.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
@@ -93,28 +94,11 @@ void BM_HotKeyPressToPictureReady(benchmark::State& bench) {
   }
   const tk::Widget& number_y = r.state->number_posY_mm_tf;
   const int refreshes_before = refreshes(r.console.str());
-  testing_support::send_key(keyboard, "Control_L", true);
-  bool timed_out = false;
-  for (auto _ : bench) {
-    const std::string before = number_y.call("get");
-    timed_out = false;
-    // A lost press ends the wait after five seconds instead of hanging the run.
-    Tcl_TimerToken timer = Tcl_CreateTimerHandler(
-        5000, [](ClientData flag) { *static_cast<bool*>(flag) = true; }, &timed_out);
-    const auto start = std::chrono::steady_clock::now();
-    testing_support::send_key(keyboard, "Down", true);
-    while (number_y.call("get") == before && !timed_out) Tcl_DoOneEvent(0);
-    r.interp->call({"update", "idletasks"});
-    const auto end = std::chrono::steady_clock::now();
-    Tcl_DeleteTimerHandler(timer);
-    bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    testing_support::send_key(keyboard, "Down", false);
-    if (timed_out) {
-      bench.SkipWithError("a press did not reach the move");
-      break;
-    }
-  }
-  testing_support::send_key(keyboard, "Control_L", false);
+  // The press has arrived when the entry shows the moved value; its idle redraws count too.
+  bench_support::time_ctrl_down_presses(
+      bench, keyboard, 5000,
+      [&] { return [&number_y, before = number_y.call("get")] { return number_y.call("get") != before; }; },
+      [&] { r.interp->call({"update", "idletasks"}); });
   XCloseDisplay(keyboard);
   r.interp->process_events();
   // 1 when each press made exactly one refresh.

@@ -22,6 +22,7 @@
 
 #include "cifron/main_window/app.hpp"
 #include "support/private_x_server.hpp"
+#include "timed_presses.hpp"
 #include "working_folder.hpp"
 #include "support/x_keyboard.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -96,27 +97,10 @@ void BM_HotKeyPressToMove(benchmark::State& bench) {
     bench.SkipWithError("no keyboard connection");
     return;
   }
-  testing_support::send_key(keyboard, "Control_L", true);
-  bool timed_out = false;
-  for (auto _ : bench) {
-    const long before = window.counter.lines;
-    timed_out = false;
-    // A lost press ends the wait after two seconds instead of hanging the run.
-    Tcl_TimerToken timer = Tcl_CreateTimerHandler(
-        2000, [](ClientData flag) { *static_cast<bool*>(flag) = true; }, &timed_out);
-    const auto start = std::chrono::steady_clock::now();
-    testing_support::send_key(keyboard, "Down", true);
-    while (window.counter.lines == before && !timed_out) Tcl_DoOneEvent(0);
-    const auto end = std::chrono::steady_clock::now();
-    Tcl_DeleteTimerHandler(timer);
-    bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    testing_support::send_key(keyboard, "Down", false);
-    if (timed_out) {
-      bench.SkipWithError("a press did not reach the move");
-      break;
-    }
-  }
-  testing_support::send_key(keyboard, "Control_L", false);
+  // The press has arrived when the move handler writes its console line.
+  bench_support::time_ctrl_down_presses(bench, keyboard, 2000, [&] {
+    return [&counter = window.counter, before = window.counter.lines] { return counter.lines != before; };
+  });
   XCloseDisplay(keyboard);
 }
 
