@@ -23,6 +23,8 @@
 #include "cifron/main_window/app.hpp"
 #include "cifron/options/options.hpp"
 #include "support/private_x_server.hpp"
+#include "timed_presses.hpp"
+#include "working_folder.hpp"
 #include "support/x_keyboard.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/raster.hpp"
@@ -34,7 +36,7 @@ namespace fs = std::filesystem;
 
 struct Rig {
   testing_support::PrivateXServer server{"1920x1080x24", {}};
-  fs::path dir = fs::temp_directory_path() / ("cifron_hotkey_preview_bench_" + std::to_string(getpid()));
+  bench_support::WorkingFolder folder{"cifron_hotkey_preview_bench_"};
   tk::ScriptedDialogs dialogs;
   std::ostringstream console;
   std::unique_ptr<tk::Interp> interp;
@@ -45,15 +47,8 @@ struct Rig {
       std::cerr << "no private X server\n";
       std::abort();
     }
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    fs::create_directories(dir / "smples");
-    for (const auto& entry : fs::directory_iterator(fs::path(BENCH_APP_DIR) / "data")) {
-      const std::string extension = entry.path().extension().string();
-      if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
-    }
-    platform::set_working_dir(dir);
-    const std::string a4 = (dir / "smples" / "a4.pdf").string();
+    folder.make({"smples"});
+    const std::string a4 = (folder.dir() / "smples" / "a4.pdf").string();
     {
       doc::PdfWriter pdf("P", {210, 297});
       pdf.add_page();
@@ -71,9 +66,6 @@ struct Rig {
   ~Rig() {
     state.reset();
     interp.reset();
-    platform::set_working_dir({});
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
   Rig(const Rig&) = delete;
   Rig& operator=(const Rig&) = delete;
@@ -102,28 +94,11 @@ void BM_HotKeyPressToPictureReady(benchmark::State& bench) {
   }
   const tk::Widget& number_y = r.state->number_posY_mm_tf;
   const int refreshes_before = refreshes(r.console.str());
-  testing_support::send_key(keyboard, "Control_L", true);
-  bool timed_out = false;
-  for (auto _ : bench) {
-    const std::string before = number_y.call("get");
-    timed_out = false;
-    // A lost press ends the wait after five seconds instead of hanging the run.
-    Tcl_TimerToken timer = Tcl_CreateTimerHandler(
-        5000, [](ClientData flag) { *static_cast<bool*>(flag) = true; }, &timed_out);
-    const auto start = std::chrono::steady_clock::now();
-    testing_support::send_key(keyboard, "Down", true);
-    while (number_y.call("get") == before && !timed_out) Tcl_DoOneEvent(0);
-    r.interp->call({"update", "idletasks"});
-    const auto end = std::chrono::steady_clock::now();
-    Tcl_DeleteTimerHandler(timer);
-    bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    testing_support::send_key(keyboard, "Down", false);
-    if (timed_out) {
-      bench.SkipWithError("a press did not reach the move");
-      break;
-    }
-  }
-  testing_support::send_key(keyboard, "Control_L", false);
+  // The press has arrived when the entry shows the moved value; its idle redraws count too.
+  bench_support::time_ctrl_down_presses(
+      bench, keyboard, 5000,
+      [&] { return [&number_y, before = number_y.call("get")] { return number_y.call("get") != before; }; },
+      [&] { r.interp->call({"update", "idletasks"}); });
   XCloseDisplay(keyboard);
   r.interp->process_events();
   // 1 when each press made exactly one refresh.

@@ -25,6 +25,7 @@
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/preview_size.hpp"
+#include "working_folder.hpp"
 
 namespace {
 
@@ -77,7 +78,7 @@ void type(const tk::Widget& entry, const std::string& text) {
 
 // One started window in a working folder of its own, for every repetition.
 struct Window {
-  fs::path dir = fs::temp_directory_path() / ("cifron_preview_bench_" + std::to_string(getpid()));
+  bench_support::WorkingFolder folder{"cifron_preview_bench_"};
   tk::ScriptedDialogs dialogs;
   Discard discard;
   std::ostream console{&discard};
@@ -85,15 +86,7 @@ struct Window {
   std::unique_ptr<cifron::State> state;
 
   Window() {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    fs::create_directories(dir / "pdf");
-    for (const auto& entry : fs::directory_iterator(fs::path(BENCH_APP_DIR) / "data")) {
-      const std::string extension = entry.path().extension().string();
-      if (extension == ".png" || extension == ".ttf")
-        fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
-    }
-    platform::set_working_dir(dir);
+    folder.make({"pdf"});
     interp = std::make_unique<tk::Interp>(true, cifron::kAppName);
     state = std::make_unique<cifron::State>(*interp, dialogs, console);
     state->shared.web.site_url = "http://127.0.0.1:9/";
@@ -104,16 +97,13 @@ struct Window {
   ~Window() {
     state.reset();
     interp.reset();
-    platform::set_working_dir({});
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 
   // The template chosen as the template choice leaves it: its raster and whole millimetres.
   void choose(double w, double h, double bleed) {
-    const std::string file = (dir / "maket.pdf").string();
+    const std::string file = (folder.dir() / "maket.pdf").string();
     make_template(file, w, h, bleed);
-    const doc::RasterSize size = doc::rasterize_page(file, 300, (dir / "data" / "maket_n.png").string(), 0);
+    const doc::RasterSize size = doc::rasterize_page(file, 300, (folder.dir() / "data" / "maket_n.png").string(), 0);
     state->filename_maket = file;
     state->maketXmm = toolkit::raster_mm(size.width, 300);
     state->maketYmm = toolkit::raster_mm(size.height, 300);

@@ -22,6 +22,8 @@
 
 #include "cifron/main_window/app.hpp"
 #include "support/private_x_server.hpp"
+#include "timed_presses.hpp"
+#include "working_folder.hpp"
 #include "support/x_keyboard.hpp"
 #include "toolkit/platform/paths.hpp"
 
@@ -40,7 +42,7 @@ struct LineCounter : std::streambuf {
 
 struct Rig {
   testing_support::PrivateXServer server{"1920x1080x24", {}};
-  fs::path dir = fs::temp_directory_path() / ("cifron_bench_" + std::to_string(getpid()));
+  bench_support::WorkingFolder folder{"cifron_bench_"};
   tk::ScriptedDialogs dialogs;
 
   Rig() {
@@ -48,18 +50,7 @@ struct Rig {
       std::cerr << "no private X server\n";
       std::abort();
     }
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    for (const auto& entry : fs::directory_iterator(fs::path(BENCH_APP_DIR) / "data")) {
-      const std::string extension = entry.path().extension().string();
-      if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
-    }
-    platform::set_working_dir(dir);
-  }
-  ~Rig() {
-    platform::set_working_dir({});
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
+    folder.make();
   }
   Rig(const Rig&) = delete;
   Rig& operator=(const Rig&) = delete;
@@ -80,7 +71,7 @@ struct Window {
   Window() {
     state->shared.web.site_url = "http://127.0.0.1:9/";  // a closed port
     std::error_code ignored;
-    fs::remove(rig().dir / "settings-c.csf", ignored);
+    fs::remove(rig().folder.dir() / "settings-c.csf", ignored);
     cifron::start_up(*state);
   }
 };
@@ -106,27 +97,10 @@ void BM_HotKeyPressToMove(benchmark::State& bench) {
     bench.SkipWithError("no keyboard connection");
     return;
   }
-  testing_support::send_key(keyboard, "Control_L", true);
-  bool timed_out = false;
-  for (auto _ : bench) {
-    const long before = window.counter.lines;
-    timed_out = false;
-    // A lost press ends the wait after two seconds instead of hanging the run.
-    Tcl_TimerToken timer = Tcl_CreateTimerHandler(
-        2000, [](ClientData flag) { *static_cast<bool*>(flag) = true; }, &timed_out);
-    const auto start = std::chrono::steady_clock::now();
-    testing_support::send_key(keyboard, "Down", true);
-    while (window.counter.lines == before && !timed_out) Tcl_DoOneEvent(0);
-    const auto end = std::chrono::steady_clock::now();
-    Tcl_DeleteTimerHandler(timer);
-    bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    testing_support::send_key(keyboard, "Down", false);
-    if (timed_out) {
-      bench.SkipWithError("a press did not reach the move");
-      break;
-    }
-  }
-  testing_support::send_key(keyboard, "Control_L", false);
+  // The press has arrived when the move handler writes its console line.
+  bench_support::time_ctrl_down_presses(bench, keyboard, 2000, [&] {
+    return [&counter = window.counter, before = window.counter.lines] { return counter.lines != before; };
+  });
   XCloseDisplay(keyboard);
 }
 

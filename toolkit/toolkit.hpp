@@ -176,6 +176,16 @@ void on_leave(Shared& shared);
 // Binds <Enter> of `widget` to on_enter with `tip` (fixed now) and <Leave> to on_leave.
 void bind_hint(Shared& shared, const tk::Widget& widget, const std::string& tip);
 
+// ---- Widget helpers ----
+
+// Gives every widget of `widgets` the Tk state `tk_state` ("normal", "disabled", "readonly").
+void set_state(const std::vector<tk::Widget>& widgets, const char* tk_state);
+// Writes a number into an entry, which must be enabled for it: a disabled entry ignores
+// writes, so the entry is left enabled.
+void write_number(const tk::Widget& entry, int value);
+// The text of an entry or combobox; "" when the widget is gone (a window being torn down).
+std::string entry_text(const tk::Widget& entry);
+
 // ---- Entry checks and text-box aids ----
 
 // True when `new_value` is empty or only ASCII digits 0–9.

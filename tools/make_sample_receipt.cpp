@@ -17,6 +17,8 @@
 #include <exception>
 #include <string>
 
+#include "one_page_pdf.hpp"
+
 namespace {
 
 constexpr double kMm = 72.0 / 25.4;
@@ -102,16 +104,7 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   const std::string drawn = out + ".drawn";
-  cairo_surface_t* surface = cairo_pdf_surface_create(drawn.c_str(), kWidth, kHeight);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Квитанция");
-  cairo_t* cr = cairo_create(surface);
-  draw_page(cr);
-  cairo_show_page(cr);
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  const cairo_status_t status = tools::write_one_page_pdf(drawn.c_str(), kWidth, kHeight, "Квитанция", draw_page);
   if (status != CAIRO_STATUS_SUCCESS) {
     std::fprintf(stderr, "make_sample_receipt: cannot draw %s: %s\n", drawn.c_str(), cairo_status_to_string(status));
     std::remove(drawn.c_str());

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "one_page_pdf.hpp"
+
 namespace {
 
 constexpr double kPageWidth = 595.28;   // A4, points
@@ -57,16 +59,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_sample_template OUTPUT.pdf\n");
     return 2;
   }
-  cairo_surface_t* surface = cairo_pdf_surface_create(argv[1], kPageWidth, kPageHeight);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Макет");
-  cairo_t* cr = cairo_create(surface);
-  draw_page(cr);
-  cairo_show_page(cr);
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  const cairo_status_t status = tools::write_one_page_pdf(argv[1], kPageWidth, kPageHeight, "Макет", draw_page);
   if (status != CAIRO_STATUS_SUCCESS) {
     std::fprintf(stderr, "make_sample_template: cannot write %s: %s\n", argv[1], cairo_status_to_string(status));
     std::remove(argv[1]);

@@ -1,6 +1,5 @@
 // The production run: the checks in their order, the writer set-up, one number per page or
 // sheets of several numbers, and the output step with the end of a print.
-#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -8,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cifron/composition/entry_reading.hpp"
 #include "cifron/composition/production.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
@@ -15,7 +15,6 @@
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -29,21 +28,14 @@ constexpr const char* kNotChosen = "НЕ ВЫБРАН";
 constexpr const char* kYes = "да";
 constexpr double kPtPerMm = 72.0 / 25.4;
 
-// "(r, g, b)": the parentheses at both ends dropped, the rest cut at ",", each of the first
-// three parts a decimal number truncated toward zero.
+// The colour as colour_parts reads it; the run's box tells an empty colour from an unread one.
 void text_colour(const std::string& value, int rgb[3]) {
-  const std::size_t first = value.find_first_not_of("()");
-  const std::size_t last = value.find_last_not_of("()");
-  const std::string inner = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-  const std::vector<std::string> parts = text::split(inner, ",");
-  for (std::size_t c = 0; c < 3; ++c) {
-    const std::optional<double> part = c < parts.size() ? text::parse_float(parts[c]) : std::nullopt;
-    if (!part || *part < 0 || *part >= 256) {
-      throw tk::UserError("Цвет номеров " + (value.empty() ? std::string("не указан") : "«" + value + "» не прочитан") +
-                          ": нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
-    }
-    rgb[c] = static_cast<int>(std::trunc(*part));
+  const std::optional<std::array<int, 3>> parts = colour_parts(value);
+  if (!parts) {
+    throw tk::UserError("Цвет номеров " + (value.empty() ? std::string("не указан") : "«" + value + "» не прочитан") +
+                        ": нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
   }
+  for (std::size_t c = 0; c < 3; ++c) rgb[c] = (*parts)[c];
 }
 
 class Run {

@@ -1,12 +1,10 @@
 // The entries of a run read once at its start, each checked with a message that names the
 // field by its caption, says what it holds and what to type; and the texts of the run's boxes.
-#include <optional>
 #include <string>
 
+#include "cifron/composition/entry_reading.hpp"
 #include "cifron/composition/production.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
 
 namespace cifron::composition {
 
@@ -15,40 +13,20 @@ namespace {
 constexpr const char* kWholeNumber = "Введите целое число";
 constexpr const char* kFromOne = "Введите целое число от 1";
 constexpr const char* kDecimal = "Введите число, вместо запятой используйте точку";
-// A whole number of more digits could not be counted with.
-constexpr std::size_t kMaxDigits = 18;
-
-[[noreturn]] void refuse(const char* caption, const std::string& value, const char* what_to_type) {
-  const std::string field = std::string("«") + caption + "»";
-  const std::string said =
-      value.empty() ? "Не заполнено поле " + field + "." : "В поле " + field + " записано «" + value + "».";
-  throw tk::UserError(said + "\n" + what_to_type + ", затем снова нажмите кнопку 'Распечатать в PDF'.");
-}
-
-// ASCII digits only, as the digit entries admit them, at most kMaxDigits of them.
-std::optional<long long> digits(const std::string& value) {
-  if (value.empty() || value.size() > kMaxDigits) return std::nullopt;
-  for (const char c : value)
-    if (c < '0' || c > '9') return std::nullopt;
-  return std::stoll(value);
-}
+// The run's refusal opens its box and ends with what to press again.
+constexpr EntryWording kRunWording{"Не заполнено поле ", "В поле ", "\n",
+                                   ", затем снова нажмите кнопку 'Распечатать в PDF'."};
 
 long long whole(const char* caption, const std::string& value) {
-  const std::optional<long long> n = digits(value);
-  if (!n) refuse(caption, value, kWholeNumber);
-  return *n;
+  return entry_whole(kRunWording, caption, value, kWholeNumber);
 }
 
 long long from_one(const char* caption, const std::string& value) {
-  const std::optional<long long> n = digits(value);
-  if (!n || *n < 1) refuse(caption, value, kFromOne);
-  return *n;
+  return entry_whole(kRunWording, caption, value, kFromOne, 1);
 }
 
 double decimal(const char* caption, const std::string& value) {
-  const std::optional<double> x = text::parse_float(value);  // inf and nan are refused
-  if (!x) refuse(caption, value, kDecimal);
-  return *x;
+  return entry_decimal(kRunWording, caption, value, kDecimal);
 }
 
 }  // namespace

@@ -13,12 +13,11 @@
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/toolkit.hpp"
 
 namespace cifron::composition {
 
 namespace {
-
-std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
 
 // An entry the run writes back into; a disabled entry takes no text, so it is opened for the
 // write and closed again.
@@ -86,24 +85,24 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
   in.mode = mode;
   in.font_name = font_name;
   in.font_path = font_path;
-  in.font_family = entry_text(state.font_name_combobox);
-  in.first_number = entry_text(state.first_number_tf);
-  in.end_number = entry_text(state.end_number_tf);
-  in.total_digits = entry_text(state.total_digits_tf);
-  in.font_size = entry_text(state.font_size_tf);
+  in.font_family = toolkit::entry_text(state.font_name_combobox);
+  in.first_number = toolkit::entry_text(state.first_number_tf);
+  in.end_number = toolkit::entry_text(state.end_number_tf);
+  in.total_digits = toolkit::entry_text(state.total_digits_tf);
+  in.font_size = toolkit::entry_text(state.font_size_tf);
   in.number_posX = state.number_posX_mm.get();
   in.number_posY = state.number_posY_mm.get();
   in.duplicat_vopros = state.duplicat_vopros.get();
-  in.total_duplicat_onX = entry_text(state.total_duplicat_onX_tf);
-  in.total_duplicat_onY = entry_text(state.total_duplicat_onY_tf);
+  in.total_duplicat_onX = toolkit::entry_text(state.total_duplicat_onX_tf);
+  in.total_duplicat_onY = toolkit::entry_text(state.total_duplicat_onY_tf);
   in.number_copy_vopros = state.number_copy_vopros.get();
-  in.number_copy = entry_text(state.number_copy_tf);
+  in.number_copy = toolkit::entry_text(state.number_copy_tf);
   in.seriya_vopros = state.seriya_vopros.get();
-  in.seriya_name = entry_text(state.seriya_name_tf);
+  in.seriya_name = toolkit::entry_text(state.seriya_name_tf);
   in.seriya_posX = state.seriya_posX_mm.get();
   in.seriya_posY = state.seriya_posY_mm.get();
-  in.page_sizeX = entry_text(state.page_sizeX_tf);
-  in.page_sizeY = entry_text(state.page_sizeY_tf);
+  in.page_sizeX = toolkit::entry_text(state.page_sizeX_tf);
+  in.page_sizeY = toolkit::entry_text(state.page_sizeY_tf);
   in.type_numeration_vopros = state.type_numeration_vopros.get();
   in.group_vopros = state.group_vopros.get();
   in.crop_vopros = state.crop_vopros.get();

@@ -6,21 +6,11 @@
 #include "cifron/options/orientation_picture.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/sheet.hpp"
+#include "toolkit/toolkit.hpp"
 
 namespace cifron::options {
 
 namespace {
-
-void set_state(const std::vector<tk::Widget>& widgets, const char* tk_state) {
-  for (const auto& widget : widgets) widget.configure({{"-state", tk_state}});
-}
-
-// Writes a number into an entry, which must be enabled for it: a disabled entry ignores writes.
-void write_number(const tk::Widget& entry, int value) {
-  entry.configure({{"-state", "normal"}});
-  entry.call("delete", {"0", "end"});
-  entry.call("insert", {"0", std::to_string(value)});
-}
 
 // The sheet handlers redraw only the whole-sheet view: the template-only view does not show
 // the sheet.
@@ -38,10 +28,10 @@ void page_size_changed(State& state) {
   const toolkit::SizePick pick =
       toolkit::size_pick(size, toolkit::orientation_from_word(state.page_orientation_combobox.call("get")));
   if (pick.write_sheet) {
-    write_number(state.page_sizeX_tf, pick.write_sheet->width);
-    write_number(state.page_sizeY_tf, pick.write_sheet->height);
+    toolkit::write_number(state.page_sizeX_tf, pick.write_sheet->width);
+    toolkit::write_number(state.page_sizeY_tf, pick.write_sheet->height);
   }
-  set_state({state.page_sizeX_lb, state.page_sizeX_tf, state.page_sizeY_lb, state.page_sizeY_tf},
+  toolkit::set_state({state.page_sizeX_lb, state.page_sizeX_tf, state.page_sizeY_lb, state.page_sizeY_tf},
             pick.entries_enabled ? "normal" : "disabled");
   refresh_whole_sheet_view(state);
 }
@@ -57,10 +47,10 @@ void page_orientation_vopros_changed(State& state) {
   const toolkit::OrientationPick pick =
       toolkit::orientation_pick(state.page_size_combobox.call("get"), picked, width, height);
   if (pick.write_sheet) {
-    write_number(state.page_sizeX_tf, pick.write_sheet->width);
-    write_number(state.page_sizeY_tf, pick.write_sheet->height);
+    toolkit::write_number(state.page_sizeX_tf, pick.write_sheet->width);
+    toolkit::write_number(state.page_sizeY_tf, pick.write_sheet->height);
   }
-  if (!pick.entries_enabled) set_state({state.page_sizeX_tf, state.page_sizeY_tf}, "disabled");
+  if (!pick.entries_enabled) toolkit::set_state({state.page_sizeX_tf, state.page_sizeY_tf}, "disabled");
   state.page_orientation = toolkit::orientation_code(picked);
   state.console << "Ориентация листа: " << state.page_orientation << std::endl
                 << "Ширина листа: " << state.page_sizeX_tf.call("get") << std::endl

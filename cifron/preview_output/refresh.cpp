@@ -44,8 +44,6 @@ namespace fs = std::filesystem;
 
 constexpr double kRasterDpi = 300;
 
-std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
-
 // A sheet side as the digit entries hold it: ASCII digits, at least 1.
 std::optional<int> sheet_side(const std::string& text) {
   if (text.empty() || text.size() > 9) return std::nullopt;
@@ -128,8 +126,8 @@ void draw_preview(State& state, const std::string& font_name, const std::string&
   } else {
     // The shown size follows the entries; without two whole numbers there is no sheet to show,
     // and the user is still typing it.
-    const std::optional<int> width = sheet_side(entry_text(state.page_sizeX_tf));
-    const std::optional<int> height = sheet_side(entry_text(state.page_sizeY_tf));
+    const std::optional<int> width = sheet_side(toolkit::entry_text(state.page_sizeX_tf));
+    const std::optional<int> height = sheet_side(toolkit::entry_text(state.page_sizeY_tf));
     if (!width || !height) {
       state.console << "Превью не обновлено: ширина и высота листа не указаны целыми числами" << std::endl;
       return;
@@ -137,7 +135,7 @@ void draw_preview(State& state, const std::string& font_name, const std::string&
     const composition::RunResult run = composition::print_pdf(state, "sample", font_name, font_path);
     if (!run.finished) return;  // the run has told why
     under = run.under;
-    title = "Превью листа (" + entry_text(state.page_size_combobox) + ")";
+    title = "Превью листа (" + toolkit::entry_text(state.page_size_combobox) + ")";
     shape_width = *width;
     shape_height = *height;
   }

@@ -2,7 +2,6 @@
 // series text where the print puts them on a copy, written to data\sample_n.pdf. The template's
 // raster is handed to the refresh, which lays it under the page while drawing: embedding a
 // 300-dpi picture in the PDF and decoding it again at every key press costs half a second.
-#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -10,13 +9,14 @@
 #include <ostream>
 #include <string>
 
+#include "cifron/composition/entry_reading.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/toolkit.hpp"
 
 namespace cifron::preview_output {
 
@@ -24,55 +24,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A whole number of more digits could not be counted with.
-constexpr std::size_t kMaxDigits = 18;
-
-[[noreturn]] void refuse(const char* caption, const std::string& value, const std::string& what_to_type) {
-  const std::string field = std::string("«") + caption + "»";
-  const std::string said =
-      value.empty() ? "не заполнено поле " + field + "." : "в поле " + field + " записано «" + value + "».";
-  throw tk::UserError(said + " " + what_to_type + ".");
-}
-
-// ASCII digits only, as the digit entries admit them.
-std::optional<long long> digits(const std::string& value) {
-  if (value.empty() || value.size() > kMaxDigits) return std::nullopt;
-  for (const char c : value)
-    if (c < '0' || c > '9') return std::nullopt;
-  return std::stoll(value);
-}
+// The preview's refusal follows words of its own, so it opens in lower case.
+constexpr composition::EntryWording kPreviewWording{"не заполнено поле ", "в поле ", " ", "."};
 
 long long whole(const char* caption, const std::string& value) {
-  const std::optional<long long> n = digits(value);
-  if (!n) refuse(caption, value, "Нужно целое число");
-  return *n;
+  return composition::entry_whole(kPreviewWording, caption, value, "Нужно целое число");
 }
 
 double decimal(const char* caption, const std::string& value) {
-  const std::optional<double> x = text::parse_float(value);  // inf and nan are refused
-  if (!x) refuse(caption, value, "Нужно число, вместо запятой точка");
-  return *x;
+  return composition::entry_decimal(kPreviewWording, caption, value, "Нужно число, вместо запятой точка");
 }
-
-std::string strip_parentheses(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && (text[begin] == '(' || text[begin] == ')')) ++begin;
-  while (end > begin && (text[end - 1] == '(' || text[end - 1] == ')')) --end;
-  return text.substr(begin, end - begin);
-}
-
-std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
 
 TemplatePreviewInput preview_input(const State& state) {
   TemplatePreviewInput in;
-  in.first_number = entry_text(state.first_number_tf);
-  in.total_digits = entry_text(state.total_digits_tf);
-  in.font_family = entry_text(state.font_name_combobox);
-  in.font_size = entry_text(state.font_size_tf);
+  in.first_number = toolkit::entry_text(state.first_number_tf);
+  in.total_digits = toolkit::entry_text(state.total_digits_tf);
+  in.font_family = toolkit::entry_text(state.font_name_combobox);
+  in.font_size = toolkit::entry_text(state.font_size_tf);
   in.number_posX = state.number_posX_mm.get();
   in.number_posY = state.number_posY_mm.get();
   in.seriya_vopros = state.seriya_vopros.get();
-  in.seriya_name = entry_text(state.seriya_name_tf);
+  in.seriya_name = toolkit::entry_text(state.seriya_name_tf);
   in.seriya_posX = state.seriya_posX_mm.get();
   in.seriya_posY = state.seriya_posY_mm.get();
   in.maketXmm = state.maketXmm;
@@ -104,11 +76,9 @@ TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
   TemplatePreviewValues v;
   v.first_number = whole("Нумерация начнется с НОМЕРА", in.first_number);
   v.total_digits = whole("Сколько знаков в номере включая нули", in.total_digits);
-  const std::optional<long long> size = digits(in.font_size);
   // A size of 0 opens the measuring font at no pixels and draws nothing.
-  if (!size || *size < 1 || *size > std::numeric_limits<int>::max())
-    refuse("Высота НОМЕРА и СЕРИИ (pt)", in.font_size, "Нужно целое число от 1");
-  v.font_size = static_cast<int>(*size);
+  v.font_size = static_cast<int>(composition::entry_whole(kPreviewWording, "Высота НОМЕРА и СЕРИИ (pt)", in.font_size,
+                                                          "Нужно целое число от 1", 1, std::numeric_limits<int>::max()));
   v.number_posX = decimal("Расстояние от левого края листа до НОМЕРА по оси Х (мм)", in.number_posX);
   v.number_posY = decimal("Расстояние от верхнего края листа до НОМЕРА по оси Y (мм)", in.number_posY);
   // A switched-off series is not drawn, whatever its entries hold.
@@ -131,17 +101,12 @@ std::string number_text(long long first_number, long long total_digits) {
 }
 
 std::array<int, 3> text_colour(const std::string& font_color_RGB) {
-  const std::vector<std::string> parts = text::split(strip_parentheses(font_color_RGB), ",");
-  std::array<int, 3> rgb{};
-  for (std::size_t c = 0; c < 3; ++c) {
-    const std::optional<double> part = c < parts.size() ? text::parse_float(parts[c]) : std::nullopt;
-    if (!part || *part < 0 || *part >= 256) {
-      throw tk::UserError("цвет номеров «" + font_color_RGB +
-                          "» не прочитан: нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
-    }
-    rgb[c] = static_cast<int>(std::trunc(*part));
+  const std::optional<std::array<int, 3>> rgb = composition::colour_parts(font_color_RGB);
+  if (!rgb) {
+    throw tk::UserError("цвет номеров «" + font_color_RGB +
+                        "» не прочитан: нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
   }
-  return rgb;
+  return *rgb;
 }
 
 bool template_preview_has_picture(const std::string& maket_vopros, const std::string& filename_maket,

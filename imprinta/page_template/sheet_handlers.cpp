@@ -6,17 +6,6 @@ namespace imprinta::page_template {
 
 namespace {
 
-void set_state(const std::vector<tk::Widget>& widgets, const char* tk_state) {
-  for (const auto& widget : widgets) widget.configure({{"-state", tk_state}});
-}
-
-// Writes a number into an entry, which must be enabled for it.
-void write_number(const tk::Widget& entry, int value) {
-  entry.configure({{"-state", "normal"}});
-  entry.call("delete", {"0", "end"});
-  entry.call("insert", {"0", std::to_string(value)});
-}
-
 Orientation chosen_orientation(State& state) {
   return orientation_from_word(state.page_orientation_combobox.call("get"));
 }
@@ -30,10 +19,10 @@ void page_size_changed(State& state) {
   const std::vector<tk::Widget> all = {state.page_sizeX_lb, state.page_sizeX_tf, state.page_sizeY_lb,
                                        state.page_sizeY_tf};
   if (pick.write_sheet) {
-    write_number(state.page_sizeX_tf, pick.write_sheet->width);
-    write_number(state.page_sizeY_tf, pick.write_sheet->height);
+    toolkit::write_number(state.page_sizeX_tf, pick.write_sheet->width);
+    toolkit::write_number(state.page_sizeY_tf, pick.write_sheet->height);
   }
-  set_state(all, pick.entries_enabled ? "normal" : "disabled");
+  toolkit::set_state(all, pick.entries_enabled ? "normal" : "disabled");
   state.mode = "sample";
   refresh_sample(state, state.font_name, state.font_path);
 }
@@ -43,10 +32,10 @@ void page_orientation_vopros_changed(State& state) {
   const OrientationPick pick = orientation_pick(state.page_size_combobox.call("get"), chosen_orientation(state),
                                                 state.page_sizeX_tf.call("get"), state.page_sizeY_tf.call("get"));
   if (pick.write_sheet) {
-    write_number(state.page_sizeX_tf, pick.write_sheet->width);
-    write_number(state.page_sizeY_tf, pick.write_sheet->height);
+    toolkit::write_number(state.page_sizeX_tf, pick.write_sheet->width);
+    toolkit::write_number(state.page_sizeY_tf, pick.write_sheet->height);
   }
-  if (!pick.entries_enabled) set_state({state.page_sizeX_tf, state.page_sizeY_tf}, "disabled");
+  if (!pick.entries_enabled) toolkit::set_state({state.page_sizeX_tf, state.page_sizeY_tf}, "disabled");
   state.mode = "sample";
   refresh_sample(state, state.font_name, state.font_path);
 }
