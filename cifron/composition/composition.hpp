@@ -72,6 +72,11 @@ struct PointMm {
 // 0 (or any width up to the number's length) gives the plain decimal text.
 std::string number_text(long long n, long long digits);
 
+// The most characters a number may be filled to. A mistyped digit count (a few more nines)
+// would otherwise make a text of billions of zeros at the next refresh; a thousand digits are
+// far wider than any sheet.
+inline constexpr long long kMaxTotalDigits = 1000;
+
 // Where a template of one page lies on a one-number page: the top-left corner of the template
 // centred on the sheet, ((W − width) / 2, (H − height) / 2) of the exact size, half
 // millimetres kept; (0, 0) when `maketXmm` is 0. Throws std::invalid_argument for a known

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kWholeNumber = "Введите целое число";
 constexpr const char* kFromOne = "Введите целое число от 1";
+constexpr const char* kDigitCount = "Введите целое число от 0 до 1000";
 constexpr const char* kDecimal = "Введите число, вместо запятой используйте точку";
 // The run's refusal opens its box and ends with what to press again.
 constexpr EntryWording kRunWording{"Не заполнено поле ", "В поле ", "\n",
@@ -48,7 +49,8 @@ RunValues read_run_values(const RunInput& input) {
   RunValues v;
   v.first_number = whole("Нумерация начнется с НОМЕРА", input.first_number);
   v.end_number = whole("Нумерация закончится на НОМЕРЕ", input.end_number);
-  v.total_digits = whole("Сколько знаков в номере включая нули", input.total_digits);
+  v.total_digits = entry_whole(kRunWording, "Сколько знаков в номере включая нули", input.total_digits, kDigitCount,
+                               0, kMaxTotalDigits);
   v.font_size = from_one("Высота НОМЕРА и СЕРИИ (pt)", input.font_size);
   v.number_posX = decimal("Расстояние от левого края листа до НОМЕРА по оси Х (мм)", input.number_posX);
   v.number_posY = decimal("Расстояние от верхнего края листа до НОМЕРА по оси Y (мм)", input.number_posY);

@@ -75,7 +75,8 @@ std::shared_ptr<const doc::Image> template_raster(composition::RunMemory& memory
 TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
   TemplatePreviewValues v;
   v.first_number = whole("Нумерация начнется с НОМЕРА", in.first_number);
-  v.total_digits = whole("Сколько знаков в номере включая нули", in.total_digits);
+  v.total_digits = composition::entry_whole(kPreviewWording, "Сколько знаков в номере включая нули", in.total_digits,
+                                            "Нужно целое число от 0 до 1000", 0, composition::kMaxTotalDigits);
   // A size of 0 opens the measuring font at no pixels and draws nothing.
   v.font_size = static_cast<int>(composition::entry_whole(kPreviewWording, "Высота НОМЕРА и СЕРИИ (pt)", in.font_size,
                                                           "Нужно целое число от 1", 1, std::numeric_limits<int>::max()));

@@ -456,7 +456,10 @@ TEST_F(Run, AFieldWithoutAFittingNumberIsNamedInAPrintAndOnlyOnTheConsoleInAPrev
       {[](cc::RunInput& i) { i.end_number = "1234567890123456789"; },
        "В поле «Нумерация закончится на НОМЕРЕ» записано «1234567890123456789».\nВведите целое число" + again},
       {[](cc::RunInput& i) { i.total_digits = "-2"; },
-       "В поле «Сколько знаков в номере включая нули» записано «-2».\nВведите целое число" + again},
+       "В поле «Сколько знаков в номере включая нули» записано «-2».\nВведите целое число от 0 до 1000" + again},
+      {[](cc::RunInput& i) { i.total_digits = "999999999"; },
+       "В поле «Сколько знаков в номере включая нули» записано «999999999».\nВведите целое число от 0 до 1000" +
+           again},
       {[](cc::RunInput& i) {
          i.duplicat_vopros = "да";
          i.total_duplicat_onX = "abc";

@@ -77,6 +77,8 @@ TEST(TemplatePreviewEntries, AnEntryWithoutANumberStopsTheBuildNamingTheField) {
       {&po::TemplatePreviewInput::first_number, "", "Нумерация начнется с НОМЕРА"},
       {&po::TemplatePreviewInput::first_number, "12a", "Нумерация начнется с НОМЕРА"},
       {&po::TemplatePreviewInput::total_digits, "", "Сколько знаков в номере включая нули"},
+      {&po::TemplatePreviewInput::total_digits, "1001", "Сколько знаков в номере включая нули"},
+      {&po::TemplatePreviewInput::total_digits, "1000", nullptr},
       {&po::TemplatePreviewInput::number_posX, "1,5", "до НОМЕРА по оси Х (мм)"},
       {&po::TemplatePreviewInput::number_posX, "inf", "до НОМЕРА по оси Х (мм)"},
       {&po::TemplatePreviewInput::number_posY, "", "до НОМЕРА по оси Y (мм)"},
