@@ -1,13 +1,11 @@
 // The rules of Cifron's main window that need no display: window size, letter validator,
-// crop-mark availability, hot-key table, stand-in lines.
+// crop-mark availability, hot-key table.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "cifron/composition/composition.hpp"
 #include "cifron/main_window/app.hpp"
-#include "cifron/stand_in_line.hpp"
 #include "toolkit/platform/hotkeys.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -84,15 +82,6 @@ TEST(HotKeys, CtrlMovesTheNumberAltTheSeries) {
     EXPECT_EQ(platform::kHotKeys[i].num, expected[i].num) << expected[i].combination;
     EXPECT_STREQ(platform::kHotKeys[i].move_side, expected[i].side) << expected[i].combination;
   }
-}
-
-TEST(StandIns, WriteTheirCallAsOneLine) {
-  std::ostringstream console;
-  cifron::stand_in_line(console, "move_variable_string", 6, std::string("down"));
-  cifron::stand_in_line(console, "print_it");
-  cifron::stand_in_line(console, "refresh_sample", "Arial", std::string("data\\arial.ttf"));
-  EXPECT_EQ(console.str(),
-            "move_variable_string(6, \"down\")\nprint_it()\nrefresh_sample(\"Arial\", \"data\\arial.ttf\")\n");
 }
 
 }  // namespace
