@@ -140,6 +140,11 @@ void replace_paper_size_ico(Shared& shared, const tk::Widget& page_size_frame,
   *shared.console << picture.console_line << std::endl;
 }
 
+void remove_icon_delete(Shared& shared) {
+  remove_icon(shared.icon_delete);
+  shared.icon_delete = {};
+}
+
 void create_icon_delete(Shared& shared, const tk::Widget& maket_frame,
                         std::function<void(const tk::Event&)> delete_selected_maket) {
   tk::Photo photo = load_picture(maket_frame.interp(), "data\\delete.png");

@@ -42,4 +42,26 @@ int result_file_problem(const std::filesystem::path& path) {
   return 0;
 }
 
+std::string template_failure_message(doc::RasterFailure failure, std::string_view cause) {
+  const std::string opening = "Не удалось открыть макет: " + std::string(cause);
+  switch (failure) {
+    case doc::RasterFailure::file:
+      return opening + "\n\nВыберите другой файл макета.";
+    case doc::RasterFailure::not_pdf:
+      return opening + "\n\nВыберите исправный файл PDF.";
+    case doc::RasterFailure::locked:
+      return opening + "\n\nВыберите файл PDF, который открывается без пароля.";
+    case doc::RasterFailure::no_page:
+      return opening + "\n\nВыберите файл PDF, в котором есть хотя бы одна страница.";
+    case doc::RasterFailure::page_size:
+      return opening + "\n\nВыберите макет другого размера.";
+    case doc::RasterFailure::picture:
+      return "Не удалось построить рисунок макета: " + std::string(cause);
+    case doc::RasterFailure::write:
+      break;
+  }
+  // The template itself is fine: the picture beside the program could not be written.
+  return std::string(cause);
+}
+
 }  // namespace toolkit

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "toolkit/doc/raster.hpp"
 
 namespace toolkit {
 
@@ -35,5 +38,10 @@ bool result_file_blocked(const std::filesystem::path& path);
 // Why an existing result file cannot be opened for reading and writing, as an errno value
 // (EISDIR for a folder of that name, EROFS on a read-only disk); 0 when it can, or is missing.
 int result_file_problem(const std::filesystem::path& path);
+
+// The box text of a template that could not be rasterised: the cause (which names the file)
+// and the advice that suits it; a picture that could not be written gives no advice about the
+// template.
+std::string template_failure_message(doc::RasterFailure failure, std::string_view cause);
 
 }  // namespace toolkit

@@ -185,6 +185,9 @@ void set_state(const std::vector<tk::Widget>& widgets, const char* tk_state);
 void write_number(const tk::Widget& entry, int value);
 // The text of an entry or combobox; "" when the widget is gone (a window being torn down).
 std::string entry_text(const tk::Widget& entry);
+// Replaces the whole text of an entry whatever its state: a disabled entry ignores writes, so
+// it is opened for the write and given its state back. Nothing when the entry is gone.
+void force_entry_text(const tk::Widget& entry, const std::string& text);
 
 // ---- Entry checks and text-box aids ----
 
@@ -261,6 +264,8 @@ void replace_paper_size_ico(Shared& shared, const tk::Widget& page_size_frame,
 // макета.", left click → delete_selected_maket) in shared.icon_delete, replacing an earlier one.
 void create_icon_delete(Shared& shared, const tk::Widget& maket_frame,
                         std::function<void(const tk::Event&)> delete_selected_maket);
+// Removes the template cancel icon when it stands (its canvas and its picture); nothing else.
+void remove_icon_delete(Shared& shared);
 // Sets title_sample_lb to "Превью листа (<size>)" and places it, destroys img_paper and makes
 // it the blank 588 x 831 sheet (canvas "img_paper" in img_blank_frame).
 void create_sample_paper(Shared& shared, const tk::Widget& img_blank_frame, const tk::Widget& title_sample_lb,

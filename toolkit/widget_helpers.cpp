@@ -19,4 +19,13 @@ void write_number(const tk::Widget& entry, int value) {
 
 std::string entry_text(const tk::Widget& entry) { return entry.exists() ? entry.call("get") : std::string(); }
 
+void force_entry_text(const tk::Widget& entry, const std::string& text) {
+  if (!entry.exists()) return;
+  const std::string state = entry.cget("-state");
+  if (state != "normal") entry.configure({{"-state", "normal"}});
+  entry.call("delete", {"0", "end"});
+  entry.call("insert", {"0", text});
+  if (state != "normal") entry.configure({{"-state", state}});
+}
+
 }  // namespace toolkit

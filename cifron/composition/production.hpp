@@ -163,6 +163,11 @@ struct RunMemory {
   std::shared_ptr<const doc::Image> sheet_picture;
 };
 
+// The template raster data\maket_n.png as both previews lay it under their page: decoded again
+// only when the file changed since `memory` last read it. Throws doc::PdfError when it cannot
+// be read.
+std::shared_ptr<const doc::Image> template_raster(RunMemory& memory);
+
 // Everything a run works with besides its input.
 struct RunContext {
   RunServices& services;

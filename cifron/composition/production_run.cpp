@@ -278,18 +278,7 @@ class Run {
 
   // ------------------------------------------------------------ the preview's pictures
 
-  // The template raster, read again only when its file changed.
-  std::shared_ptr<const doc::Image> raster() {
-    RunMemory& memory = cx_.memory;
-    const fs::path file = platform::resolve(kTemplateRasterFile);
-    const std::string stamp = platform::file_stamp(file);
-    if (!memory.raster || stamp.empty() || stamp != memory.raster_key) {
-      memory.raster.reset();
-      memory.raster = std::make_shared<const doc::Image>(doc::Image::load_png(file.string()));
-      memory.raster_key = stamp;
-    }
-    return memory.raster;
-  }
+  std::shared_ptr<const doc::Image> raster() { return template_raster(cx_.memory); }
 
   // One number per page: the raster at the template offset, as wide as the template.
   UnderPicture template_picture() {
@@ -330,6 +319,19 @@ class Run {
 };
 
 }  // namespace
+
+std::shared_ptr<const doc::Image> template_raster(RunMemory& memory) {
+  const fs::path file = platform::resolve(kTemplateRasterFile);
+  const std::string stamp = platform::file_stamp(file);
+  if (!memory.raster || stamp.empty() || stamp != memory.raster_key) {
+    // The old picture goes before the new one is decoded: both together may not fit.
+    memory.raster.reset();
+    memory.raster_key.clear();
+    memory.raster = std::make_shared<const doc::Image>(doc::Image::load_png(file.string()));
+    memory.raster_key = stamp;
+  }
+  return memory.raster;
+}
 
 doc::PicturePlacement UnderPicture::placement() const {
   return {x_mm * kPtPerMm, y_mm * kPtPerMm, width_mm * kPtPerMm, height_mm * kPtPerMm};

@@ -19,24 +19,10 @@ namespace cifron::composition {
 
 namespace {
 
-// An entry the run writes back into; a disabled entry takes no text, so it is opened for the
-// write and closed again.
-void set_entry_text(const tk::Widget& entry, const std::string& text) {
-  if (!entry.exists()) return;
-  const std::string state = entry.cget("-state");
-  if (state != "normal") entry.configure({{"-state", "normal"}});
-  entry.call("delete", {"0", "end"});
-  entry.call("insert", {"0", text});
-  if (state != "normal") entry.configure({{"-state", state}});
-}
-
 // The exact size of page 1's media box, bleed included, by which the copies are laid.
 doc::PdfBox template_media(const std::string& filename_maket) {
   return doc::PdfSource(platform::resolve(filename_maket).string()).boxes(0).media;
 }
-
-// The measuring font of the text-position correction, whatever font the texts are set in.
-constexpr const char* kMeasuringFont = "data\\Arial.ttf";
 
 class WindowServices : public RunServices {
  public:
@@ -59,7 +45,7 @@ class WindowServices : public RunServices {
     if (font_size < 1 || font_size > std::numeric_limits<int>::max())
       throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1.");
     const preview_output::Correction c =
-        preview_output::correction_coordinate(platform::resolve(kMeasuringFont).string(), static_cast<int>(font_size), text);
+        preview_output::correction_coordinate(platform::resolve(preview_output::kMeasuringFont).string(), static_cast<int>(font_size), text);
     return {c.x_mm, c.y_mm};
   }
 
@@ -69,7 +55,7 @@ class WindowServices : public RunServices {
 
   // The document is built from the widgets, so the last number goes into its entry first.
   void save_settings(long long end_number) override {
-    set_entry_text(state_.end_number_tf, std::to_string(end_number));
+    toolkit::force_entry_text(state_.end_number_tf, std::to_string(end_number));
     settings::read_and_save_all_settings(state_, state_.file_settings);
   }
 
@@ -111,7 +97,11 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
   in.font_color_RGB = state.font_color_RGB;
   in.page_orientation = state.page_orientation;
   in.version = state.version;
-  if (state.filename_maket != kNotChosen) {
+  if (state.filename_maket != kNotChosen && state.maket_width_mm > 0 && state.maket_height_mm > 0) {
+    // As the template's raster measured it: a preview follows every key press, and reading the
+    // template file again each time would add its parsing to every one.
+    in.maket = {state.maketXmm, state.maket_width_mm, state.maket_height_mm};
+  } else if (state.filename_maket != kNotChosen) {
     try {
       const doc::PdfBox media = template_media(state.filename_maket);
       in.maket = {state.maketXmm, media.width() * kMmPerPt, media.height() * kMmPerPt};
@@ -146,7 +136,7 @@ RunResult print_pdf(State& state, const std::string& mode, const std::string& fo
   RunContext context{services, state.run_ui, state.busy, state.run_memory, state.console};
   RunResult result = print_pdf(input, context);
   if (result.nested) return result;
-  if (result.raised_end_number) set_entry_text(state.end_number_tf, std::to_string(*result.raised_end_number));
+  if (result.raised_end_number) toolkit::force_entry_text(state.end_number_tf, std::to_string(*result.raised_end_number));
   if (!result.file_name.empty()) state.file_name = result.file_name;
   return result;
 }

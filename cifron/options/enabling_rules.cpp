@@ -8,6 +8,7 @@
 #include "cifron/options/wiring.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/text/pytext.hpp"
+#include "toolkit/toolkit.hpp"
 
 namespace cifron::options {
 
@@ -148,14 +149,6 @@ void replace_text(const tk::Widget& entry, const std::string& text) {
 
 namespace {
 
-// A forced text reaches the entry even when it is locked already, and before it is locked.
-void force_text(const tk::Widget& entry, const std::string& text) {
-  const std::string before = entry.cget("-state");
-  entry.configure({{"-state", "normal"}});
-  replace_text(entry, text);
-  entry.configure({{"-state", before}});
-}
-
 std::string text_of(const tk::Widget& entry) { return entry.call("get"); }
 
 }  // namespace
@@ -178,8 +171,8 @@ RuleInputs rule_inputs(State& state, RuleTrigger trigger) {
 bool apply_rule_outcome(State& state, const RuleOutcome& out) {
   if (out.stop) return false;
   State& s = state;
-  if (out.countX) force_text(s.total_duplicat_onX_tf, *out.countX);
-  if (out.countY) force_text(s.total_duplicat_onY_tf, *out.countY);
+  if (out.countX) toolkit::force_entry_text(s.total_duplicat_onX_tf, *out.countX);
+  if (out.countY) toolkit::force_entry_text(s.total_duplicat_onY_tf, *out.countY);
   if (out.counts_normal) {
     for (const tk::Widget* widget :
          {&s.total_duplicat_onX_lb, &s.total_duplicat_onX_tf, &s.total_duplicat_onY_lb, &s.total_duplicat_onY_tf}) {
@@ -200,7 +193,7 @@ bool apply_rule_outcome(State& state, const RuleOutcome& out) {
     set_plain_state(s.lb_group, *out.group_normal);
     set_themed_state(s.checkbutton_group, *out.group_normal);
   }
-  if (out.number_copy) force_text(s.number_copy_tf, *out.number_copy);
+  if (out.number_copy) toolkit::force_entry_text(s.number_copy_tf, *out.number_copy);
   if (out.number_copy_normal) {
     set_plain_state(s.number_copy_lb, *out.number_copy_normal);
     set_plain_state(s.number_copy_tf, *out.number_copy_normal);

@@ -4,23 +4,11 @@
 
 #include "cifron/options/options.hpp"
 #include "cifron/options/orientation_picture.hpp"
-#include "cifron/preview_output/preview_output.hpp"
+#include "cifron/options/wiring.hpp"
 #include "toolkit/sheet.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace cifron::options {
-
-namespace {
-
-// The sheet handlers redraw only the whole-sheet view: the template-only view does not show
-// the sheet.
-void refresh_whole_sheet_view(State& state) {
-  if (state.mode_preview.get() != kModeTemplateOnly) {
-    preview_output::refresh_sample(state, state.font_name, state.font_path);
-  }
-}
-
-}  // namespace
 
 void page_size_changed(State& state) {
   const std::string size = state.page_size_combobox.call("get");
@@ -33,7 +21,7 @@ void page_size_changed(State& state) {
   }
   toolkit::set_state({state.page_sizeX_lb, state.page_sizeX_tf, state.page_sizeY_lb, state.page_sizeY_tf},
             pick.entries_enabled ? "normal" : "disabled");
-  refresh_whole_sheet_view(state);
+  wiring::refresh_whole_sheet_view(state);
 }
 
 void page_orientation_vopros_changed(State& state) {
@@ -56,7 +44,7 @@ void page_orientation_vopros_changed(State& state) {
                 << "Ширина листа: " << state.page_sizeX_tf.call("get") << std::endl
                 << "Высота листа: " << state.page_sizeY_tf.call("get") << std::endl;
   redraw_orientation_picture(state);
-  refresh_whole_sheet_view(state);
+  wiring::refresh_whole_sheet_view(state);
 }
 
 }  // namespace cifron::options

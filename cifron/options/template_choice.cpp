@@ -38,10 +38,13 @@ struct TemplateValues {
   std::string filename_maket;
   std::optional<std::string> filename_maket_path, filename_maket_cut;
   int maketXmm = 0, maketYmm = 0;
+  // The media box as the raster measured it; 0 until a raster has measured this template.
+  double width_mm = 0, height_mm = 0;
 };
 
 TemplateValues current_template(const State& state) {
-  return {state.filename_maket, state.filename_maket_path, state.filename_maket_cut, state.maketXmm, state.maketYmm};
+  return {state.filename_maket, state.filename_maket_path, state.filename_maket_cut, state.maketXmm,
+          state.maketYmm,       state.maket_width_mm,      state.maket_height_mm};
 }
 
 void set_template(State& state, const TemplateValues& values) {
@@ -50,6 +53,8 @@ void set_template(State& state, const TemplateValues& values) {
   state.filename_maket_cut = values.filename_maket_cut;
   state.maketXmm = values.maketXmm;
   state.maketYmm = values.maketYmm;
+  state.maket_width_mm = values.width_mm;
+  state.maket_height_mm = values.height_mm;
 }
 
 // Positions 1 to 6 of section 1; a position not given is left as it is, later ones always.
@@ -77,13 +82,6 @@ std::string rewrite_settings_file(State& state, const char* done_line) {
   }
   state.console << done_line << std::endl;
   return {};
-}
-
-void remove_cancel_icon(State& state) {
-  toolkit::Icon& icon = state.shared.icon_delete;
-  if (icon.canvas.valid() && icon.canvas.exists()) icon.canvas.destroy();
-  if (icon.picture.valid()) icon.picture.release();
-  icon = {};
 }
 
 // The print button is disabled only while a choice runs: every way out enables it again.
@@ -170,7 +168,7 @@ void delete_selected_maket(State& state) {
       state, "Перезапись настроек по-умолчанию, из-за отмены выбранного файла макета, прошла успешно!");
   state.mode_preview.set(std::string(kModeWholeSheet));
   wiring::set_themed_state(state.mode_preview_checkbutton, false);
-  remove_cancel_icon(state);
+  toolkit::remove_icon_delete(state.shared);
   wiring::refresh_preview(state);
   if (!write_failure.empty()) state.dialogs.error("Ошибка", write_failure);
 }

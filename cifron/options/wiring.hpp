@@ -16,6 +16,9 @@ bool apply_rule_outcome(State& state, const RuleOutcome& outcome);
 bool apply_rule(State& state, RuleTrigger trigger);
 // refresh_sample with font_name and font_path.
 void refresh_preview(State& state);
+// The same, only while the whole sheet is shown: the template-only view does not show the
+// sheet, its copies or its marks.
+void refresh_whole_sheet_view(State& state);
 
 // A plain Tk widget (label, entry) and a themed check box, made available or locked.
 void set_plain_state(const tk::Widget& widget, bool normal);

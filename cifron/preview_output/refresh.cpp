@@ -26,6 +26,7 @@
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/preview_size.hpp"
+#include "toolkit/sheet.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace cifron::preview_output {
@@ -43,16 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kRasterDpi = 300;
-
-// A sheet side as the digit entries hold it: ASCII digits, at least 1.
-std::optional<int> sheet_side(const std::string& text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  for (const char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  const int value = std::stoi(text);
-  if (value < 1) return std::nullopt;
-  return value;
-}
 
 const doc::PicturePart& shown_part(State& state, const std::shared_ptr<const doc::Image>& picture,
                                    const std::array<double, 6>& area) {
@@ -108,7 +99,8 @@ doc::Image draw_pictures(State& state, const std::optional<composition::UnderPic
   }
 }
 
-void draw_preview(State& state, const std::string& font_name, const std::string& font_path) {
+// Whether the picture and the title were replaced.
+bool draw_preview(State& state, const std::string& font_name, const std::string& font_path) {
   options::check_orientation_paper(state);
 
   const bool template_only =
@@ -118,7 +110,7 @@ void draw_preview(State& state, const std::string& font_name, const std::string&
   double shape_width = 0, shape_height = 0;
   if (template_only) {
     const PreviewBuild build = print_preview_pdf(state, "sample");
-    if (!build.written) return;  // its box has told why
+    if (!build.written) return false;  // its box has told why
     under = build.under;
     title = "Превью макета (" + std::to_string(state.maketXmm) + " x " + std::to_string(state.maketYmm) + " мм)";
     shape_width = state.maketXmm;
@@ -126,18 +118,18 @@ void draw_preview(State& state, const std::string& font_name, const std::string&
   } else {
     // The shown size follows the entries; without two whole numbers there is no sheet to show,
     // and the user is still typing it.
-    const std::optional<int> width = sheet_side(toolkit::entry_text(state.page_sizeX_tf));
-    const std::optional<int> height = sheet_side(toolkit::entry_text(state.page_sizeY_tf));
-    if (!width || !height) {
+    const std::optional<toolkit::SheetMm> sheet =
+        toolkit::read_sheet(toolkit::entry_text(state.page_sizeX_tf), toolkit::entry_text(state.page_sizeY_tf));
+    if (!sheet) {
       state.console << "Превью не обновлено: ширина и высота листа не указаны целыми числами" << std::endl;
-      return;
+      return false;
     }
     const composition::RunResult run = composition::print_pdf(state, "sample", font_name, font_path);
-    if (!run.finished) return;  // the run has told why
+    if (!run.finished) return false;  // the run has told why
     under = run.under;
-    title = "Превью листа (" + toolkit::entry_text(state.page_size_combobox) + ")";
-    shape_width = *width;
-    shape_height = *height;
+    title = toolkit::preview_title(toolkit::entry_text(state.page_size_combobox));
+    shape_width = sheet->width;
+    shape_height = sheet->height;
   }
 
   const doc::Image shown = draw_pictures(state, under, shape_width, shape_height);
@@ -155,11 +147,12 @@ void draw_preview(State& state, const std::string& font_name, const std::string&
   state.sample_picture = picture;
   if (state.filename_maket != kNotChosen) toolkit::bind_hint(state.shared, state.img_paper, kPreviewTemplateHint);
   state.interp.update_idletasks();
+  return true;
 }
 
 }  // namespace
 
-void refresh_sample(State& state, const std::string& font_name, const std::string& font_path) {
+bool refresh_sample(State& state, const std::string& font_name, const std::string& font_path) {
   // Boxes of the builders run event loops of their own: hot-key moves wait until the refresh
   // has ended.
   const toolkit::BusyGuard guard(state.busy);
@@ -167,9 +160,10 @@ void refresh_sample(State& state, const std::string& font_name, const std::strin
   // could not draw is said on the console, and the picture and title shown stay; a refresh
   // that fails at start-up leaves the blank sheet and the program runs on.
   try {
-    draw_preview(state, font_name, font_path);
+    return draw_preview(state, font_name, font_path);
   } catch (const std::exception& error) {
     state.console << "Превью не обновлено: " << error.what() << std::endl;
+    return false;
   }
 }
 

@@ -57,19 +57,6 @@ TemplatePreviewInput preview_input(const State& state) {
   return in;
 }
 
-// The template raster, decoded again only when its file changed; shared with the whole-sheet
-// preview of the production run.
-std::shared_ptr<const doc::Image> template_raster(composition::RunMemory& memory, const fs::path& file) {
-  const std::string stamp = platform::file_stamp(file);
-  if (!memory.raster || stamp.empty() || stamp != memory.raster_key) {
-    memory.raster.reset();
-    memory.raster_key.clear();
-    memory.raster = std::make_shared<const doc::Image>(doc::Image::load_png(file.string()));
-    memory.raster_key = stamp;
-  }
-  return memory.raster;
-}
-
 }  // namespace
 
 TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
@@ -177,7 +164,7 @@ PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
       return {};
     }
     composition::UnderPicture under;
-    under.picture = template_raster(state.run_memory, raster);
+    under.picture = composition::template_raster(state.run_memory);
     under.width_mm = page.width_mm;
     under.height_mm = under.width_mm * under.picture->height() / under.picture->width();
     build.under = std::move(under);

@@ -14,8 +14,10 @@
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
+#include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/preview_size.hpp"
+#include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace cifron::preview_output {
@@ -78,7 +80,10 @@ TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, co
   try {
     boxes = doc::PdfSource(template_pdf).boxes(0);
   } catch (const doc::PdfError& error) {
-    throw tk::UserError(error.what());
+    // The reader names the file and the cause; the advice follows what kind of file it is.
+    const doc::RasterFailure failure =
+        platform::regular_file_problem(template_pdf) != 0 ? doc::RasterFailure::file : doc::RasterFailure::not_pdf;
+    throw tk::UserError(toolkit::template_failure_message(failure, error.what()));
   }
   out.bleed = bleed_of(boxes.media);
   for (const std::string& line : template_console_lines(out.bleed, boxes)) console << line << '\n';
@@ -87,6 +92,8 @@ TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, co
   try {
     // Page 1 only: the gluing lays page 1, and every reader of the raster expects one copy.
     size = doc::rasterize_page(template_pdf, dpi, png, 0);
+  } catch (const doc::RasterError& error) {
+    throw tk::UserError(toolkit::template_failure_message(error.failure, error.what()));
   } catch (const doc::PdfError& error) {
     throw tk::UserError(error.what());
   }

@@ -57,6 +57,8 @@ class StateServices : public LoadServices {
     // Sizes the raster does not give stay zero rather than those of an earlier template.
     state_.maketXmm = 0;
     state_.maketYmm = 0;
+    state_.maket_width_mm = 0;
+    state_.maket_height_mm = 0;
     preview_output::refresh_maket_img(state_, 300);
     return {state_.maketXmm, state_.maketYmm};
   }
@@ -64,11 +66,6 @@ class StateServices : public LoadServices {
  private:
   State& state_;
 };
-
-void remove_cancel_icon(State& state) {
-  const tk::Widget& canvas = state.shared.icon_delete.canvas;
-  if (canvas.valid() && canvas.exists()) canvas.destroy();
-}
 
 void apply_plan(State& state, const LoadPlan& plan) {
   State& s = state;
@@ -155,7 +152,7 @@ void apply_plan(State& state, const LoadPlan& plan) {
                                 [&state](const tk::Event&) { options::delete_selected_maket(state); });
   } else {
     // A loaded document without a template leaves no icon that would remove one.
-    remove_cancel_icon(s);
+    toolkit::remove_icon_delete(s.shared);
   }
   for (const Notice& notice : plan.notices) {
     if (notice.kind == "info") {
@@ -305,7 +302,7 @@ void reset_settings(State& state) {
     state.dialogs.info(title, message);
     return;
   }
-  if (state.filename_maket != kNotChosen) remove_cancel_icon(state);
+  if (state.filename_maket != kNotChosen) toolkit::remove_icon_delete(state.shared);
   toolkit::WorkingDocument defaults =
       reset_document(state.file_settings, state.version, state.setup_mode, state.console);
   if (!defaults.problem.empty()) state.dialogs.error("Ошибка", defaults.problem);

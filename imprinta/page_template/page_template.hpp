@@ -13,6 +13,7 @@
 #include "imprinta/state.hpp"
 #include "toolkit/colour.hpp"
 #include "toolkit/doc/raster.hpp"
+#include "toolkit/print_run.hpp"
 #include "toolkit/sheet.hpp"
 
 namespace imprinta::page_template {
@@ -61,10 +62,7 @@ struct TemplateState {
 TemplateState chosen_template(std::string_view path, int maketXmm, int maketYmm);
 // The state without a template: "НЕ ВЫБРАН" three times, 0, 0.
 TemplateState no_template();
-// The box text of a template that could not be rasterised: the cause (which names the file)
-// and the advice that suits it; a picture that could not be written gives no advice about the
-// template.
-std::string template_failure_message(doc::RasterFailure failure, std::string_view cause);
+using toolkit::template_failure_message;
 // "Выбран макет: " + file name after a choice, "Макет: НЕ ВЫБРАН" without a template.
 std::string template_label(const TemplateState& state);
 

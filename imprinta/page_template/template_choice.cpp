@@ -13,28 +13,6 @@ TemplateState chosen_template(std::string_view path, int maketXmm, int maketYmm)
 
 TemplateState no_template() { return {}; }
 
-std::string template_failure_message(doc::RasterFailure failure, std::string_view cause) {
-  const std::string opening = "Не удалось открыть макет: " + std::string(cause);
-  switch (failure) {
-    case doc::RasterFailure::file:
-      return opening + "\n\nВыберите другой файл макета.";
-    case doc::RasterFailure::not_pdf:
-      return opening + "\n\nВыберите исправный файл PDF.";
-    case doc::RasterFailure::locked:
-      return opening + "\n\nВыберите файл PDF, который открывается без пароля.";
-    case doc::RasterFailure::no_page:
-      return opening + "\n\nВыберите файл PDF, в котором есть хотя бы одна страница.";
-    case doc::RasterFailure::page_size:
-      return opening + "\n\nВыберите макет другого размера.";
-    case doc::RasterFailure::picture:
-      return "Не удалось построить рисунок макета: " + std::string(cause);
-    case doc::RasterFailure::write:
-      break;
-  }
-  // The template itself is fine: the picture beside the program could not be written.
-  return std::string(cause);
-}
-
 std::string template_label(const TemplateState& state) {
   if (state.filename_maket == kNotChosen) return "Макет: " + std::string(kNotChosen);
   return "Выбран макет: " + state.filename_maket_cut;

@@ -84,9 +84,7 @@ bool has_section_2(const State& state) {
 }
 
 void remove_cancel_icon(State& state) {
-  if (state.icon_delete.canvas.exists()) state.icon_delete.canvas.destroy();
-  if (state.icon_delete.picture.valid()) state.icon_delete.picture.release();
-  state.icon_delete = {};
+  toolkit::remove_icon_delete(state.shared);
   state.icon_delete_status = "off";
 }
 

@@ -138,7 +138,7 @@ class StateHost : public LoadHost {
                                 [&state](const tk::Event&) { page_template::delete_selected_maket(state); });
   }
   void remove_template_cancel_icon() override {
-    if (state_.icon_delete.canvas.valid() && state_.icon_delete.canvas.exists()) state_.icon_delete.canvas.destroy();
+    toolkit::remove_icon_delete(state_.shared);
     state_.icon_delete_status = "off";
   }
 

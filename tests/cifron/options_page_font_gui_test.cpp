@@ -256,6 +256,27 @@ TEST_F(CifronPageFont, TheModeSwitchRetitlesAndRefreshesOnceAndTheCountsOnlyInTh
   }
 }
 
+// A switch whose refresh cannot draw the other view leaves the picture of the view shown, and
+// with it the title that names that view.
+TEST_F(CifronPageFont, AModeSwitchWhoseRefreshCannotDrawKeepsTheTitleOfThePictureShown) {
+  start();
+  auto& s = state();
+  s.mode_preview_checkbutton.call("state", {"!disabled"});
+  s.maketXmm = 90;
+  s.maketYmm = 50;
+  s.mode_preview.set(cifron::kModeTemplateOnly);
+  click(s.refresh_sample_maket_btn.path());
+  const std::string shown = s.title_sample_lb.cget("-text");
+  ASSERT_EQ(shown, "Превью макета (90 x 50 мм)");
+  set_sheet("Свой размер", "Портретная", "", "297");  // the width being typed anew
+
+  mark();
+  s.mode_preview_checkbutton.call("invoke");
+  ASSERT_EQ(s.mode_preview.get(), cifron::kModeWholeSheet);
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(s.title_sample_lb.cget("-text"), shown);
+}
+
 TEST_F(CifronPageFont, AChosenColourIsKeptInBothFormsShownAndRefreshedOnceACancelChangesNothing) {
   start();
   auto& s = state();
