@@ -58,7 +58,7 @@ void write_numbers(const std::string& path) {
     pdf.set_font("Arial", "", 12);
     for (int r = 0; r < kDown; ++r)
       for (int c = 0; c < kAcross; ++c) {
-        char text[16];
+        char text[24];
         std::snprintf(text, sizeof text, "%06lld", number++);
         pdf.set_xy(25 + 96 * c, 35 + 56 * r);
         pdf.cell(0, 0, text);

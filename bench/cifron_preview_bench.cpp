@@ -51,8 +51,7 @@ void make_template(const std::string& path, double w, double h, double bleed) {
   for (int line = 1; line <= 5; ++line)
     content << "0.5 0.5 0.5 RG 0.5 w 20 " << h * line / 7.0 << " m " << w - 20 << ' ' << h * line / 7.0 << " l S\n";
   const auto box = [](double l, double b, double r, double t) {
-    return QPDFObjectHandle::parse("[" + std::to_string(l) + " " + std::to_string(b) + " " + std::to_string(r) + " " +
-                                   std::to_string(t) + "]");
+    return QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(l, b, r, t));
   };
   auto page = QPDFObjectHandle::newDictionary();
   page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));

@@ -21,4 +21,35 @@ DisplaySize preview_display_size(double width_mm, double height_mm, int picture_
   return {750, std::max(1, static_cast<int>(height * 750 / width))};
 }
 
+doc::Image draw_preview_pictures(const std::string& pdf, double dpi, const doc::Image* under,
+                                 const doc::PicturePlacement& placement, double shape_width_mm, double shape_height_mm,
+                                 const std::string& png, ShownPart* cut) {
+  const doc::PdfCanvas canvas(pdf);
+  const doc::PageSizePt page_pt = canvas.page_size();
+  const doc::RasterSize full = canvas.raster_size(dpi);
+  {
+    const doc::RasterSize written = doc::bounded_size(full);
+    canvas.render(written.width, written.height, under, placement).save_png(png);
+  }
+
+  // The shown size from the full size, as if that picture had been written whole.
+  const DisplaySize size = preview_display_size(shape_width_mm, shape_height_mm, full.width, full.height);
+  if (under == nullptr) return canvas.render(size.width, size.height);
+  const double sx = size.width / page_pt.width;
+  const double sy = size.height / page_pt.height;
+  const std::array<double, 6> area{placement.x_pt * sx,      placement.y_pt * sy, placement.width_pt * sx,
+                                   placement.height_pt * sy, double(size.width),  double(size.height)};
+  ShownPart fresh;
+  ShownPart& shown = cut != nullptr ? *cut : fresh;
+  if (shown.part.picture.empty() || shown.shown_for != area) {
+    shown.clear();
+    shown.part = doc::visible_part(*under, area[0], area[1], area[2], area[3], size.width, size.height);
+    shown.shown_for = area;
+  }
+  if (shown.part.picture.empty()) return canvas.render(size.width, size.height);
+  const doc::PicturePart& part = shown.part;
+  return canvas.render(size.width, size.height, &part.picture,
+                       {part.left / sx, part.top / sy, part.picture.width() / sx, part.picture.height() / sy});
+}
+
 }  // namespace toolkit

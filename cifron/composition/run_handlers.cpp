@@ -44,8 +44,8 @@ class WindowServices : public RunServices {
   PointMm correction(const std::string& /*font_name*/, long long font_size, const std::string& text) override {
     if (font_size < 1 || font_size > std::numeric_limits<int>::max())
       throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1.");
-    const preview_output::Correction c =
-        preview_output::correction_coordinate(platform::resolve(preview_output::kMeasuringFont).string(), static_cast<int>(font_size), text);
+    const preview_output::Correction c = preview_output::correction_coordinate(
+        platform::resolve(preview_output::kMeasuringFont).string(), static_cast<int>(font_size), text);
     return {c.x_mm, c.y_mm};
   }
 
@@ -136,7 +136,8 @@ RunResult print_pdf(State& state, const std::string& mode, const std::string& fo
   RunContext context{services, state.run_ui, state.busy, state.run_memory, state.console};
   RunResult result = print_pdf(input, context);
   if (result.nested) return result;
-  if (result.raised_end_number) toolkit::force_entry_text(state.end_number_tf, std::to_string(*result.raised_end_number));
+  if (result.raised_end_number)
+    toolkit::force_entry_text(state.end_number_tf, std::to_string(*result.raised_end_number));
   if (!result.file_name.empty()) state.file_name = result.file_name;
   return result;
 }

@@ -10,7 +10,6 @@
 // leaves both as they were, and the console says why. No picture is made larger than it is
 // written or shown (doc::bounded_size for huge sheets, and only the part of the template that
 // falls on the shown page is scaled).
-#include <array>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -35,8 +34,7 @@ namespace cifron::preview_output {
 // and size it is shown at.
 struct PreviewCache {
   std::weak_ptr<const doc::Image> cut_from;  // the picture it was cut from (not kept alive here)
-  std::array<double, 6> shown_for{};         // the stretched rectangle and the shown size
-  doc::PicturePart part;
+  toolkit::ShownPart shown;
 };
 
 namespace {
@@ -45,55 +43,28 @@ namespace fs = std::filesystem;
 
 constexpr double kRasterDpi = 300;
 
-const doc::PicturePart& shown_part(State& state, const std::shared_ptr<const doc::Image>& picture,
-                                   const std::array<double, 6>& area) {
-  if (!state.preview_cache) state.preview_cache = std::make_shared<PreviewCache>();
-  PreviewCache& cache = *state.preview_cache;
-  const bool same_picture =
-      !cache.cut_from.expired() && !cache.cut_from.owner_before(picture) && !picture.owner_before(cache.cut_from);
-  if (!same_picture || cache.shown_for != area) {
-    cache.part = doc::PicturePart{};
-    cache.cut_from.reset();
-    cache.part = doc::visible_part(*picture, area[0], area[1], area[2], area[3], static_cast<int>(area[4]),
-                                   static_cast<int>(area[5]));
-    cache.cut_from = picture;
-    cache.shown_for = area;
-  }
-  return cache.part;
-}
-
 // The two pictures of one refresh: the 300-dpi composite written to data\sample_n.png and the
 // picture shown.
 doc::Image draw_pictures(State& state, const std::optional<composition::UnderPicture>& under, double shape_width,
                          double shape_height) {
+  const doc::Image* picture = under && under->picture ? under->picture.get() : nullptr;
+  toolkit::ShownPart* cut = nullptr;
+  if (picture != nullptr) {
+    if (!state.preview_cache) state.preview_cache = std::make_shared<PreviewCache>();
+    PreviewCache& cache = *state.preview_cache;
+    // The part cut from another picture (a new raster, the sheet of copies) is of no use.
+    const bool same_picture = !cache.cut_from.expired() && !cache.cut_from.owner_before(under->picture) &&
+                              !under->picture.owner_before(cache.cut_from);
+    if (!same_picture) {
+      cache.shown.clear();
+      cache.cut_from = under->picture;
+    }
+    cut = &cache.shown;
+  }
   try {
-    const doc::PdfCanvas canvas(platform::resolve(composition::kSampleFile).string());
-    const doc::PageSizePt page_pt = canvas.page_size();
-    const doc::RasterSize full = canvas.raster_size(kRasterDpi);
-    const doc::PicturePlacement placement = under ? under->placement() : doc::PicturePlacement{};
-    const doc::Image* picture = under && under->picture ? under->picture.get() : nullptr;
-    {
-      const doc::RasterSize written = doc::bounded_size(full);
-      const doc::Image page = canvas.render(written.width, written.height, picture, placement);
-      page.save_png(platform::resolve("data\\sample_n.png").string());
-    }
-
-    // The shown size from the 300-dpi size, as if that picture had been written whole.
-    const toolkit::DisplaySize size = toolkit::preview_display_size(shape_width, shape_height, full.width, full.height);
-    const doc::Image* shown_under = nullptr;
-    doc::PicturePlacement shown_placement;
-    if (picture != nullptr) {
-      const double sx = size.width / page_pt.width;
-      const double sy = size.height / page_pt.height;
-      const doc::PicturePart& part = shown_part(state, under->picture,
-                                                {placement.x_pt * sx, placement.y_pt * sy, placement.width_pt * sx,
-                                                 placement.height_pt * sy, double(size.width), double(size.height)});
-      if (!part.picture.empty()) {
-        shown_under = &part.picture;
-        shown_placement = {part.left / sx, part.top / sy, part.picture.width() / sx, part.picture.height() / sy};
-      }
-    }
-    return canvas.render(size.width, size.height, shown_under, shown_placement);
+    return toolkit::draw_preview_pictures(platform::resolve(composition::kSampleFile).string(), kRasterDpi, picture,
+                                          under ? under->placement() : doc::PicturePlacement{}, shape_width,
+                                          shape_height, platform::resolve("data\\sample_n.png").string(), cut);
   } catch (const doc::PdfError& error) {
     throw tk::UserError(std::string("не удалось нарисовать превью: ") + error.what());
   }

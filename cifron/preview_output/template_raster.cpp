@@ -53,8 +53,15 @@ std::string box_number(const doc::PdfBox& box, int index, double value) {
 }  // namespace
 
 std::string console_box(const doc::PdfBox& box) {
-  return "[" + box_number(box, 0, box.left) + ", " + box_number(box, 1, box.bottom) + ", " +
-         box_number(box, 2, box.right) + ", " + box_number(box, 3, box.top) + "]";
+  std::string out = "[";
+  out += box_number(box, 0, box.left);
+  out += ", ";
+  out += box_number(box, 1, box.bottom);
+  out += ", ";
+  out += box_number(box, 2, box.right);
+  out += ", ";
+  out += box_number(box, 3, box.top);
+  return out += "]";
 }
 
 std::vector<std::string> template_console_lines(const Bleed& bleed, const doc::PageBoxes& boxes) {

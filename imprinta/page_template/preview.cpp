@@ -9,9 +9,6 @@
 // picture is written at a lower resolution (doc::bounded_size), and of the template only the
 // part that falls on the shown sheet is scaled, so a tiny sheet under a large template costs
 // no more than any other.
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <vector>
@@ -32,8 +29,7 @@ namespace imprinta::page_template {
 struct PreviewCache {
   std::string key;  // data/maket_p.png's path, size and time when it was read
   doc::Image maket;
-  std::array<double, 6> shown_for{};  // the stretched rectangle and the shown size it was cut for
-  doc::PicturePart maket_shown;
+  toolkit::ShownPart maket_shown;
 };
 
 namespace {
@@ -81,16 +77,6 @@ void check_orientation_paper(State& state) {
 
 namespace {
 
-// The template's part for the shown picture, from the cache when it was cut for the same place.
-const doc::PicturePart& shown_template(PreviewCache& cache, const std::array<double, 6>& area) {
-  if (cache.maket_shown.picture.empty() || cache.shown_for != area) {
-    cache.maket_shown = doc::visible_part(cache.maket, area[0], area[1], area[2], area[3], static_cast<int>(area[4]),
-                                          static_cast<int>(area[5]));
-    cache.shown_for = area;
-  }
-  return cache.maket_shown;
-}
-
 void draw_preview(State& state) {
   state.mode = "sample";
   check_orientation_paper(state);
@@ -114,9 +100,6 @@ void draw_preview(State& state) {
 
   doc::Image shown;
   try {
-    const doc::PdfCanvas canvas(made.output.string());
-    const doc::PageSizePt page_pt = canvas.page_size();
-    const doc::RasterSize full = canvas.raster_size(kRasterDpi);
     doc::PicturePlacement placement;
     if (cache != nullptr) {
       const double width_mm =
@@ -125,29 +108,10 @@ void draw_preview(State& state) {
       placement = {(sheet->width - width_mm) / 2.0 * kPointsPerMm, (sheet->height - height_mm) / 2.0 * kPointsPerMm,
                    width_mm * kPointsPerMm, height_mm * kPointsPerMm};
     }
-    const doc::RasterSize written = doc::bounded_size(full);
-    doc::Image page =
-        canvas.render(written.width, written.height, cache != nullptr ? &cache->maket : nullptr, placement);
-    page.save_png(platform::resolve(std::string(kSamplePicture)).string());
-    page = doc::Image();  // not kept while the shown picture is drawn
-
-    // The shown size from the 300-dpi size, as if that picture had been written whole.
-    const toolkit::DisplaySize size =
-        toolkit::preview_display_size(sheet->width, sheet->height, full.width, full.height);
-    const doc::Image* under = nullptr;
-    doc::PicturePlacement shown_placement;
-    if (cache != nullptr) {
-      const double sx = size.width / page_pt.width;
-      const double sy = size.height / page_pt.height;
-      const doc::PicturePart& part =
-          shown_template(*cache, {placement.x_pt * sx, placement.y_pt * sy, placement.width_pt * sx,
-                                  placement.height_pt * sy, double(size.width), double(size.height)});
-      if (!part.picture.empty()) {
-        under = &part.picture;
-        shown_placement = {part.left / sx, part.top / sy, part.picture.width() / sx, part.picture.height() / sy};
-      }
-    }
-    shown = canvas.render(size.width, size.height, under, shown_placement);
+    shown = toolkit::draw_preview_pictures(made.output.string(), kRasterDpi, cache != nullptr ? &cache->maket : nullptr,
+                                           placement, sheet->width, sheet->height,
+                                           platform::resolve(std::string(kSamplePicture)).string(),
+                                           cache != nullptr ? &cache->maket_shown : nullptr);
   } catch (const doc::PdfError& error) {
     throw tk::UserError(std::string("Не удалось построить превью листа: ") + error.what());
   }
