@@ -316,6 +316,24 @@ TEST_F(Run, CropMarksOnEveryPageAndTheSeriesInEveryCell) {
   }
 }
 
+// Typed counts run no rule until the pointer leaves their entry: a print can still find the
+// marks ticked over several copies in cells, where they would frame nothing. None are drawn.
+TEST_F(Run, NoCropMarksOverSeveralCopiesInCells) {
+  choose_template();
+  services.raster_size = {50, 50, 60};
+  in.first_number = "1";
+  in.end_number = "4";
+  in.duplicat_vopros = "да";
+  in.total_duplicat_onX = "2";
+  in.total_duplicat_onY = "2";
+  in.group_vopros = "нет";
+  in.crop_vopros = "да";
+  ASSERT_TRUE(run().finished);
+  const fs::path pdf = file("pdf/Numbers-1-4.pdf");
+  ASSERT_EQ(page_texts(pdf).size(), 1u);
+  EXPECT_EQ(lines_drawn(pdf, 0), 0);
+}
+
 TEST_F(Run, SwitchedOffOptionsAreNotRead) {
   // The series off: its positions are not read. Copies per sheet off: one copy's marks
   // whatever the counts say. Repeats off: one page per number.
