@@ -166,9 +166,8 @@ class Run {
     // The marks frame one block of copies: over several copies in cells they would stand in the
     // wrong places, whatever the check box was left at while the counts were being typed.
     const bool marks_fit = crop_marks_available(chosen_, in_.duplicat_vopros, v_.nX, v_.nY, in_.group_vopros);
-    const std::vector<CropMark> marks = in_.crop_vopros == kYes && marks_fit
-                                            ? crop_segments(v_.sheet, maket_, v_.nX, v_.nY)
-                                            : std::vector<CropMark>();
+    const std::vector<CropMark> marks =
+        in_.crop_vopros == kYes && marks_fit ? crop_segments(v_.sheet, maket_, v_.nX, v_.nY) : std::vector<CropMark>();
     const char* variant = v_.duplicat
                               ? (v_.seriya ? "Работает 7 или 8 вариант печати" : "Работает 5 или 6 вариант печати")
                               : (v_.seriya ? "Работает 3 или 4 вариант печати" : "Работает 1 или 2 вариант печати");
