@@ -93,7 +93,7 @@ class BenchServices : public cc::RunServices {
       for (long long c = 1; c <= in.nX; ++c) {
         const cc::PointMm corner = cc::text_point(in.layout, in.sheet, size, in.nX, in.nY, c, r, 0, 0);
         sheet.place_page(0, maket, 0, corner.x * kPtPerMm - media.left,
-                         height_pt - (corner.y + size.height_mm) * kPtPerMm - media.bottom);
+                         height_pt - (corner.y + size.height_mm) * kPtPerMm - media.bottom, doc::PageClip::media_box);
       }
     const std::string paper = platform::resolve("data\\Cifron-makets-paper.pdf").string();
     sheet.write(paper);

@@ -120,9 +120,11 @@ struct State {
   std::string filename_maket = kNotChosen;
   std::optional<std::string> filename_maket_path, filename_maket_cut;
   // The template's bleed as the last raster measured it (refresh_maket_img): points, pixels
-  // (console only) and millimetres to one decimal; and its media box in exact millimetres.
+  // (console only) and millimetres to one decimal; its media box in exact millimetres, and
+  // where its trim box lies inside it (the cut the crop marks show).
   double crop_size_pt = 0, crop_size_px = 0, crop_size_mm = 0;
   double maket_width_mm = 0, maket_height_mm = 0;
+  composition::TrimInsets maket_trim;
   tk::Var selected_font_var;  // "Ничего не выбрано"; no widget shows it in this window
 
   // ---- section 1, template

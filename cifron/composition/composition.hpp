@@ -54,10 +54,17 @@ inline constexpr double kMmPerPt = 25.4 / 72.0;
 // width_mm × height_mm is the exact size of the template page's media box, bleed included
 // (points × kMmPerPt), by which the copies are laid. A known `maketXmm` needs an exact size
 // above 0.
+// `trim` is where the copy is cut: its trim box measured inside its media box, each inset
+// from the media box's edge on its side (top and bottom as the sheet is seen, from above).
+struct TrimInsets {
+  double left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const TrimInsets&) const = default;
+};
 struct TemplateSize {
   int maketXmm = 0;
   double width_mm = 0;
   double height_mm = 0;
+  TrimInsets trim{};
 };
 
 struct PointMm {
@@ -151,12 +158,15 @@ struct CropMark {
 };
 
 // The marks around the grouped block of nX × nY copies of the template's exact size,
-// centred on the sheet, in drawing order: top, bottom (nX + 1 each, left to right, one on
-// every vertical copy edge), left, right (nY + 1 each, top to bottom, one on every
-// horizontal copy edge). Each is 5 mm long and lies 3 to 8 mm outside the block; the top
-// side mirrors the bottom side. Marks beyond the page are kept (the page cuts them). A count
-// below 1 gives no marks on the sides it governs: nX the top and bottom, nY the left and
-// right.
+// centred on the sheet, in drawing order: top, bottom (left to right), left, right (top to
+// bottom). They mark the trim lines, where the sheet is cut: the top and bottom sides one
+// mark on each copy column's left and right trim line, the left and right sides one on each
+// row's top and bottom trim line; trim lines of neighbours that coincide (no bleed between
+// them) give one mark, so a template without bleed has nX + 1 marks on the top and bottom
+// and nY + 1 on the left and right. Each mark is 5 mm long and lies 3 to 8 mm outside the
+// block's media box, never on a copy's bleed. Marks beyond the page are kept (the page cuts
+// them). A count below 1 gives no marks on the sides it governs: nX the top and bottom, nY
+// the left and right.
 std::vector<CropMark> crop_segments(const SheetMm& sheet, const TemplateSize& maket, long long nX, long long nY);
 
 // The mark style: 0.1 mm, black.

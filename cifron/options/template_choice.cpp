@@ -40,11 +40,12 @@ struct TemplateValues {
   int maketXmm = 0, maketYmm = 0;
   // The media box as the raster measured it; 0 until a raster has measured this template.
   double width_mm = 0, height_mm = 0;
+  composition::TrimInsets trim{};
 };
 
 TemplateValues current_template(const State& state) {
   return {state.filename_maket, state.filename_maket_path, state.filename_maket_cut, state.maketXmm,
-          state.maketYmm,       state.maket_width_mm,      state.maket_height_mm};
+          state.maketYmm,       state.maket_width_mm,      state.maket_height_mm, state.maket_trim};
 }
 
 void set_template(State& state, const TemplateValues& values) {
@@ -55,6 +56,7 @@ void set_template(State& state, const TemplateValues& values) {
   state.maketYmm = values.maketYmm;
   state.maket_width_mm = values.width_mm;
   state.maket_height_mm = values.height_mm;
+  state.maket_trim = values.trim;
 }
 
 // Positions 1 to 6 of section 1; a position not given is left as it is, later ones always.

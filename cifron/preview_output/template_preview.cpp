@@ -49,6 +49,8 @@ TemplatePreviewInput preview_input(const State& state) {
   in.seriya_posY = state.seriya_posY_mm.get();
   in.maketXmm = state.maketXmm;
   in.maketYmm = state.maketYmm;
+  in.width_mm = state.maket_width_mm;
+  in.height_mm = state.maket_height_mm;
   in.font_color_RGB = state.font_color_RGB;
   in.font_path = state.font_path;
   in.maket_vopros = state.maket_vopros.get();
@@ -106,8 +108,9 @@ bool template_preview_has_picture(const std::string& maket_vopros, const std::st
 TemplatePreviewPage template_preview_page(const TemplatePreviewInput& in, const TemplatePreviewValues& v,
                                           const Correction& correction, const std::string& mode) {
   TemplatePreviewPage page;
-  page.width_mm = in.maketXmm;
-  page.height_mm = in.maketYmm;
+  const bool exact = in.width_mm > 0 && in.height_mm > 0;
+  page.width_mm = exact ? in.width_mm : in.maketXmm;
+  page.height_mm = exact ? in.height_mm : in.maketYmm;
   page.picture = template_preview_has_picture(in.maket_vopros, in.filename_maket, mode);
   page.cells.push_back(
       {number_text(v.first_number, v.total_digits), v.number_posX - correction.x_mm, v.number_posY - correction.y_mm});

@@ -59,6 +59,7 @@ class StateServices : public LoadServices {
     state_.maketYmm = 0;
     state_.maket_width_mm = 0;
     state_.maket_height_mm = 0;
+    state_.maket_trim = {};
     preview_output::refresh_maket_img(state_, 300);
     return {state_.maketXmm, state_.maketYmm};
   }

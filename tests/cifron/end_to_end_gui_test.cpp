@@ -128,16 +128,17 @@ TEST_F(NumberingJob, ReceiptsTenASheetGroupedWithCropMarksInStackOrder) {
   }
 
   // The crop marks: left of the block (9 mm from the sheet's edge), 3 to 8 mm out, on the
-  // block's top edge 8.5 mm down; nothing of the template reaches there.
+  // first row's top trim line, 3 mm of bleed below the block's top edge at 8.5 mm; nothing of
+  // the template reaches there.
   const doc::PdfCanvas canvas(result.string());
   const doc::Image sheet = canvas.render(2480, 3508);
   const auto px = [](double mm) { return static_cast<int>(mm / 25.4 * 300); };
   int dark = 0;
-  for (int y = px(7.5); y <= px(9.5); ++y) {
+  for (int y = px(10.5); y <= px(12.5); ++y) {
     const doc::Rgb8 c = sheet.pixel(px(3.5), y);
     if (c.r < 128 && c.g < 128 && c.b < 128) ++dark;
   }
-  EXPECT_GT(dark, 0) << "a crop mark at the block's top-left corner";
+  EXPECT_GT(dark, 0) << "a crop mark on the top-left copy's top trim line";
   EXPECT_EQ(sheet.pixel(px(3.5), px(20)).r, 255) << "white between the marks";
 }
 

@@ -12,6 +12,7 @@
 #include "tests/toolkit/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
+#include "toolkit/doc/raster.hpp"
 
 namespace {
 
@@ -272,6 +273,44 @@ TEST(PdfAssembly, SheetOfCopiesSharesOneTemplateAndGoesUnderThePages) {
     EXPECT_NEAR(text->top, own->top - (841.89 - ph), 1e-3);
   }
   EXPECT_THROW(sheet.place_page(1, source, 0, 0, 0), doc::PdfError);
+}
+
+// A copy laid with its bleed shows what lies outside its crop box, up to its media box; laid as
+// a viewer shows it, it is cut at the crop box. The two placements keep one form each.
+TEST(PdfAssembly, APageIsClippedToTheBoxAsked) {
+  doc_test::ScratchDir dir;
+  // A red square inside the crop box, a black one in the bleed outside it.
+  doc_test::make_pdf(dir.file("template.pdf"), {{{0, 0, 400, 400},
+                                                 {100, 100, 300, 300},
+                                                 {},
+                                                 0,
+                                                 "1 0 0 rg 150 150 50 50 re f 0 0 0 rg 20 20 30 30 re f\n"}});
+  const doc::PdfSource source(dir.file("template.pdf"));
+  const auto sheet_of = [&](doc::PageClip clip) {
+    doc::PdfAssembly sheet;
+    sheet.add_blank_page(595, 841);
+    sheet.place_page(0, source, 0, 50, 60, clip);
+    sheet.place_page(0, source, 0, 50, 460, clip);
+    sheet.write(dir.file("sheet.pdf"));
+    QPDF q;
+    q.processFile(dir.file("sheet.pdf").c_str());
+    auto xobjects =
+        QPDFPageDocumentHelper(q).getAllPages().at(0).getObjectHandle().getKey("/Resources").getKey("/XObject");
+    EXPECT_EQ(xobjects.getKeys().size(), 1u);
+    return doc::render_page(dir.file("sheet.pdf"), 72, 0).picture;
+  };
+  // (x, y) points of the template at the copy moved by (50, ty), as a pixel of the sheet.
+  const auto at = [](const doc::Image& sheet, double x, double y, double ty) {
+    return sheet.pixel(static_cast<int>(50 + x), static_cast<int>(841 - (ty + y)));
+  };
+  const doc::Image cut = sheet_of(doc::PageClip::crop_box);
+  const doc::Image whole = sheet_of(doc::PageClip::media_box);
+  for (const double ty : {60.0, 460.0}) {
+    EXPECT_EQ(at(cut, 175, 175, ty), (doc::Rgb8{255, 0, 0})) << ty;
+    EXPECT_EQ(at(cut, 35, 35, ty), (doc::Rgb8{255, 255, 255})) << ty;
+    EXPECT_EQ(at(whole, 175, 175, ty), (doc::Rgb8{255, 0, 0})) << ty;
+    EXPECT_EQ(at(whole, 35, 35, ty), (doc::Rgb8{0, 0, 0})) << ty;
+  }
 }
 
 // Page `page` of a PDF as poppler draws it at 72 dpi (one pixel a point), without

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -185,7 +186,7 @@ struct PdfSource::Impl {
   std::string bytes;  // the file's content when it is read from memory
   std::shared_ptr<QPDF> qpdf;
   std::vector<QPDFPageObjectHelper> pages;
-  std::map<int, QPDFObjectHandle> forms;
+  std::map<std::pair<int, PageClip>, QPDFObjectHandle> forms;
   bool inherited_pushed = false;
 
   QPDFPageObjectHelper page(int index) const {
@@ -195,9 +196,10 @@ struct PdfSource::Impl {
     return pages[std::size_t(index)];
   }
 
-  // The form XObject of a page, made once, in this file's own qpdf object space.
-  QPDFObjectHandle form(int index) {
-    auto found = forms.find(index);
+  // The form XObject of a page clipped to `clip`, made once, in this file's own qpdf object
+  // space.
+  QPDFObjectHandle form(int index, PageClip clip = PageClip::crop_box) {
+    auto found = forms.find({index, clip});
     if (found != forms.end()) return found->second;
     try {
       if (!inherited_pushed) {
@@ -207,8 +209,8 @@ struct PdfSource::Impl {
       auto page_helper = page(index);
       const PageBoxes boxes = boxes_of(page_helper, path);
       auto made = page_helper.getFormXObjectForPage(false);
-      made.getDict().replaceKey("/BBox",
-                                box_array(boxes.crop.left, boxes.crop.bottom, boxes.crop.right, boxes.crop.top));
+      const PdfBox& bbox = clip == PageClip::media_box ? boxes.media : boxes.crop;
+      made.getDict().replaceKey("/BBox", box_array(bbox.left, bbox.bottom, bbox.right, bbox.top));
       const int rotation = rotation_of(page_helper);
       if (rotation != 0) {
         auto matrix = QPDFObjectHandle::newArray();
@@ -221,7 +223,7 @@ struct PdfSource::Impl {
         }
         made.getDict().replaceKey("/Matrix", matrix);
       }
-      forms.emplace(index, made);
+      forms.emplace(std::make_pair(index, clip), made);
       return made;
     } catch (const PdfError&) {
       throw;
@@ -289,7 +291,7 @@ struct PdfAssembly::Impl {
   };
   std::vector<Page> pages;
   std::vector<PdfSource> kept;
-  std::map<std::pair<const PdfSource::Impl*, int>, std::pair<QPDFObjectHandle, std::string>> placed;
+  std::map<std::tuple<const PdfSource::Impl*, int, PageClip>, std::pair<QPDFObjectHandle, std::string>> placed;
   std::string version = "1.3";
 };
 
@@ -314,15 +316,15 @@ int PdfAssembly::add_blank_page(double width_pt, double height_pt) {
 
 int PdfAssembly::page_count() const { return int(impl_->pages.size()); }
 
-void PdfAssembly::place_page(int target, const PdfSource& source, int page, double tx, double ty) {
+void PdfAssembly::place_page(int target, const PdfSource& source, int page, double tx, double ty, PageClip clip) {
   Impl& d = *impl_;
   if (target < 0 || std::size_t(target) >= d.pages.size()) throw PdfError("Нет такого листа в документе.");
-  const auto key = std::make_pair(source.impl_.get(), page);
+  const auto key = std::make_tuple(source.impl_.get(), page, clip);
   auto found = d.placed.find(key);
   if (found == d.placed.end()) {
     QPDFObjectHandle copy;
     try {
-      copy = d.out.copyForeignObject(source.impl_->form(page));
+      copy = d.out.copyForeignObject(source.impl_->form(page, clip));
     } catch (const PdfError&) {
       throw;
     } catch (const std::exception&) {

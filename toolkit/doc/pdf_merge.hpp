@@ -60,6 +60,10 @@ class PdfSource {
                                    const std::string&);
 };
 
+// The box a placed page is clipped to: its crop box (what a viewer shows of it), or its whole
+// media box (a copy laid with its bleed, to be cut at its trim box later).
+enum class PageClip { crop_box, media_box };
+
 // A new PDF made of blank pages on which pages of sources are placed.
 class PdfAssembly {
  public:
@@ -72,9 +76,11 @@ class PdfAssembly {
   int add_blank_page(double width_pt, double height_pt);
   int page_count() const;
   // Draws page `page` of `source` on page `target` of this document, over what is there,
-  // turned as boxes() says, moved by (tx, ty) points and clipped to its crop box. All placements of
-  // one source page share one form XObject. The source is kept until write().
-  void place_page(int target, const PdfSource& source, int page, double tx, double ty);
+  // turned as boxes() says, moved by (tx, ty) points and clipped to its crop box, or to its
+  // media box when `clip` says so. All placements of one source page with one clip share one
+  // form XObject. The source is kept until write().
+  void place_page(int target, const PdfSource& source, int page, double tx, double ty,
+                  PageClip clip = PageClip::crop_box);
   // Writes the document to a temporary file beside `path`, renamed into place; PdfError on
   // failure (no file left).
   void write(const std::string& path);
