@@ -140,6 +140,10 @@ TEST_F(NumberingJob, ReceiptsTenASheetGroupedWithCropMarksInStackOrder) {
   }
   EXPECT_GT(dark, 0) << "a crop mark on the top-left copy's top trim line";
   EXPECT_EQ(sheet.pixel(px(3.5), px(20)).r, 255) << "white between the marks";
+  // Kept for a look beside the tests: the print as the shop gets it.
+  const fs::path kept = fs::path(TEST_APP_DIR).parent_path() / "preview_print_pictures";
+  fs::create_directories(kept);
+  fs::copy_file(result, kept / "receipts_2x5.pdf", fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -85,8 +85,10 @@ void make_card(const std::string& path) {
   card.media = {0, 0, w, h};
   card.crop = {b, b, w - b, h - b};
   card.trim = card.crop;
-  card.content = "0.85 0.92 1 rg 0 0 " + std::to_string(w) + " " + std::to_string(h) + " re f 0 g " +
-                 square(kBleedMarkMm) + square(kInnerMarkMm);
+  // A tint over the whole page, bleed included, a thin grey frame on the trim line, the marks.
+  card.content = "0.85 0.92 1 rg 0 0 " + std::to_string(w) + " " + std::to_string(h) + " re f 0.6 G 0.4 w " +
+                 std::to_string(b) + " " + std::to_string(b) + " " + std::to_string(w - 2 * b) + " " +
+                 std::to_string(h - 2 * b) + " re S 0 g " + square(kBleedMarkMm) + square(kInnerMarkMm);
   doc_test::make_pdf(path, {card});
 }
 
