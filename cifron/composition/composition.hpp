@@ -49,17 +49,19 @@ struct SheetMm {
 // Millimetres in a PDF point.
 inline constexpr double kMmPerPt = 25.4 / 72.0;
 
-// The template as the composition sees it. `maketXmm` is the whole-millimetre width the
-// settings keep (0: no template size, the texts are measured from the sheet or the cell);
-// width_mm × height_mm is the exact size of the template page's media box, bleed included
-// (points × kMmPerPt), by which the copies are laid. A known `maketXmm` needs an exact size
-// above 0.
-// `trim` is where the copy is cut: its trim box measured inside its media box, each inset
-// from the media box's edge on its side (top and bottom as the sheet is seen, from above).
+// Where a copy is cut: its trim box inside its media box, each inset measured from the media
+// box's edge on its own side, in mm (top and bottom as the sheet is seen). All 0 for a
+// template without bleed.
 struct TrimInsets {
   double left = 0, right = 0, top = 0, bottom = 0;
   bool operator==(const TrimInsets&) const = default;
 };
+
+// The template as the composition sees it. `maketXmm` is the whole-millimetre width the
+// settings keep (0: no template size, the texts are measured from the sheet or the cell);
+// width_mm × height_mm is the exact size of the template page's media box, bleed included
+// (points × kMmPerPt), by which the copies are laid; `trim` is where the crop marks show the
+// cut. A known `maketXmm` needs an exact size above 0.
 struct TemplateSize {
   int maketXmm = 0;
   double width_mm = 0;

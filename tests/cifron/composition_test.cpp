@@ -466,8 +466,8 @@ TEST(CropMarks, OneCopyWithoutBleed) {
                                                                    }));
 }
 
-// A template of 90 × 120 mm with 3 mm of bleed inside it: the top marks stand on the same
-// copy edges as the bottom ones (not 3 mm right of them, nor inside the block).
+// 2 × 2 copies of 90 × 120 mm whose trim box is their media box: the top marks stand on the
+// same copy edges as the bottom ones (not a bleed's width right of them, nor inside the block).
 TEST(CropMarks, TopMarksMirrorTheBottomOnesWhateverTheBleed) {
   const Marks marks = cc::crop_segments(kA4, whole_template(90, 120), 2, 2);
   EXPECT_EQ(marks, (Marks{

@@ -1,7 +1,7 @@
 // Reading PDF files leniently and laying pages of one PDF on pages of another, as the
 // classic PDF merger does: a placed page keeps its own content, moved by an offset in
-// points and clipped to its crop box. A page with /Rotate is placed turned, as a viewer
-// shows it. Built on qpdf.
+// points and clipped to its crop box (or, where asked, its media box). A page with /Rotate is
+// placed turned, as a viewer shows it. Built on qpdf.
 #pragma once
 
 #include <array>
