@@ -162,7 +162,6 @@ struct State {
   tk::Widget print_btn;
   PositionTab list_variable_position_tab;
   std::string mode = "sample";
-  std::unique_ptr<doc::PdfWriter> pdf;  // empty, portrait, mm, 210 x 297 once the print button exists
   tk::Widget title_sample_lb, img_paper, mode_preview_checkbutton, refresh_sample_maket_btn;
   tk::Var mode_preview;
   tk::Photo sample_picture;  // the picture img_paper shows after a refresh

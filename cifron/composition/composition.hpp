@@ -143,11 +143,6 @@ int sheet_pixels(int mm);
 // whose picture cannot be made.
 doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout);
 
-// Reads kTemplateRasterFile, builds its sheet_image and writes it to kSheetImageFile
-// (temporary file and rename), both resolved in the working folder. Throws as sheet_image
-// does, and doc::PdfError when the raster cannot be read or the picture written.
-void write_sheet_image(const SheetMm& sheet, long long nX, long long nY, Layout layout);
-
 // ---------------------------------------------------------------- crop marks
 
 enum class CropSide { top, bottom, left, right };

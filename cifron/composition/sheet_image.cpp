@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "cifron/composition/composition.hpp"
-#include "toolkit/platform/paths.hpp"
 
 namespace cifron::composition {
 
@@ -63,11 +62,6 @@ doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long
       picture.paste(raster, static_cast<int>(across.origin + c * across.step), y);
   }
   return picture;
-}
-
-void write_sheet_image(const SheetMm& sheet, long long nX, long long nY, Layout layout) {
-  const doc::Image raster = doc::Image::load_png(platform::resolve(kTemplateRasterFile).string());
-  sheet_image(raster, sheet, nX, nY, layout).save_png(platform::resolve(kSheetImageFile).string());
 }
 
 }  // namespace cifron::composition

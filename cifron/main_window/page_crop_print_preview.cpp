@@ -81,7 +81,6 @@ void build_print_and_preview(State& state) {
                                               state.total_duplicat_onX_tf, state.total_duplicat_onY_tf,
                                               state.number_copy_tf};
   state.mode = "sample";
-  state.pdf = std::make_unique<doc::PdfWriter>("P", std::pair{210.0, 297.0});
   // the preview title, then the empty picture that the blank sheet replaces at once
   state.title_sample_lb = label(state.img_blank_frame, "title_sample_lb",
                                 "Превью листа (" + state.page_size_combobox.call("get") + ")",

@@ -4,7 +4,6 @@
 // Tk is not used, so they take none.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,13 +99,6 @@ RuleOutcome option_rules(const RuleInputs& in);
 std::optional<std::string> stepped_text(std::string_view text, std::string_view move_side);
 // The first number the swap writes for the last-number text; nullopt when it is no whole number.
 std::optional<std::string> swapped_first_number(std::string_view end_number);
-
-// ---- seam of the template choice
-// The raster the choice runs (preview_output::refresh_maket_img by default); it throws with the
-// cause when the file cannot be read. Returns the one set before; an empty function restores
-// the default.
-using TemplateRaster = std::function<void(State& state, int dpi)>;
-TemplateRaster set_template_raster(TemplateRaster raster);
 
 // ---- plain helpers of the page and preview handlers
 // "Превью макета (210x297 мм)": the template-only title that the preview-mode switch writes

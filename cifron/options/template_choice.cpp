@@ -21,18 +21,7 @@ namespace {
 constexpr const char* kTemplateLoadingText = "Подождите, создаю превью макета...";
 constexpr int kRasterDpi = 300;
 
-TemplateRaster& raster_slot() {
-  static TemplateRaster raster;
-  return raster;
-}
-
-void rasterise(State& state) {
-  if (raster_slot()) {
-    raster_slot()(state, kRasterDpi);
-  } else {
-    preview_output::refresh_maket_img(state, kRasterDpi);
-  }
-}
+void rasterise(State& state) { preview_output::refresh_maket_img(state, kRasterDpi); }
 
 struct TemplateValues {
   std::string filename_maket;
@@ -107,8 +96,6 @@ class PrintButtonBack {
 };
 
 }  // namespace
-
-TemplateRaster set_template_raster(TemplateRaster raster) { return std::exchange(raster_slot(), std::move(raster)); }
 
 void choose_maket_file(State& state) {
   // The dialog and the raster run event loops of their own: hot-key presses wait meanwhile.

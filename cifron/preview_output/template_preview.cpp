@@ -177,7 +177,6 @@ PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
   const fs::path file = platform::resolve(composition::kSampleFile);
   state.file_name = file;
   pdf->output(file.string());
-  state.pdf = std::move(pdf);
   build.written = true;
   return build;
 }

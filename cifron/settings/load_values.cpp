@@ -39,11 +39,4 @@ std::pair<std::string, std::string> missing_font_notice(const std::string& font_
                       " не существует на этом компьютере.\nПрограмма заменила его на шрифт Arial."};
 }
 
-std::optional<std::array<int, 3>> colour_components(std::string_view colour) {
-  if (!is_colour_text(colour)) return std::nullopt;
-  const std::optional<toolkit::RgbColor> color = toolkit::parse_tk_color(colour);
-  if (!color) return std::nullopt;
-  return std::array<int, 3>{color->r, color->g, color->b};
-}
-
 }  // namespace cifron::settings

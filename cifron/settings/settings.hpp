@@ -112,9 +112,6 @@ FontChoice load_font(const std::string& name, const std::string& path_or_flag, d
 // The "Инфо" box of a replaced font: title and text naming the stored font.
 std::pair<std::string, std::string> missing_font_notice(const std::string& font_name);
 
-// The red, green and blue components of a colour text (is_colour_text), each 0..255: the first
-// two digits of each component ("#f00" → 255, 0, 0); nullopt for another text.
-std::optional<std::array<int, 3>> colour_components(std::string_view colour);
 // font_color_RGB of a colour: "(255, 0, 0)" for "#ff0000"; "" for a text that is no colour.
 // The toolkit's, which the option handlers use too.
 using toolkit::rgb_text;

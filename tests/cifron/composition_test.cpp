@@ -424,31 +424,6 @@ TEST(SheetImage, RefusesCountsBelowOneAndAnEmptyRaster) {
   }
 }
 
-// The working folder of one test, given back at its end.
-struct WorkingDir {
-  explicit WorkingDir(const std::filesystem::path& folder) { platform::set_working_dir(folder); }
-  ~WorkingDir() { platform::set_working_dir({}); }
-  WorkingDir(const WorkingDir&) = delete;
-  WorkingDir& operator=(const WorkingDir&) = delete;
-};
-
-// The working files: the raster is read from data/maket_n.png and the picture written to
-// data/makets.png of the working folder; without a raster nothing is written.
-TEST(SheetImage, WritesTheWorkingFileFromTheTemplateRaster) {
-  const doc_test::ScratchDir dir;
-  const WorkingDir working(dir.file(""));
-  std::filesystem::create_directories(dir.file("data"));
-  EXPECT_THROW(cc::write_sheet_image(kA4, 2, 2, Layout::grouped), doc::PdfError);
-  EXPECT_FALSE(std::filesystem::exists(dir.file("data/makets.png")));
-
-  marked_raster(1063, 1417).save_png(dir.file("data/maket_n.png"));
-  cc::write_sheet_image(kA4, 2, 2, Layout::grouped);
-  const doc::Image written = doc::Image::load_png(dir.file("data/makets.png"));
-  EXPECT_EQ(written.width(), 2480);
-  EXPECT_EQ(written.height(), 3507);
-  expect_pixels(written, {{177, 336, kTopLeft}, {1240, 1753, kTopLeft}, {176, 336, kBackground}});
-}
-
 // ---------------------------------------------------------------- crop marks
 
 using Marks = std::vector<cc::CropMark>;

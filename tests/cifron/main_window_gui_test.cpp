@@ -309,7 +309,6 @@ TEST_F(CifronMainWindow, StatesBeforeTheSettingsLoad) {
   EXPECT_EQ(state().img_paper.name(), "img_paper");
   EXPECT_EQ(state().img_paper.cget("-width"), "588");
   EXPECT_EQ(state().selected_font_var.get(), "Ничего не выбрано");
-  EXPECT_EQ(state().pdf != nullptr, true);
 }
 
 TEST_F(CifronMainWindow, CropRuleAtStartUpFollowsCopiesAndGrouping) {

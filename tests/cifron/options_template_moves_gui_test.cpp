@@ -25,36 +25,16 @@ using nlohmann::json;
 constexpr const char* kWhole = "Отображать весь лист";
 constexpr const char* kTemplateOnly = "Отображать только макет";
 
-// The template raster as the program makes it: page 1 at `dpi` into data/maket_n.png, the
-// size in whole millimetres, the print button enabled; a file it cannot read throws the cause.
-void toolkit_raster(cifron::State& state, int dpi) {
-  doc::RasterSize size;
-  try {
-    size = doc::rasterize_page(platform::resolve(state.filename_maket).string(), dpi,
-                               platform::resolve("data/maket_n.png").string(), 0);
-  } catch (const std::exception& error) {
-    throw tk::UserError("Ошибка", std::string("Не удалось открыть файл макета. ") + error.what());
-  }
-  state.maketXmm = static_cast<int>(std::lround(size.width * 25.4 / dpi));
-  state.maketYmm = static_cast<int>(std::lround(size.height * 25.4 / dpi));
-  state.print_btn.configure({{"-state", "normal"}});
-}
-
 class CifronOptions : public testing_support::CifronWindowTest {
  protected:
   void SetUp() override {
     CifronWindowTest::SetUp();
-    previous_raster_ = cifron::options::set_template_raster(toolkit_raster);
     fs::create_directories(dir_ / "smples");
     receipt_ = (dir_ / "smples" / "receipt.pdf").string();
     doc::PdfWriter pdf("P", {90, 120});
     pdf.add_page();
     pdf.output(receipt_);
     start();
-  }
-  void TearDown() override {
-    cifron::options::set_template_raster(previous_raster_);
-    CifronWindowTest::TearDown();
   }
 
   json section_1_on_disk() const {
@@ -93,7 +73,6 @@ class CifronOptions : public testing_support::CifronWindowTest {
     box.call("invoke");
   }
 
-  cifron::options::TemplateRaster previous_raster_;
   std::string receipt_;
 };
 
@@ -247,7 +226,7 @@ TEST_F(CifronOptions, AnUnreadablePdfGivesABoxAndRestoresEverything) {
   EXPECT_FALSE(loading_shown());
   EXPECT_EQ(dialogs_.last().kind, "error");
   EXPECT_EQ(dialogs_.last().title, "Ошибка");
-  EXPECT_EQ(dialogs_.last().message.rfind("Не удалось открыть файл макета.", 0), 0u) << dialogs_.last().message;
+  EXPECT_EQ(dialogs_.last().message.rfind("Не удалось открыть макет:", 0), 0u) << dialogs_.last().message;
   EXPECT_EQ(refreshes(), 0);
 }
 
@@ -514,13 +493,8 @@ TEST_F(CifronOptions, NumberSwap) {
   EXPECT_EQ(dialogs_.shown.size(), boxes + 2);
 }
 
-}  // namespace
-
-namespace {
-
 // The choice through the program's own template raster.
 TEST_F(CifronOptions, TheProgramsRasterSizesTheTemplateAndRefusesABrokenFile) {
-  cifron::options::set_template_raster({});
   auto& s = state();
   mark();
   choose(receipt_);
