@@ -60,7 +60,7 @@ struct Rig {
     cifron::start_up(*state);
     dialogs.answer(a4);
     state->maket_btn.call("invoke");
-    state->hot_keys.event_loop_started();
+    state->hot_keys->event_loop_started();
     interp->update();
   }
   ~Rig() {

@@ -23,6 +23,7 @@
 #include "cifron/composition/production.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
+#include "toolkit/hotkey_bridge.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 

@@ -90,7 +90,7 @@ void BM_StartUpToTheEventLoop(benchmark::State& bench) {
 void BM_HotKeyPressToMove(benchmark::State& bench) {
   rig();
   Window window;
-  window.state->hot_keys.event_loop_started();
+  window.state->hot_keys->event_loop_started();
   window.interp->update();
   Display* keyboard = XOpenDisplay(nullptr);
   if (keyboard == nullptr) {

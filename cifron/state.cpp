@@ -2,9 +2,6 @@
 
 #include <stdexcept>
 
-#include "cifron/main_window/texts.hpp"
-#include "cifron/options/options.hpp"
-
 namespace cifron {
 
 const tk::Widget& PositionTab::operator[](int num) const {
@@ -18,16 +15,12 @@ State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& conso
     : interp(interp_in),
       dialogs(dialogs_in, busy),
       console(console_in),
-      hot_keys(interp_in, busy,
-               [this](int num, const std::string& move_side) { options::move_variable_string(*this, num, move_side); }),
       super_main_frame(shared.super_main_frame),
       sec(shared.sec),
       my_canvas(shared.my_canvas),
       second_frame(shared.second_frame) {
   shared.program = toolkit::Program::cifron;
   shared.console = &console;
-  about = texts::about_text(version);
-  tip = texts::kTipStart;
   // Bound Tcl variables carry the documented names; the yes/no ones start as "".
   selected_font_var = tk::Var(interp, "selected_font_var", "Ничего не выбрано");
   for (auto [var, name] : {std::pair{&maket_vopros, "maket_vopros"}, {&duplicat_vopros, "duplicat_vopros"},

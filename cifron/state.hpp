@@ -12,6 +12,10 @@
 // "_frame" ("icon_maket").
 #pragma once
 
+#ifdef CIFRON_CORE
+#error "a core source of Cifron includes the State: it belongs to cifron_window, or it takes plain values"
+#endif
+
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -22,6 +26,8 @@
 #include <vector>
 
 #include "cifron/composition/production.hpp"
+#include "cifron/preview_output/toolkit_run_ui.hpp"
+#include "cifron/program_values.hpp"
 #include "toolkit/busy_dialogs.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/hotkey_bridge.hpp"
@@ -34,15 +40,6 @@ namespace cifron {
 namespace preview_output {
 struct PreviewCache;
 }
-
-inline constexpr const char* kVersion = "1.7";
-// The value of a template that has not been chosen.
-inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
-// Index 0 of list_variable_position_tab (never addressed).
-inline constexpr const char* kPositionTabTitle = "Список объектов с переменными \"отступ по оси ...\"";
-// The two preview modes (values of mode_preview).
-inline constexpr const char* kModeTemplateOnly = "Отображать только макет";
-inline constexpr const char* kModeWholeSheet = "Отображать весь лист";
 
 using Icon = toolkit::Icon;
 
@@ -64,8 +61,7 @@ struct PositionTab {
 
 struct State {
   // `dialogs` is wrapped so that every box holds a BusyGuard; `console` receives the console
-  // lines. The hot-key bridge is made here, on the GUI thread, after the main window exists;
-  // its presses run options::move_variable_string.
+  // lines. The hot keys are bound by start-up (bind_hot_keys), not here.
   State(tk::Interp& interp, tk::Dialogs& dialogs, std::ostream& console);
   State(const State&) = delete;
   State& operator=(const State&) = delete;
@@ -75,7 +71,8 @@ struct State {
   toolkit::BusyDialogs dialogs;
   std::ostream& console;
   toolkit::Shared shared;  // program = cifron; scroll host, loading screen, hint label, fonts
-  toolkit::HotKeyBridge hot_keys;
+  // Made by start-up on the GUI thread once the main window exists; empty before.
+  std::unique_ptr<toolkit::HotKeyBridge> hot_keys;
 
   // ---- identity, size, scrolling host
   tk::Widget window;
@@ -97,7 +94,7 @@ struct State {
       crop_frame, button_print_frame;
   tk::Widget icon_logo_frame, logo_canvas;
   tk::Photo icon_logo;
-  std::string about, tip;
+  std::string about, tip;  // set by build_frame
   std::string defaultbg;
 
   // ---- picture holders

@@ -20,14 +20,13 @@
 #include "cifron/composition/composition.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/hotkey_bridge.hpp"
-#include "toolkit/tk/dialogs.hpp"
 
+// The run reaches the window's boxes and busy mark only through these references.
 namespace tk {
-class Interp;
+class Dialogs;
 }
 namespace toolkit {
-struct Shared;
+class Busy;
 }
 
 namespace cifron::composition {
@@ -135,21 +134,6 @@ class RunUi {
   virtual std::unique_ptr<LoadingShown> show_loading(const std::string& text) = 0;
   // The main window processes its pending redraws.
   virtual void redraw() = 0;
-};
-
-// The RunUi of the program: toolkit::LoadingScreen over the window, `dialogs` for the boxes.
-class ToolkitRunUi : public RunUi {
- public:
-  ToolkitRunUi(toolkit::Shared& shared, tk::Interp& interp, tk::Dialogs& dialogs)
-      : shared_(shared), interp_(interp), dialogs_(dialogs) {}
-  tk::Dialogs& dialogs() override { return dialogs_; }
-  std::unique_ptr<LoadingShown> show_loading(const std::string& text) override;
-  void redraw() override;
-
- private:
-  toolkit::Shared& shared_;
-  tk::Interp& interp_;
-  tk::Dialogs& dialogs_;
 };
 
 // What the program keeps between runs (one per program, in its State): whether a run is under

@@ -11,12 +11,13 @@
 #include "cifron/composition/production.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
+#include "toolkit/hotkey_bridge.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
+#include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
 
 namespace cifron::composition {
 
@@ -339,31 +340,6 @@ std::shared_ptr<const doc::Image> template_raster(RunMemory& memory) {
 doc::PicturePlacement UnderPicture::placement() const {
   return {x_mm * kPtPerMm, y_mm * kPtPerMm, width_mm * kPtPerMm, height_mm * kPtPerMm};
 }
-
-namespace {
-
-class ToolkitLoading : public LoadingShown {
- public:
-  ToolkitLoading(toolkit::Shared& shared, const std::string& text) : screen_(shared, text) {}
-  ~ToolkitLoading() override {
-    try {
-      screen_.clear();
-    } catch (const std::exception&) {
-      // The window is gone already, and the screen with it.
-    }
-  }
-
- private:
-  toolkit::LoadingScreen screen_;
-};
-
-}  // namespace
-
-std::unique_ptr<LoadingShown> ToolkitRunUi::show_loading(const std::string& text) {
-  return std::make_unique<ToolkitLoading>(shared_, text);
-}
-
-void ToolkitRunUi::redraw() { interp_.update_idletasks(); }
 
 RunResult print_pdf(const RunInput& input, RunContext& context) {
   RunResult result;

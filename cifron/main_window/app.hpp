@@ -27,6 +27,11 @@ void build_main_window(tk::Interp& interp);
 // whole number counts as no copy, so marks are not offered over a layout nobody can read).
 void apply_crop_marks_availability(State& state);
 
+// Makes the hot-key bridge (on the GUI thread, the main window standing), whose presses run
+// options::move_variable_string, and starts its listener; one console line when the display
+// offers no hot keys.
+void bind_hot_keys(State& state);
+
 // Runs every start-up step before the event loop into `state` (whose interpreter has Tk):
 // builds the whole window, creates and loads the settings document, registers the hot keys,
 // installs the close handler, runs the update check, shows the first preview and removes the

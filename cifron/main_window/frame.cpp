@@ -111,6 +111,8 @@ void build_logo(State& state) {
 }  // namespace
 
 void build_frame(State& state) {
+  state.about = texts::about_text(state.version);
+  state.tip = texts::kTipStart;
   // 1. window, title, icon (a PNG: X11 takes no .ico)
   state.window = tk::Widget(state.interp, ".");
   build_main_window(state.interp);

@@ -5,6 +5,7 @@
 #include "cifron/main_window/app.hpp"
 #include "cifron/main_window/texts.hpp"
 #include "cifron/main_window/window_parts.hpp"
+#include "cifron/options/options.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -46,6 +47,13 @@ void update_check_and_video_icon(State& state) {
 
 }  // namespace
 
+void bind_hot_keys(State& state) {
+  state.hot_keys = std::make_unique<toolkit::HotKeyBridge>(
+      state.interp, state.busy,
+      [&state](int num, const std::string& move_side) { options::move_variable_string(state, num, move_side); });
+  state.hot_keys->listen(state.console);
+}
+
 void start_up(State& state) {
   namespace parts = window_parts;
   // A user error that escapes a handler is shown in its box; the event loop goes on.
@@ -71,7 +79,7 @@ void start_up(State& state) {
   parts::build_settings_icons(state);                                            // 26
   settings::read_and_load_all_settings(state, state.file_settings);              // 27
   apply_crop_marks_availability(state);                                          // 28
-  state.hot_keys.listen(state.console);                                          // 29
+  bind_hot_keys(state);                                                          // 29
   toolkit::bind_close_handler(state.shared);                                     // 30
   update_check_and_video_icon(state);                                            // 31
   preview_output::refresh_sample(state, state.font_name, state.font_path);       // 32
@@ -97,7 +105,7 @@ int run() {
       state.dialogs.error("Ошибка", std::string("Не удалось запустить программу: ") + error.what());
       return 1;
     }
-    state.hot_keys.event_loop_started();
+    state.hot_keys->event_loop_started();
     interp.main_loop();  // 34; returns once the main window is gone
   } catch (const std::exception& error) {
     std::cerr << error.what() << std::endl;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "cifron/options/options.hpp"
-#include "cifron/options/orientation_picture.hpp"
 #include "cifron/options/wiring.hpp"
+#include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/sheet.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -20,7 +20,7 @@ void page_size_changed(State& state) {
     toolkit::write_number(state.page_sizeY_tf, pick.write_sheet->height);
   }
   toolkit::set_state({state.page_sizeX_lb, state.page_sizeX_tf, state.page_sizeY_lb, state.page_sizeY_tf},
-            pick.entries_enabled ? "normal" : "disabled");
+                     pick.entries_enabled ? "normal" : "disabled");
   wiring::refresh_whole_sheet_view(state);
 }
 
@@ -43,7 +43,7 @@ void page_orientation_vopros_changed(State& state) {
   state.console << "Ориентация листа: " << state.page_orientation << std::endl
                 << "Ширина листа: " << state.page_sizeX_tf.call("get") << std::endl
                 << "Высота листа: " << state.page_sizeY_tf.call("get") << std::endl;
-  redraw_orientation_picture(state);
+  preview_output::redraw_orientation_picture(state);
   wiring::refresh_whole_sheet_view(state);
 }
 

@@ -2,18 +2,8 @@
 #include "cifron/options/options.hpp"
 #include "cifron/options/wiring.hpp"
 #include "cifron/preview_output/preview_output.hpp"
-#include "toolkit/sheet.hpp"
 
 namespace cifron::options {
-
-std::string template_preview_title(int maketXmm, int maketYmm) {
-  return "Превью макета (" + std::to_string(maketXmm) + "x" + std::to_string(maketYmm) + " мм)";
-}
-
-std::string mode_switch_title(std::string_view mode_preview, int maketXmm, int maketYmm, std::string_view page_size) {
-  if (mode_preview == kModeTemplateOnly) return template_preview_title(maketXmm, maketYmm);
-  return toolkit::preview_title(page_size);
-}
 
 void checkbutton_mode_preview_changed(State& state) {
   const std::string old_title = state.title_sample_lb.cget("-text");

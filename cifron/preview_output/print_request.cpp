@@ -1,13 +1,13 @@
 // The print button: the whole production run inside its command, then a 10 ms pause.
-#include "cifron/composition/run_handlers.hpp"
 #include "cifron/preview_output/preview_output.hpp"
+#include "cifron/preview_output/run_window.hpp"
 
 namespace cifron::preview_output {
 
 void print_it(State& state) {
   state.mode = "print";
   // The run holds the busy guard and shows its own boxes; the font is the one chosen now.
-  composition::print_pdf(state, "print", state.font_name, state.font_path);
+  print_pdf(state, "print", state.font_name, state.font_path);
   state.interp.call({"after", "10"});
 }
 

@@ -18,9 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "cifron/composition/run_handlers.hpp"
-#include "cifron/options/options.hpp"
 #include "cifron/preview_output/preview_output.hpp"
+#include "cifron/preview_output/run_window.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -72,7 +71,7 @@ doc::Image draw_pictures(State& state, const std::optional<composition::UnderPic
 
 // Whether the picture and the title were replaced.
 bool draw_preview(State& state, const std::string& font_name, const std::string& font_path) {
-  options::check_orientation_paper(state);
+  check_orientation_paper(state);
 
   const bool template_only =
       state.mode_preview.get() == kModeTemplateOnly && state.maketXmm != 0 && state.maketYmm != 0;
@@ -95,7 +94,7 @@ bool draw_preview(State& state, const std::string& font_name, const std::string&
       state.console << "Превью не обновлено: ширина и высота листа не указаны целыми числами" << std::endl;
       return false;
     }
-    const composition::RunResult run = composition::print_pdf(state, "sample", font_name, font_path);
+    const composition::RunResult run = print_pdf(state, "sample", font_name, font_path);
     if (!run.finished) return false;  // the run has told why
     under = run.under;
     title = toolkit::preview_title(toolkit::entry_text(state.page_size_combobox));

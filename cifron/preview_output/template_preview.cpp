@@ -2,6 +2,8 @@
 // series text where the print puts them on a copy, written to data\sample_n.pdf. The template's
 // raster is handed to the refresh, which lays it under the page while drawing: embedding a
 // 300-dpi picture in the PDF and decoding it again at every key press costs half a second.
+#include "cifron/preview_output/template_preview.hpp"
+
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "cifron/composition/entry_reading.hpp"
-#include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
 #include "toolkit/platform/files.hpp"
@@ -35,30 +36,6 @@ double decimal(const char* caption, const std::string& value) {
   return composition::entry_decimal(kPreviewWording, caption, value, "Нужно число, вместо запятой точка");
 }
 
-TemplatePreviewInput preview_input(const State& state) {
-  TemplatePreviewInput in;
-  in.first_number = toolkit::entry_text(state.first_number_tf);
-  in.total_digits = toolkit::entry_text(state.total_digits_tf);
-  in.font_family = toolkit::entry_text(state.font_name_combobox);
-  in.font_size = toolkit::entry_text(state.font_size_tf);
-  in.number_posX = state.number_posX_mm.get();
-  in.number_posY = state.number_posY_mm.get();
-  in.seriya_vopros = state.seriya_vopros.get();
-  in.seriya_name = toolkit::entry_text(state.seriya_name_tf);
-  in.seriya_posX = state.seriya_posX_mm.get();
-  in.seriya_posY = state.seriya_posY_mm.get();
-  in.maketXmm = state.maketXmm;
-  in.maketYmm = state.maketYmm;
-  in.width_mm = state.maket_width_mm;
-  in.height_mm = state.maket_height_mm;
-  in.font_color_RGB = state.font_color_RGB;
-  in.font_path = state.font_path;
-  in.maket_vopros = state.maket_vopros.get();
-  in.filename_maket = state.filename_maket;
-  in.version = state.version;
-  return in;
-}
-
 }  // namespace
 
 TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
@@ -67,8 +44,9 @@ TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
   v.total_digits = composition::entry_whole(kPreviewWording, "Сколько знаков в номере включая нули", in.total_digits,
                                             "Нужно целое число от 0 до 1000", 0, composition::kMaxTotalDigits);
   // A size of 0 opens the measuring font at no pixels and draws nothing.
-  v.font_size = static_cast<int>(composition::entry_whole(kPreviewWording, "Высота НОМЕРА и СЕРИИ (pt)", in.font_size,
-                                                          "Нужно целое число от 1", 1, std::numeric_limits<int>::max()));
+  v.font_size =
+      static_cast<int>(composition::entry_whole(kPreviewWording, "Высота НОМЕРА и СЕРИИ (pt)", in.font_size,
+                                                "Нужно целое число от 1", 1, std::numeric_limits<int>::max()));
   v.number_posX = decimal("Расстояние от левого края листа до НОМЕРА по оси Х (мм)", in.number_posX);
   v.number_posY = decimal("Расстояние от верхнего края листа до НОМЕРА по оси Y (мм)", in.number_posY);
   // A switched-off series is not drawn, whatever its entries hold.
@@ -140,45 +118,6 @@ std::unique_ptr<doc::PdfWriter> template_preview_document(const TemplatePreviewP
     pdf->cell(0, 0, cell.text, 0, 1, "B");
   }
   return pdf;
-}
-
-PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
-  const TemplatePreviewInput in = preview_input(state);
-  if (in.maketXmm <= 0 || in.maketYmm <= 0) throw tk::UserError("размер макета не известен. Выберите макет заново.");
-  const TemplatePreviewValues v = read_template_preview(in);
-  state.console << in.number_posX << std::endl;
-  const Correction correction =
-      correction_coordinate(platform::resolve(kMeasuringFont).string(), v.font_size, "000001");
-  const TemplatePreviewPage page = template_preview_page(in, v, correction, mode);
-
-  std::unique_ptr<doc::PdfWriter> pdf;
-  try {
-    pdf = template_preview_document(page, v, in.font_family, platform::resolve(in.font_path).string(), in.version);
-  } catch (const FontRejected&) {
-    state.dialogs.info("Инфо", composition::font_not_supported_message(in.font_family));
-    return {};
-  }
-
-  PreviewBuild build;
-  if (page.picture) {
-    const fs::path raster = platform::resolve(composition::kTemplateRasterFile);
-    if (!fs::is_regular_file(raster)) {
-      state.dialogs.error("Ошибка", composition::kRasterMissingMessage);
-      return {};
-    }
-    composition::UnderPicture under;
-    under.picture = composition::template_raster(state.run_memory);
-    under.width_mm = page.width_mm;
-    under.height_mm = under.width_mm * under.picture->height() / under.picture->width();
-    build.under = std::move(under);
-  }
-  state.console << "Создан превью" << std::endl;
-  platform::ensure_dirs();  // throws with the folder and the cause
-  const fs::path file = platform::resolve(composition::kSampleFile);
-  state.file_name = file;
-  pdf->output(file.string());
-  build.written = true;
-  return build;
 }
 
 }  // namespace cifron::preview_output

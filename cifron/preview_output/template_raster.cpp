@@ -12,7 +12,6 @@
 
 #include "cifron/composition/composition.hpp"
 #include "cifron/preview_output/assembly.hpp"
-#include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/files.hpp"
@@ -127,27 +126,6 @@ TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, co
   out.height_mm = boxes.media.height() * composition::kMmPerPt;
   out.trim = trim_insets_of(boxes);
   return out;
-}
-
-void refresh_maket_img(State& state, int dpi) {
-  try {
-    platform::ensure_dirs();
-  } catch (const std::runtime_error& error) {
-    throw tk::UserError(error.what());
-  }
-  const TemplateRaster raster =
-      make_template_raster(platform::resolve(state.filename_maket).string(), dpi,
-                           platform::resolve(composition::kTemplateRasterFile).string(), state.console);
-  // Everything is measured and the picture is in place: only now does the window learn of it.
-  state.crop_size_pt = raster.bleed.pt;
-  state.crop_size_px = raster.bleed.px;
-  state.crop_size_mm = raster.bleed.mm;
-  state.maketXmm = raster.maketXmm;
-  state.maketYmm = raster.maketYmm;
-  state.maket_width_mm = raster.width_mm;
-  state.maket_height_mm = raster.height_mm;
-  state.maket_trim = raster.trim;
-  if (state.print_btn.valid() && state.print_btn.exists()) state.print_btn.configure({{"-state", "normal"}});
 }
 
 }  // namespace cifron::preview_output

@@ -110,7 +110,7 @@ class CifronHotKeys : public testing::Test {
 };
 
 TEST_F(CifronHotKeys, CtrlRightMovesTheNumberOnceWhileAnotherProgramHasTheFocusAndKeepsItsKey) {
-  state->hot_keys.event_loop_started();
+  state->hot_keys->event_loop_started();
   put(state->number_posX_mm_tf, "20");
   put(state->number_posY_mm_tf, "7.5");
   start_of_moves = console.str().size();
@@ -128,7 +128,7 @@ TEST_F(CifronHotKeys, CtrlRightMovesTheNumberOnceWhileAnotherProgramHasTheFocusA
 }
 
 TEST_F(CifronHotKeys, CtrlUpAtZeroStaysAndStillRefreshes) {
-  state->hot_keys.event_loop_started();
+  state->hot_keys->event_loop_started();
   put(state->number_posY_mm_tf, "0");
   start_of_moves = console.str().size();
   press({"Control_L"}, "Up");
@@ -139,7 +139,7 @@ TEST_F(CifronHotKeys, CtrlUpAtZeroStaysAndStillRefreshes) {
 }
 
 TEST_F(CifronHotKeys, AltMovesTheSeriesOnlyWhileItsOptionIsOn) {
-  state->hot_keys.event_loop_started();
+  state->hot_keys->event_loop_started();
   // off: the locked entry keeps its text, the preview is refreshed all the same
   if (state->seriya_vopros.get() == "да") state->checkbutton_seriya.call("invoke");
   ASSERT_EQ(state->seriya_posX_mm_tf.cget("-state"), "disabled");
@@ -166,7 +166,7 @@ TEST_F(CifronHotKeys, PressesBeforeTheLoopAndAfterTheWindowAreDroppedAndTheListe
   settle();
   EXPECT_EQ(refreshes(), 0);
   EXPECT_EQ(text(state->number_posY_mm_tf), y_before);
-  state->hot_keys.event_loop_started();
+  state->hot_keys->event_loop_started();
   const int with_listener = threads();
   interp->call({"destroy", "."});
   // the listener's thread ends with the window
@@ -175,19 +175,19 @@ TEST_F(CifronHotKeys, PressesBeforeTheLoopAndAfterTheWindowAreDroppedAndTheListe
   press({"Control_L"}, "Right");
   settle();
   EXPECT_EQ(refreshes(), 0);
-  EXPECT_EQ(state->hot_keys.pending(), 0);
+  EXPECT_EQ(state->hot_keys->pending(), 0);
 }
 
 TEST_F(CifronHotKeys, PressesDuringAPrintWaitAndThenRunInOrder) {
-  state->hot_keys.event_loop_started();
+  state->hot_keys->event_loop_started();
   put(state->number_posX_mm_tf, "10");
   start_of_moves = console.str().size();
   for (int i = 0; i < 3; ++i) press({"Control_L"}, "Right");
   // The three presses are handed over while the GUI thread has not looked at its events yet;
   // the print then runs event loops of its own (loading screen, boxes) with the presses queued.
   const auto end = std::chrono::steady_clock::now() + 2s;
-  while (state->hot_keys.pending() < 3 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-  ASSERT_EQ(state->hot_keys.pending(), 3);
+  while (state->hot_keys->pending() < 3 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(state->hot_keys->pending(), 3);
   state->print_btn.call("invoke");
   ASSERT_FALSE(std::filesystem::is_empty(folder->dir / "pdf")) << console.str();  // the print ran
   EXPECT_EQ(text(state->number_posX_mm_tf), "10") << console.str();
@@ -197,7 +197,7 @@ TEST_F(CifronHotKeys, PressesDuringAPrintWaitAndThenRunInOrder) {
 }
 
 TEST_F(CifronHotKeys, WhileBusyPressesWaitAndThenRunInOrder) {
-  state->hot_keys.event_loop_started();
+  state->hot_keys->event_loop_started();
   put(state->number_posY_mm_tf, "5");
   put(state->number_posX_mm_tf, "5");
   start_of_moves = console.str().size();
@@ -215,7 +215,7 @@ TEST_F(CifronHotKeys, WhileBusyPressesWaitAndThenRunInOrder) {
 }
 
 TEST_F(CifronHotKeys, ShiftAddedMovesNothing) {
-  state->hot_keys.event_loop_started();
+  state->hot_keys->event_loop_started();
   put(state->number_posX_mm_tf, "5");
   state->checkbutton_seriya.call("invoke");
   if (state->seriya_vopros.get() != "да") state->checkbutton_seriya.call("invoke");

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cifron/composition/composition.hpp"
-#include "cifron/main_window/app.hpp"
 #include "toolkit/platform/hotkeys.hpp"
 #include "toolkit/toolkit.hpp"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cifron/options/options.hpp"
+#include "cifron/preview_output/preview_output.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "support/cifron_window_test.hpp"
 #include "tests/support/tk_focus.hpp"
@@ -146,7 +147,7 @@ TEST_F(CifronPageFont, AnEqualSheetTurnedLandscapeIsMadePortraitByTheNextCheck) 
             console_lines().end());
   // the orientation check, which every refresh runs first
   mark();
-  cifron::options::check_orientation_paper(s);
+  cifron::preview_output::check_orientation_paper(s);
   EXPECT_EQ(s.page_orientation_combobox.call("get"), "Портретная");
   EXPECT_EQ(picture_size(), "57x72");
   EXPECT_EQ(s.page_orientation, "L");  // only the user's pick sets the code
@@ -178,7 +179,7 @@ TEST_F(CifronPageFont, TheCheckFollowsAnOwnSheetOnlyAndLeavesUnreadableNumbersAl
     // the picture the settings load draws for the box
     toolkit::replace_paper_size_ico(s.shared, s.page_size_frame, s.page_orientation_combobox);
     mark();
-    cifron::options::check_orientation_paper(s);
+    cifron::preview_output::check_orientation_paper(s);
     EXPECT_EQ(s.page_orientation_combobox.call("get"), r.want_orientation) << r.size << r.width << "x" << r.height;
     EXPECT_EQ(picture_size(), r.want_picture) << r.size << r.width << "x" << r.height;
     const bool redrawn = lines_since_mark().size() > 1;
@@ -193,7 +194,7 @@ TEST_F(CifronPageFont, OneOrientationCanvasStandsAfterAnyNumberOfRedraws) {
   set_sheet("Свой размер", "Портретная", "300", "200");
   for (int i = 0; i < 25; ++i) {
     pick(s.page_orientation_combobox, i % 2 ? "Портретная" : "Альбомная");
-    cifron::options::check_orientation_paper(s);
+    cifron::preview_output::check_orientation_paper(s);
   }
   interp().update();
   EXPECT_EQ(orientation_canvases().size(), 1u);

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "cifron/options/options.hpp"
+#include "cifron/options/rules.hpp"
+#include "cifron/program_values.hpp"
 #include "toolkit/colour.hpp"
 #include "toolkit/sheet.hpp"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cifron/options/options.hpp"
+#include "cifron/options/rules.hpp"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "cifron/composition/production.hpp"
-#include "cifron/composition/run_handlers.hpp"
+#include "cifron/preview_output/run_window.hpp"
+#include "cifron/preview_output/toolkit_run_ui.hpp"
 #include "cifron/settings/settings.hpp"
 #include "support/cifron_run_fakes.hpp"
 #include "support/cifron_window_test.hpp"
@@ -167,7 +168,7 @@ class PrintOverTheWindow : public testing_support::CifronWindowTest {
 
 TEST_F(PrintOverTheWindow, PrintsTheRangeRaisedToWholeSheetsAndSavesTheRaisedNumber) {
   type_sheet_run();
-  cifron::composition::print_pdf(state(), "print", "Arial", "data\\arial.ttf");
+  cifron::preview_output::print_pdf(state(), "print", "Arial", "data\\arial.ttf");
 
   EXPECT_EQ(boxes(), (std::vector<std::string>{std::string("info Инфо: ") + cifron::composition::kCountRaisedMessage,
                                                std::string("info Инфо: ") + toolkit::kPrintDoneMessage}));
@@ -212,7 +213,7 @@ TEST_F(PrintOverTheWindow, GluesTheTemplateUnderEveryCopyOfTheSheet) {
   doc_test::make_pdf(maket.string(), {{{0, 0, 283.46, 141.73}, {}, {}, 0, doc_test::text_at(10, 60, "MAKET")}});
   state().filename_maket = maket.string();
   state().maket_vopros.set("да");
-  cifron::composition::print_pdf(state(), "print", "Arial", "data\\arial.ttf");
+  cifron::preview_output::print_pdf(state(), "print", "Arial", "data\\arial.ttf");
 
   EXPECT_EQ(boxes(), std::vector<std::string>{std::string("info Инфо: ") + toolkit::kPrintDoneMessage});
   EXPECT_EQ(state().maketXmm, 100);  // from the raster made afresh
@@ -248,7 +249,7 @@ TEST_F(PrintOverTheWindow, ATemplateThatCannotBeReadStopsTheRun) {
   for (const Case c : {Case{"print", 1}, Case{"sample", 0}}) {
     dialogs_.shown.clear();
     const std::size_t before = watch_.lines.size();
-    cifron::composition::print_pdf(state(), c.mode, "Arial", "data\\arial.ttf");
+    cifron::preview_output::print_pdf(state(), c.mode, "Arial", "data\\arial.ttf");
     ASSERT_EQ(dialogs_.shown.size(), c.boxes) << c.mode;
     if (c.boxes != 0) {
       EXPECT_EQ(dialogs_.shown[0].title, "Ошибка");

@@ -1,5 +1,7 @@
 // The template-only preview without a display: its entries read as numbers, the number text,
 // the colour, whether the template lies under the page, and where the texts land on the page.
+#include "cifron/preview_output/template_preview.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/doc_fixtures.hpp"
 #include "toolkit/tk/tk.hpp"
 

@@ -16,6 +16,7 @@
 #include "cifron/composition/production.hpp"
 #include "tests/toolkit/doc_fixtures.hpp"
 #include "toolkit/doc/image.hpp"
+#include "toolkit/hotkey_bridge.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"

@@ -7,13 +7,14 @@
 
 #include "cifron/state.hpp"
 
-namespace cifron::composition {
+namespace cifron::preview_output {
 
 // The production run in `mode` ("print" or "sample") with the font test's family `font_name`
 // and the TrueType file `font_path`. Shows its own boxes and never throws; afterwards
 // end_number_tf holds the last number as raised to whole sheets and file_name the PDF written
 // last. A print also saves the settings document with that last number. Returns what the run
 // left: whether it finished and, in a preview, the picture to lay under its page.
-RunResult print_pdf(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path);
+composition::RunResult print_pdf(State& state, const std::string& mode, const std::string& font_name,
+                                 const std::string& font_path);
 
-}  // namespace cifron::composition
+}  // namespace cifron::preview_output

@@ -1,6 +1,7 @@
-// The production run wired to the window: the input read from the widgets, the services of
-// the program, and what the run leaves written back into the window.
-#include "cifron/composition/run_handlers.hpp"
+// The production run wired to the window, beside the print button that calls it: the input
+// read from the widgets, the services of the program, and what the run leaves written back
+// into the window.
+#include "cifron/preview_output/run_window.hpp"
 
 #include <exception>
 #include <limits>
@@ -15,7 +16,17 @@
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
 
-namespace cifron::composition {
+namespace cifron::preview_output {
+
+using composition::GluingInput;
+using composition::kDpi;
+using composition::kMmPerPt;
+using composition::PointMm;
+using composition::RunContext;
+using composition::RunInput;
+using composition::RunResult;
+using composition::RunServices;
+using composition::TemplateSize;
 
 namespace {
 
@@ -33,10 +44,10 @@ class WindowServices : public RunServices {
   // the composition lays its copies by the media box's exact size.
   TemplateSize refresh_template_raster() override {
     try {
-      preview_output::refresh_maket_img(state_, kDpi);
+      refresh_maket_img(state_, kDpi);
     } catch (const tk::UserError& error) {
-      throw tk::UserError(error.title, std::string("Не удалось подготовить макет квитанции к печати.\n") +
-                                           error.what());
+      throw tk::UserError(error.title,
+                          std::string("Не удалось подготовить макет квитанции к печати.\n") + error.what());
     }
     return {state_.maketXmm, state_.maket_width_mm, state_.maket_height_mm, state_.maket_trim};
   }
@@ -45,14 +56,14 @@ class WindowServices : public RunServices {
   PointMm correction(const std::string& /*font_name*/, long long font_size, const std::string& text) override {
     if (font_size < 1 || font_size > std::numeric_limits<int>::max())
       throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1.");
-    const preview_output::Correction c = preview_output::correction_coordinate(
-        platform::resolve(preview_output::kMeasuringFont).string(), static_cast<int>(font_size), text);
+    const Correction c =
+        correction_coordinate(platform::resolve(kMeasuringFont).string(), static_cast<int>(font_size), text);
     return {c.x_mm, c.y_mm};
   }
 
   // Every numbers page laid over a sheet of template copies, the copies where the run placed
   // the numbers' cells; all copies share the template page, stored once.
-  void glue(const GluingInput& in) override { preview_output::skleyka_pdf(in, state_.console); }
+  void glue(const GluingInput& in) override { skleyka_pdf(in, state_.console); }
 
   // The document is built from the widgets, so the last number goes into its entry first.
   void save_settings(long long end_number) override {
@@ -106,7 +117,7 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
     try {
       const doc::PageBoxes boxes = template_boxes(state.filename_maket);
       in.maket = {state.maketXmm, boxes.media.width() * kMmPerPt, boxes.media.height() * kMmPerPt,
-                  preview_output::trim_insets_of(boxes)};
+                  trim_insets_of(boxes)};
     } catch (const doc::PdfError& error) {
       throw tk::UserError(std::string("Не удалось прочитать файл макета квитанции.\n") + error.what() +
                           "\n\nВыберите PDF файл макета квитанции заново.");
@@ -136,7 +147,7 @@ RunResult print_pdf(State& state, const std::string& mode, const std::string& fo
   }
   WindowServices services(state);
   RunContext context{services, state.run_ui, state.busy, state.run_memory, state.console};
-  RunResult result = print_pdf(input, context);
+  RunResult result = composition::print_pdf(input, context);
   if (result.nested) return result;
   if (result.raised_end_number)
     toolkit::force_entry_text(state.end_number_tf, std::to_string(*result.raised_end_number));
@@ -144,4 +155,4 @@ RunResult print_pdf(State& state, const std::string& mode, const std::string& fo
   return result;
 }
 
-}  // namespace cifron::composition
+}  // namespace cifron::preview_output

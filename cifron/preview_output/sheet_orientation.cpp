@@ -1,10 +1,10 @@
 // The orientation picture of the sheet section and the orientation check of every preview
-// refresh: a custom sheet takes its orientation from its width and height.
-#include "cifron/options/options.hpp"
-#include "cifron/options/orientation_picture.hpp"
+// refresh: a custom sheet takes its orientation from its width and height. It lives with the
+// refresh that runs it first; the sheet options redraw the picture through it too.
+#include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/sheet.hpp"
 
-namespace cifron::options {
+namespace cifron::preview_output {
 
 void redraw_orientation_picture(State& state) {
   toolkit::replace_paper_size_ico(state.shared, state.page_size_frame, state.page_orientation_combobox);
@@ -31,4 +31,4 @@ void check_orientation_paper(State& state) {
   state.console << "Поменял ориентацию листа" << std::endl;
 }
 
-}  // namespace cifron::options
+}  // namespace cifron::preview_output

@@ -1,0 +1,35 @@
+#include "cifron/preview_output/toolkit_run_ui.hpp"
+
+#include <exception>
+
+#include "toolkit/tk/tk.hpp"
+#include "toolkit/toolkit.hpp"
+
+namespace cifron::composition {
+
+namespace {
+
+class ToolkitLoading : public LoadingShown {
+ public:
+  ToolkitLoading(toolkit::Shared& shared, const std::string& text) : screen_(shared, text) {}
+  ~ToolkitLoading() override {
+    try {
+      screen_.clear();
+    } catch (const std::exception&) {
+      // The window is gone already, and the screen with it.
+    }
+  }
+
+ private:
+  toolkit::LoadingScreen screen_;
+};
+
+}  // namespace
+
+std::unique_ptr<LoadingShown> ToolkitRunUi::show_loading(const std::string& text) {
+  return std::make_unique<ToolkitLoading>(shared_, text);
+}
+
+void ToolkitRunUi::redraw() { interp_.update_idletasks(); }
+
+}  // namespace cifron::composition

@@ -1,0 +1,15 @@
+// The program-wide values of Cifron that cores and windows both read: plain texts, no window.
+#pragma once
+
+namespace cifron {
+
+inline constexpr const char* kVersion = "1.7";
+// The value of a template that has not been chosen.
+inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+// Index 0 of list_variable_position_tab (never addressed).
+inline constexpr const char* kPositionTabTitle = "Список объектов с переменными \"отступ по оси ...\"";
+// The two preview modes (values of mode_preview).
+inline constexpr const char* kModeTemplateOnly = "Отображать только макет";
+inline constexpr const char* kModeWholeSheet = "Отображать весь лист";
+
+}  // namespace cifron
