@@ -2,6 +2,7 @@
 // field by its caption, says what it holds and what to type; and the texts of the run's boxes.
 #include <string>
 
+#include "cifron/composition/captions.hpp"
 #include "cifron/composition/entry_reading.hpp"
 #include "cifron/composition/production.hpp"
 #include "toolkit/print_run.hpp"
@@ -47,26 +48,26 @@ std::string result_file_name(long long first, long long last) {
 
 RunValues read_run_values(const RunInput& input) {
   RunValues v;
-  v.first_number = whole("Нумерация начнется с НОМЕРА", input.first_number);
-  v.end_number = whole("Нумерация закончится на НОМЕРЕ", input.end_number);
-  v.total_digits = entry_whole(kRunWording, "Сколько знаков в номере включая нули", input.total_digits, kDigitCount,
+  v.first_number = whole(kFirstNumberCaption, input.first_number);
+  v.end_number = whole(kEndNumberCaption, input.end_number);
+  v.total_digits = entry_whole(kRunWording, kTotalDigitsCaption, input.total_digits, kDigitCount,
                                0, kMaxTotalDigits);
-  v.font_size = from_one("Высота НОМЕРА и СЕРИИ (pt)", input.font_size);
-  v.number_posX = decimal("Расстояние от левого края листа до НОМЕРА по оси Х (мм)", input.number_posX);
-  v.number_posY = decimal("Расстояние от верхнего края листа до НОМЕРА по оси Y (мм)", input.number_posY);
+  v.font_size = from_one(kFontSizeCaption, input.font_size);
+  v.number_posX = decimal(kNumberPosXCaption, input.number_posX);
+  v.number_posY = decimal(kNumberPosYCaption, input.number_posY);
   // A switched-off option is not used, whatever its entries hold.
   v.duplicat = input.duplicat_vopros == "да";
   if (v.duplicat) {
-    v.nX = from_one("Сколько квитанций по горизонтали (шт.)", input.total_duplicat_onX);
-    v.nY = from_one("Сколько квитанций по вертикали (шт.)", input.total_duplicat_onY);
+    v.nX = from_one(kCopiesAcrossCaption, input.total_duplicat_onX);
+    v.nY = from_one(kCopiesDownCaption, input.total_duplicat_onY);
   }
   if (input.number_copy_vopros == "да")
-    v.number_copy = from_one("Сколько раз повторять один и тот же номер", input.number_copy);
+    v.number_copy = from_one(kNumberCopyCaption, input.number_copy);
   v.seriya = input.seriya_vopros == "да";
   if (v.seriya) {
     v.seriya_name = input.seriya_name;
-    v.seriya_posX = decimal("Расстояние от левого края листа до СЕРИИ по оси Х (мм)", input.seriya_posX);
-    v.seriya_posY = decimal("Расстояние от верхнего края листа до СЕРИИ по оси Y (мм)", input.seriya_posY);
+    v.seriya_posX = decimal(kSeriesPosXCaption, input.seriya_posX);
+    v.seriya_posY = decimal(kSeriesPosYCaption, input.seriya_posY);
   }
   v.sheet.width = toolkit::page_side(input.page_sizeX, "Ширина");
   v.sheet.height = toolkit::page_side(input.page_sizeY, "Высота");

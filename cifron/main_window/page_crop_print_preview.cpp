@@ -95,7 +95,7 @@ void build_print_and_preview(State& state) {
 void build_preview_controls(State& state) {
   const tk::Widget& b = state.img_blank_frame;
   state.mode_preview_checkbutton = tk::make("ttk::checkbutton", b, "mode_preview_checkbutton",
-                                            {{"-text", "Отображать только макет (превью обновляется быстрее)"},
+                                            {{"-text", std::string(kModeTemplateOnly) + " (превью обновляется быстрее)"},
                                              {"-onvalue", kModeTemplateOnly},
                                              {"-offvalue", kModeWholeSheet},
                                              {"-variable", state.mode_preview.name()}});

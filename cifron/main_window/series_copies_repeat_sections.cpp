@@ -1,4 +1,5 @@
 // Option sections 5 (several copies per sheet), 6 (repeats) and 3 (series).
+#include "cifron/composition/captions.hpp"
 #include "cifron/main_window/texts.hpp"
 #include "cifron/main_window/window_parts.hpp"
 #include "cifron/options/options.hpp"
@@ -31,13 +32,13 @@ void build_copies_and_repeat_sections(State& state) {
   state.duplicat_vopros_lb = label(d, "duplicat_vopros_lb", "На листе более одной квитанции  ", {{"-width", "55"}});
   state.duplicat_vopros_lb.grid({{"-row", "1"}, {"-column", "3"}, {"-pady", "0"}});
   state.total_duplicat_onX_lb =
-      label(d, "total_duplicat_onX_lb", "Сколько квитанций по горизонтали (шт.):  ", {}, true);
+      label(d, "total_duplicat_onX_lb", std::string(composition::kCopiesAcrossCaption) + ":  ", {}, true);
   state.total_duplicat_onX_lb.grid({{"-row", "2"}, {"-column", "3"}});
   arrow(state, d, "←", 7, "up", texts::kAcrossFewerHint, 2, 4, true, "0 0");
   state.total_duplicat_onX_tf = entry_at(digits_entry(state, d, "total_duplicat_onX_tf", {{"-width", "12"}}), 2, 4);
   state.total_duplicat_onX_tf.bind("<Leave>", [&state](const tk::Event&) { options::check_total_duplicat_XY(state); });
   arrow(state, d, "→", 7, "down", texts::kAcrossMoreHint, 2, 4, false, "110 1");
-  state.total_duplicat_onY_lb = label(d, "total_duplicat_onY_lb", "Сколько квитанций по вертикали (шт.):  ", {}, true);
+  state.total_duplicat_onY_lb = label(d, "total_duplicat_onY_lb", std::string(composition::kCopiesDownCaption) + ":  ", {}, true);
   state.total_duplicat_onY_lb.grid({{"-row", "3"}, {"-column", "3"}});
   arrow(state, d, "↓", 8, "up", texts::kDownFewerHint, 3, 4, true, "0 0");
   state.total_duplicat_onY_tf = entry_at(digits_entry(state, d, "total_duplicat_onY_tf", {{"-width", "12"}}), 3, 4);
@@ -67,7 +68,7 @@ void build_copies_and_repeat_sections(State& state) {
           false);
   label(c, "number_copy_vopros_lb", "Повторять один и тот же номер несколько раз  ", {{"-width", "55"}})
       .grid({{"-row", "0"}, {"-column", "2"}, {"-pady", "0"}});
-  state.number_copy_lb = label(c, "number_copy_lb", "Сколько раз повторять один и тот же номер: ", {}, true);
+  state.number_copy_lb = label(c, "number_copy_lb", std::string(composition::kNumberCopyCaption) + ": ", {}, true);
   state.number_copy_lb.grid({{"-row", "1"}, {"-column", "2"}, {"-pady", "5"}});
   arrow(state, c, "↓", 9, "up", texts::kCopiesFewerHint, 1, 3, true, "0 0");
   state.number_copy_tf = entry_at(digits_entry(state, c, "number_copy_tf", {{"-width", "12"}}), 1, 3);
@@ -89,7 +90,7 @@ void build_series_section(State& state) {
                                            {{"-width", "12"}, {"-validate", "key"}, {"-validatecommand", state.vcmd_alphabet}}),
                                   2, 4);
   state.seriya_posX_mm_lb =
-      label(s, "seriya_posX_mm_lb", "Расстояние от левого края листа до СЕРИИ по оси Х (мм):  ", {}, true);
+      label(s, "seriya_posX_mm_lb", std::string(composition::kSeriesPosXCaption) + ":  ", {}, true);
   state.seriya_posX_mm_lb.grid({{"-row", "3"}, {"-column", "3"}});
   arrow(state, s, "←", 2, "left", texts::series_arrow_hint("влево"), 3, 4, true, "0 0");
   state.seriya_posX_mm_tf = entry_at(
@@ -98,7 +99,7 @@ void build_series_section(State& state) {
   toolkit::bind_check_float(state.dialogs, state.seriya_posX_mm_tf);
   arrow(state, s, "→", 2, "right", texts::series_arrow_hint("вправо"), 3, 4, false, "110 1");
   state.seriya_posY_mm_lb =
-      label(s, "seriya_posY_mm_lb", "Расстояние от верхнего края листа до СЕРИИ по оси Y (мм):  ", {}, true);
+      label(s, "seriya_posY_mm_lb", std::string(composition::kSeriesPosYCaption) + ":  ", {}, true);
   state.seriya_posY_mm_lb.grid({{"-row", "4"}, {"-column", "3"}});
   arrow(state, s, "↑", 3, "up", texts::series_arrow_hint("вверх"), 4, 4, true, "0 0");
   state.seriya_posY_mm_tf = entry_at(

@@ -1,5 +1,6 @@
 // Option sections 1 (template), 2 (font of number and series) and 4 (number), the two key
 // validators and the font catalogue.
+#include "cifron/composition/captions.hpp"
 #include "cifron/main_window/texts.hpp"
 #include "cifron/main_window/window_parts.hpp"
 #include "cifron/options/options.hpp"
@@ -31,14 +32,14 @@ void build_number_rows(State& state) {
   // section 4, rows 1 to 3
   const tk::Widget& f = state.number_frame;
   numeral(state, f, 4, texts::kT4, {{"-row", "1"}, {"-column", "2"}, {"-rowspan", "8"}, {"-sticky", "nw"}}, false);
-  state.first_number_lb = label(f, "first_number_lb", "Нумерация начнется с НОМЕРА:  ", {{"-width", "55"}});
+  state.first_number_lb = label(f, "first_number_lb", std::string(composition::kFirstNumberCaption) + ":  ", {{"-width", "55"}});
   state.first_number_lb.grid({{"-row", "1"}, {"-column", "3"}});
   // the validators, before the first entry that uses one
   state.vcmd_digits = toolkit::register_vcmd_digits(state.shared, state.interp);
   state.vcmd_alphabet = toolkit::register_vcmd_alphabet(state.interp);
   state.first_number_tf = digits_entry(state, f, "first_number_tf");
   state.first_number_tf.grid({{"-row", "1"}, {"-column", "4"}, {"-pady", "5"}, {"-sticky", "e"}});
-  state.end_number_lb = label(f, "end_number_lb", "Нумерация закончится на НОМЕРЕ:  ");
+  state.end_number_lb = label(f, "end_number_lb", std::string(composition::kEndNumberCaption) + ":  ");
   state.end_number_lb.grid({{"-row", "2"}, {"-column", "3"}});
   state.end_number_tf = digits_entry(state, f, "end_number_tf");
   state.end_number_tf.grid({{"-row", "2"}, {"-column", "4"}, {"-pady", "5"}, {"-sticky", "e"}});
@@ -48,7 +49,7 @@ void build_number_rows(State& state) {
       {{"-row", "0"}, {"-column", "5"}, {"-rowspan", "3"}, {"-padx", "10"}, {"-sticky", "w"}});
   bind_click(state.icon_arrow_frame.canvas, [&state] { options::rotate_number(state); });
   bind_hint(state, state.icon_arrow_frame.canvas, texts::kT5);
-  state.total_digits_lb = label(f, "total_digits_lb", "Сколько знаков в номере включая нули:  ");
+  state.total_digits_lb = label(f, "total_digits_lb", std::string(composition::kTotalDigitsCaption) + ":  ");
   state.total_digits_lb.grid({{"-row", "3"}, {"-column", "3"}});
   arrow(state, f, "↓", 4, "up", texts::kDigitsFewerHint, 3, 4, true, "0 0");
   state.total_digits_tf = digits_entry(state, f, "total_digits_tf", {{"-width", "12"}});
@@ -76,7 +77,7 @@ void build_font_rows_and_number_positions(State& state) {
   state.font_name_combobox.grid({{"-row", "2"}, {"-column", "4"}});
   state.font_name_combobox.bind("<<ComboboxSelected>>",
                                 [&state](const tk::Event&) { options::on_font_selected(state); });
-  state.font_size_lb = label(f, "font_size_lb", "Высота НОМЕРА и СЕРИИ (pt):  ");
+  state.font_size_lb = label(f, "font_size_lb", std::string(composition::kFontSizeCaption) + ":  ");
   state.font_size_lb.grid({{"-row", "3"}, {"-column", "3"}});
   arrow(state, f, "↓", 1, "up", texts::kFontSmallerHint, 3, 4, true, "52 0");
   state.font_size_tf = digits_entry(state, f, "font_size_tf", {{"-width", "12"}});
@@ -92,7 +93,7 @@ void build_font_rows_and_number_positions(State& state) {
   // section 4, rows 7 and 8
   const tk::Widget& n = state.number_frame;
   state.number_posX_lb =
-      label(n, "number_posX_lb", "Расстояние от левого края листа до НОМЕРА по оси Х (мм):  ");
+      label(n, "number_posX_lb", std::string(composition::kNumberPosXCaption) + ":  ");
   state.number_posX_lb.grid({{"-row", "7"}, {"-column", "3"}});
   arrow(state, n, "←", 5, "left", texts::number_arrow_hint("влево"), 7, 4, true, "0 0");
   state.number_posX_mm_tf =
@@ -101,7 +102,7 @@ void build_font_rows_and_number_positions(State& state) {
   toolkit::bind_check_float(state.dialogs, state.number_posX_mm_tf);
   arrow(state, n, "→", 5, "right", texts::number_arrow_hint("вправо"), 7, 4, false, "110 1");
   state.number_posY_lb =
-      label(n, "number_posY_lb", "Расстояние от верхнего края листа до НОМЕРА по оси Y (мм):  ");
+      label(n, "number_posY_lb", std::string(composition::kNumberPosYCaption) + ":  ");
   state.number_posY_lb.grid({{"-row", "8"}, {"-column", "3"}});
   arrow(state, n, "↑", 6, "up", texts::number_arrow_hint("вверх"), 8, 4, true, "0 0");
   state.number_posY_mm_tf =

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "cifron/composition/captions.hpp"
 #include "cifron/composition/entry_reading.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
@@ -40,21 +41,21 @@ double decimal(const char* caption, const std::string& value) {
 
 TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
   TemplatePreviewValues v;
-  v.first_number = whole("Нумерация начнется с НОМЕРА", in.first_number);
-  v.total_digits = composition::entry_whole(kPreviewWording, "Сколько знаков в номере включая нули", in.total_digits,
+  v.first_number = whole(composition::kFirstNumberCaption, in.first_number);
+  v.total_digits = composition::entry_whole(kPreviewWording, composition::kTotalDigitsCaption, in.total_digits,
                                             "Нужно целое число от 0 до 1000", 0, composition::kMaxTotalDigits);
   // A size of 0 opens the measuring font at no pixels and draws nothing.
   v.font_size =
-      static_cast<int>(composition::entry_whole(kPreviewWording, "Высота НОМЕРА и СЕРИИ (pt)", in.font_size,
+      static_cast<int>(composition::entry_whole(kPreviewWording, composition::kFontSizeCaption, in.font_size,
                                                 "Нужно целое число от 1", 1, std::numeric_limits<int>::max()));
-  v.number_posX = decimal("Расстояние от левого края листа до НОМЕРА по оси Х (мм)", in.number_posX);
-  v.number_posY = decimal("Расстояние от верхнего края листа до НОМЕРА по оси Y (мм)", in.number_posY);
+  v.number_posX = decimal(composition::kNumberPosXCaption, in.number_posX);
+  v.number_posY = decimal(composition::kNumberPosYCaption, in.number_posY);
   // A switched-off series is not drawn, whatever its entries hold.
   v.seriya = in.seriya_vopros == "да";
   if (v.seriya) {
     v.seriya_name = in.seriya_name;
-    v.seriya_posX = decimal("Расстояние от левого края листа до СЕРИИ по оси Х (мм)", in.seriya_posX);
-    v.seriya_posY = decimal("Расстояние от верхнего края листа до СЕРИИ по оси Y (мм)", in.seriya_posY);
+    v.seriya_posX = decimal(composition::kSeriesPosXCaption, in.seriya_posX);
+    v.seriya_posY = decimal(composition::kSeriesPosYCaption, in.seriya_posY);
   }
   v.rgb = text_colour(in.font_color_RGB);
   return v;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "cifron/program_values.hpp"
 #include "toolkit/colour.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
@@ -36,8 +37,8 @@ inline constexpr std::string_view kUserFileExtension = ".csf";
 inline constexpr std::string_view kSamplesFolder = "smples";
 inline constexpr std::string_view kYes = "да";
 inline constexpr std::string_view kNo = "нет";
-inline constexpr std::string_view kModeTemplateOnly = "Отображать только макет";
-inline constexpr std::string_view kModeWholeSheet = "Отображать весь лист";
+using cifron::kModeTemplateOnly;
+using cifron::kModeWholeSheet;
 // The font a missing or unknown font is replaced by.
 inline constexpr std::string_view kFallbackFontName = "Arial";
 inline constexpr std::string_view kFallbackFontPath = "data\\arial.ttf";
