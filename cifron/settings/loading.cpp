@@ -140,6 +140,94 @@ void repair_template_section(json& section, const LoadPlan& plan) {
   section[6] = plan.maketYmm;
 }
 
+// Section 3: the series and its three entries, open while it is on.
+void plan_series(LoadPlan& plan, const json& series) {
+  const bool series_on = shown(series[1]) == kYes;
+  plan.seriya_vopros = std::string(series_on ? kYes : kNo);
+  // The series letters go in as stored: the entry's own letter filter refuses what is no letters.
+  plan.seriya_name = {shown(series[2]), series_on};
+  plan.seriya_posX_mm = {shown(series[3]), series_on};
+  plan.seriya_posY_mm = {shown(series[4]), series_on};
+}
+
+// Section 4: the numbers and their position.
+void plan_numbers(LoadPlan& plan, const json& numbers) {
+  plan.first_number = digits_entry(numbers[1]);
+  plan.end_number = digits_entry(numbers[2]);
+  plan.total_digits = digits_entry(numbers[3]);
+  plan.number_posX_mm = shown(numbers[4]);
+  plan.number_posY_mm = shown(numbers[5]);
+}
+
+// Section 5: the copies per sheet; read after section 1, whose template decides the grouping box.
+void plan_copies(LoadPlan& plan, const json& copies) {
+  plan.type_numeration_vopros = optional_value(copies, 5).value_or(std::string(kYes));
+  plan.duplicat_vopros = shown(copies[1]);
+  const bool several = plan.duplicat_vopros == kYes;
+  plan.total_duplicat_onX = {digits_entry(copies[2]), several};
+  plan.total_duplicat_onY = {digits_entry(copies[3]), several};
+  plan.group_vopros = std::string(kNo);
+  // Without a template the stored grouping is kept all the same: it returns with the template.
+  plan.group_normal = several && plan.template_chosen();
+  if (several && reads_grouping(plan.settings_version)) plan.group_vopros = shown(copies[4]);
+}
+
+// Section 6: the repeats.
+void plan_repeats(LoadPlan& plan, const json& repeats) {
+  plan.number_copy_vopros = shown(repeats[1]);
+  plan.number_copy = {digits_entry(repeats[2]), plan.number_copy_vopros == kYes};
+}
+
+// Section 7: the sheet size and orientation.
+void plan_sheet(LoadPlan& plan, const json& sheet) {
+  const std::string size = shown(sheet[1]);
+  const bool own_size = size == "Свой размер";
+  plan.page_sizeX = {digits_entry(sheet[2]), own_size};
+  plan.page_sizeY = {digits_entry(sheet[3]), own_size};
+  if (size == "А4") plan.page_size_index = 0;
+  if (size == "А3") plan.page_size_index = 1;
+  if (own_size) plan.page_size_index = 2;
+  const bool landscape = shown(sheet[4]) == "Альбомная";
+  plan.page_orientation_index = landscape ? 1 : 0;
+  plan.page_orientation = landscape ? "L" : "P";
+}
+
+// Section 8: read last of the sections, since the crop-mark rule reads the template and the
+// copies.
+void plan_extra(LoadPlan& plan, const json& extra) {
+  plan.setup_mode = shown(extra[1]);
+  plan.mode_preview = shown(extra[2]);
+  // Crop marks follow the same rule as every option handler applies, so a load leaves the box
+  // as the user would find it after choosing these options; a stored choice returns while the
+  // rule holds.
+  plan.crop_normal = composition::crop_marks_available(plan.template_chosen(), plan.duplicat_vopros,
+                                                       copy_count(plan.total_duplicat_onX.text),
+                                                       copy_count(plan.total_duplicat_onY.text), plan.group_vopros);
+  plan.crop_vopros = plan.crop_normal ? optional_value(extra, 3).value_or(std::string(kNo)) : std::string(kNo);
+}
+
+// A repaired section 1 written back, and the preview mode a load without a usable template
+// leaves: after every section is read, since the repair and the mode follow the whole plan.
+void finish_repair(LoadPlan& plan, bool left_out, const std::string& file_settings, std::ostream& console) {
+  json& all = plan.settings_all;
+  const bool repaired = plan.error == 1 || plan.error == 2;
+  // A template that could not be rasterised is still named in the document: it is not written away.
+  if (repaired && !left_out) {
+    repair_template_section(all[1], plan);
+    try {
+      toolkit::write_settings_file(file_settings, all);
+      plan.rewritten = true;
+      console << "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!" << std::endl;
+    } catch (const tk::UserError& failure) {
+      plan.notices.push_back({"error", failure.title, failure.what()});
+    }
+  }
+  if (repaired || left_out || all[1][2].get<std::string>() == kNotChosen) {
+    plan.mode_preview = std::string(kModeWholeSheet);
+    plan.disable_mode_preview = true;
+  }
+}
+
 }  // namespace
 
 LoadPlan plan_load(json document, const std::string& file_settings, LoadServices& services) {
@@ -158,77 +246,15 @@ LoadPlan plan_load(json document, const std::string& file_settings, LoadServices
 
   const bool left_out = plan_template(plan, all[1], services);
   plan_font(plan, all[2], version, services);
-
-  const json& series = all[3];
-  const bool series_on = shown(series[1]) == kYes;
-  plan.seriya_vopros = std::string(series_on ? kYes : kNo);
-  // The series letters go in as stored: the entry's own letter filter refuses what is no letters.
-  plan.seriya_name = {shown(series[2]), series_on};
-  plan.seriya_posX_mm = {shown(series[3]), series_on};
-  plan.seriya_posY_mm = {shown(series[4]), series_on};
-
-  const json& numbers = all[4];
-  plan.first_number = digits_entry(numbers[1]);
-  plan.end_number = digits_entry(numbers[2]);
-  plan.total_digits = digits_entry(numbers[3]);
-  plan.number_posX_mm = shown(numbers[4]);
-  plan.number_posY_mm = shown(numbers[5]);
-
-  const json& copies = all[5];
-  plan.type_numeration_vopros = optional_value(copies, 5).value_or(std::string(kYes));
-  plan.duplicat_vopros = shown(copies[1]);
-  const bool several = plan.duplicat_vopros == kYes;
-  plan.total_duplicat_onX = {digits_entry(copies[2]), several};
-  plan.total_duplicat_onY = {digits_entry(copies[3]), several};
-  plan.group_vopros = std::string(kNo);
-  // Without a template the stored grouping is kept all the same: it returns with the template.
-  plan.group_normal = several && plan.template_chosen();
-  if (several && reads_grouping(plan.settings_version)) plan.group_vopros = shown(copies[4]);
-
-  const json& repeats = all[6];
-  plan.number_copy_vopros = shown(repeats[1]);
-  plan.number_copy = {digits_entry(repeats[2]), plan.number_copy_vopros == kYes};
-
-  const json& sheet = all[7];
-  const std::string size = shown(sheet[1]);
-  const bool own_size = size == "Свой размер";
-  plan.page_sizeX = {digits_entry(sheet[2]), own_size};
-  plan.page_sizeY = {digits_entry(sheet[3]), own_size};
-  if (size == "А4") plan.page_size_index = 0;
-  if (size == "А3") plan.page_size_index = 1;
-  if (own_size) plan.page_size_index = 2;
-  const bool landscape = shown(sheet[4]) == "Альбомная";
-  plan.page_orientation_index = landscape ? 1 : 0;
-  plan.page_orientation = landscape ? "L" : "P";
-
-  const json& extra = all[8];
-  plan.setup_mode = shown(extra[1]);
-  plan.mode_preview = shown(extra[2]);
-  // Crop marks follow the same rule as every option handler applies, so a load leaves the box
-  // as the user would find it after choosing these options; a stored choice returns while the
-  // rule holds.
-  plan.crop_normal = composition::crop_marks_available(plan.template_chosen(), plan.duplicat_vopros,
-                                                       copy_count(plan.total_duplicat_onX.text),
-                                                       copy_count(plan.total_duplicat_onY.text), plan.group_vopros);
-  plan.crop_vopros = plan.crop_normal ? optional_value(extra, 3).value_or(std::string(kNo)) : std::string(kNo);
+  plan_series(plan, all[3]);
+  plan_numbers(plan, all[4]);
+  plan_copies(plan, all[5]);
+  plan_repeats(plan, all[6]);
+  plan_sheet(plan, all[7]);
+  plan_extra(plan, all[8]);
   console << "Error: " << plan.error << std::endl << plan.maketXmm << std::endl << plan.maketYmm << std::endl;
 
-  const bool repaired = plan.error == 1 || plan.error == 2;
-  // A template that could not be rasterised is still named in the document: it is not written away.
-  if (repaired && !left_out) {
-    repair_template_section(all[1], plan);
-    try {
-      toolkit::write_settings_file(file_settings, all);
-      plan.rewritten = true;
-      console << "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!" << std::endl;
-    } catch (const tk::UserError& failure) {
-      plan.notices.push_back({"error", failure.title, failure.what()});
-    }
-  }
-  if (repaired || left_out || all[1][2].get<std::string>() == kNotChosen) {
-    plan.mode_preview = std::string(kModeWholeSheet);
-    plan.disable_mode_preview = true;
-  }
+  finish_repair(plan, left_out, file_settings, console);
   return plan;
 }
 

@@ -68,13 +68,8 @@ class StateServices : public LoadServices {
   State& state_;
 };
 
-void apply_plan(State& state, const LoadPlan& plan) {
-  State& s = state;
-  s.settings_all = plan.settings_all;
-  s.settings_version = plan.settings_version;
-  s.error = 0;
-
-  // section 1
+// Section 1: the template, its label and its print option.
+void apply_template_section(State& s, const LoadPlan& plan) {
   s.filename_maket = plan.filename_maket;
   s.filename_maket_cut = plan.filename_maket_cut;
   if (plan.filename_maket_path) s.filename_maket_path = plan.filename_maket_path;
@@ -82,8 +77,10 @@ void apply_plan(State& state, const LoadPlan& plan) {
   s.maketYmm = static_cast<int>(plan.maketYmm);
   s.maket_vopros.set(plan.maket_vopros);
   s.maket_lb.configure({{"-text", plan.maket_lb}});
+}
 
-  // section 2
+// Section 2: the font, its colour and its size.
+void apply_font_section(State& s, const LoadPlan& plan) {
   s.font_name = plan.font_name;
   s.font_path = plan.font_path;
   s.font_color_HEX = plan.font_color_HEX;
@@ -91,8 +88,10 @@ void apply_plan(State& state, const LoadPlan& plan) {
   s.font_name_combobox.call("set", {plan.font_name});
   s.font_color_canvas.configure({{"-background", plan.font_color_HEX}});
   write_entry(s.font_size_tf, plan.font_size);
+}
 
-  // section 3
+// Section 3: the series, its entries and their labels.
+void apply_series_section(State& s, const LoadPlan& plan) {
   s.seriya_vopros.set(plan.seriya_vopros);
   load_entry(s.seriya_name_tf, plan.seriya_name);
   load_entry(s.seriya_posX_mm_tf, plan.seriya_posX_mm);
@@ -102,8 +101,10 @@ void apply_plan(State& state, const LoadPlan& plan) {
   set_plain_state(s.seriya_name_lb, plan.seriya_name.normal);
   set_plain_state(s.seriya_posX_mm_lb, plan.seriya_posX_mm.normal);
   set_plain_state(s.seriya_posY_mm_lb, plan.seriya_posY_mm.normal);
+}
 
-  // section 4
+// Section 4: the numbers and their position.
+void apply_number_section(State& s, const LoadPlan& plan) {
   write_entry(s.first_number_tf, plan.first_number);
   write_entry(s.end_number_tf, plan.end_number);
   write_entry(s.total_digits_tf, plan.total_digits);
@@ -111,8 +112,10 @@ void apply_plan(State& state, const LoadPlan& plan) {
   write_entry(s.number_posY_mm_tf, plan.number_posY_mm);
   s.number_posX_mm.set(plan.number_posX_mm);
   s.number_posY_mm.set(plan.number_posY_mm);
+}
 
-  // section 5
+// Section 5: the copies per sheet, their counts, labels and options.
+void apply_copies_section(State& s, const LoadPlan& plan) {
   s.duplicat_vopros.set(plan.duplicat_vopros);
   s.type_numeration_vopros.set(plan.type_numeration_vopros);
   s.group_vopros.set(plan.group_vopros);
@@ -124,13 +127,17 @@ void apply_plan(State& state, const LoadPlan& plan) {
   set_themed_state(s.checkbutton_type_numeration, plan.total_duplicat_onX.normal);
   set_plain_state(s.lb_group, plan.group_normal);
   set_themed_state(s.checkbutton_group, plan.group_normal);
+}
 
-  // section 6
+// Section 6: the repeats.
+void apply_repeat_section(State& s, const LoadPlan& plan) {
   s.number_copy_vopros.set(plan.number_copy_vopros);
   load_entry(s.number_copy_tf, plan.number_copy);
   set_plain_state(s.number_copy_lb, plan.number_copy.normal);
+}
 
-  // section 7: `current` runs no selection handler
+// Section 7: the sheet size and orientation; `current` runs no selection handler.
+void apply_sheet_section(State& s, const LoadPlan& plan) {
   load_entry(s.page_sizeX_tf, plan.page_sizeX);
   load_entry(s.page_sizeY_tf, plan.page_sizeY);
   set_plain_state(s.page_sizeX_lb, plan.page_sizeX.normal);
@@ -138,15 +145,22 @@ void apply_plan(State& state, const LoadPlan& plan) {
   if (plan.page_size_index) s.page_size_combobox.call("current", {std::to_string(*plan.page_size_index)});
   s.page_orientation_combobox.call("current", {std::to_string(plan.page_orientation_index)});
   s.page_orientation = plan.page_orientation;
+}
 
-  // section 8 and the preview mode
+// Section 8 and the preview mode.
+void apply_extra_section(State& s, const LoadPlan& plan) {
   s.setup_mode = plan.setup_mode;
   s.mode_preview.set(plan.mode_preview);
   if (plan.disable_mode_preview) set_themed_state(s.mode_preview_checkbutton, false);
   s.crop_vopros.set(plan.crop_vopros);
   set_plain_state(s.lb_crop, plan.crop_normal);
   set_themed_state(s.checkbutton_crop, plan.crop_normal);
+}
 
+// The orientation picture and the template cancel icon as the plan leaves them, then its
+// boxes: they stand over a window that already shows the loaded values.
+void apply_icons_and_notices(State& state, const LoadPlan& plan) {
+  State& s = state;
   toolkit::replace_paper_size_ico(s.shared, s.page_size_frame, s.page_orientation_combobox);
   if (plan.cancel_icon) {
     toolkit::create_icon_delete(s.shared, s.maket_frame,
@@ -162,6 +176,23 @@ void apply_plan(State& state, const LoadPlan& plan) {
       s.dialogs.error(notice.title, notice.message);
     }
   }
+}
+
+// The plan's values into the widgets, section by section as the document orders them; the
+// notices last.
+void apply_plan(State& state, const LoadPlan& plan) {
+  state.settings_all = plan.settings_all;
+  state.settings_version = plan.settings_version;
+  state.error = 0;
+  apply_template_section(state, plan);
+  apply_font_section(state, plan);
+  apply_series_section(state, plan);
+  apply_number_section(state, plan);
+  apply_copies_section(state, plan);
+  apply_repeat_section(state, plan);
+  apply_sheet_section(state, plan);
+  apply_extra_section(state, plan);
+  apply_icons_and_notices(state, plan);
 }
 
 void load_document(State& state, json document, const std::string& file) {
