@@ -39,6 +39,112 @@ void text_colour(const std::string& value, int rgb[3]) {
   for (std::size_t c = 0; c < 3; ++c) rgb[c] = (*parts)[c];
 }
 
+// ---------------------------------------------------------------- the preview's pictures
+
+// One number per page: the raster at the template offset, as wide as the template.
+UnderPicture template_picture(RunMemory& memory, const SheetMm& sheet, const TemplateSize& maket) {
+  UnderPicture under;
+  under.picture = template_raster(memory);
+  const PointMm offset = template_offset(sheet, maket);
+  under.x_mm = offset.x;
+  under.y_mm = offset.y;
+  under.width_mm = maket.maketXmm != 0 ? maket.width_mm : under.picture->width() * 25.4 / kDpi;
+  under.height_mm = under.width_mm * under.picture->height() / under.picture->width();
+  return under;
+}
+
+// Sheets: the picture of the sheet of copies at (0, 0), as wide as the sheet; data\makets.png
+// is written again only when the raster, the sheet, the counts or the layout changed.
+UnderPicture sheet_picture(RunMemory& memory, const RunValues& v, Layout layout) {
+  const std::shared_ptr<const doc::Image> copy = template_raster(memory);
+  const std::string key = memory.raster_key + "|" + std::to_string(v.sheet.width) + "x" +
+                          std::to_string(v.sheet.height) + "|" + std::to_string(v.nX) + "x" + std::to_string(v.nY) +
+                          (layout == Layout::grouped ? "|grouped" : "|cells");
+  const fs::path file = platform::resolve(kSheetImageFile);
+  if (!memory.sheet_picture || key != memory.sheet_key || !fs::is_regular_file(file)) {
+    memory.sheet_picture.reset();
+    memory.sheet_key.clear();
+    auto picture = std::make_shared<const doc::Image>(sheet_image(*copy, v.sheet, v.nX, v.nY, layout));
+    picture->save_png(file.string());
+    memory.sheet_picture = std::move(picture);
+    memory.sheet_key = key;
+  }
+  UnderPicture under;
+  under.picture = memory.sheet_picture;
+  under.width_mm = v.sheet.width;
+  under.height_mm = under.width_mm * under.picture->height() / under.picture->width();
+  return under;
+}
+
+// The numbers' pages of a run: one number per page, or sheets of copies in the order and layout
+// the options give, each text less the correction; a preview stops after its first page or sheet.
+class NumberPages {
+ public:
+  NumberPages(const RunInput& input, const RunValues& values, const TemplateSize& maket, PointMm correction,
+              bool sample)
+      : in_(input), v_(values), maket_(maket), correction_(correction), sample_(sample) {}
+
+  void one_per_page(doc::PdfWriter& pdf, const std::vector<CropMark>& marks) {
+    const PointMm offset = template_offset(v_.sheet, maket_);
+    for (long long n = v_.first_number; n <= v_.end_number; ++n) {
+      const std::string number = number_text(n, v_.total_digits);
+      for (long long k = 0; k < v_.number_copy; ++k) {
+        start_page(pdf);
+        text_cell(pdf, number, v_.number_posX + offset.x, v_.number_posY + offset.y);
+        if (v_.seriya) text_cell(pdf, v_.seriya_name, v_.seriya_posX + offset.x, v_.seriya_posY + offset.y);
+        if (!marks.empty()) draw_crop_marks(pdf, marks);
+      }
+      if (sample_) break;  // the preview holds the first number's pages
+    }
+  }
+
+  void sheets(doc::PdfWriter& pdf, const std::vector<CropMark>& marks, const CountStep& count) {
+    const Layout layout = layout_of(in_.group_vopros);
+    const NumberOrder order = order_of(in_.type_numeration_vopros);
+    const long long P = v_.nX * v_.nY, G = count.number_group;
+    // The positions were read once: every cell's points are the same on every sheet.
+    std::vector<PointMm> number_points, series_points;
+    for (long long r = 1; r <= v_.nY; ++r)
+      for (long long c = 1; c <= v_.nX; ++c) {
+        number_points.push_back(
+            text_point(layout, v_.sheet, maket_, v_.nX, v_.nY, c, r, v_.number_posX, v_.number_posY));
+        if (v_.seriya)
+          series_points.push_back(
+              text_point(layout, v_.sheet, maket_, v_.nX, v_.nY, c, r, v_.seriya_posX, v_.seriya_posY));
+      }
+    for (long long d = 0; d < G; ++d) {
+      for (long long k = 0; k < v_.number_copy; ++k) {
+        start_page(pdf);
+        for (long long p = 0; p < P; ++p) {
+          const std::size_t cell = static_cast<std::size_t>(p);
+          text_cell(pdf, number_text(cell_number(order, v_.first_number, G, P, d, p), v_.total_digits),
+                    number_points[cell].x, number_points[cell].y);
+          if (v_.seriya) text_cell(pdf, v_.seriya_name, series_points[cell].x, series_points[cell].y);
+        }
+        if (!marks.empty()) draw_crop_marks(pdf, marks);
+        if (sample_) return;  // the preview holds the first sheet
+      }
+    }
+  }
+
+ private:
+  const RunInput& in_;
+  const RunValues& v_;
+  const TemplateSize& maket_;
+  const PointMm correction_;
+  const bool sample_;
+
+  void text_cell(doc::PdfWriter& pdf, const std::string& text, double x, double y) {
+    pdf.set_xy(x - correction_.x, y - correction_.y);
+    pdf.cell(0, 0, text, 0, 1, "B");
+  }
+
+  void start_page(doc::PdfWriter& pdf) {
+    pdf.add_page();
+    pdf.set_font(in_.font_family, "", static_cast<double>(v_.font_size));
+  }
+};
+
 class Run {
  public:
   Run(const RunInput& input, RunContext& context, RunResult& result)
@@ -86,7 +192,21 @@ class Run {
     }
   }
 
+  // The phases of a run; each check ends the run after the box that names what failed.
   void steps() {
+    if (!inputs_accepted()) return;
+    prepare();
+    if (!ready_to_write()) return;
+    if (sample_ && chosen_) {
+      out_.under = v_.duplicat ? sheet_picture(cx_.memory, v_, layout_of(in_.group_vopros))
+                               : template_picture(cx_.memory, v_.sheet, maket_);
+    }
+    compose();
+  }
+
+  // The mode, the font file, the entries and the template choice, before anything is written
+  // or shown.
+  bool inputs_accepted() {
     if (!sample_ && in_.mode != "print") throw std::invalid_argument("print_pdf: mode must be sample or print");
     console() << in_.mode << '\n' << in_.font_name << ' ' << in_.font_path << std::endl;
 
@@ -94,7 +214,7 @@ class Run {
     // nothing about the file chosen now.
     if (!doc::check_truetype(platform::resolve(in_.font_path).string()).usable) {
       dialogs().info("Инфо", font_not_supported_message(in_.font_name));
-      return;
+      return false;
     }
     v_ = read_run_values(in_);
     console() << in_.type_numeration_vopros << '\n' << "Ориентация страницы: " << in_.page_orientation << std::endl;
@@ -103,9 +223,13 @@ class Run {
     if (in_.maket_vopros == kYes && !chosen_) {
       dialogs().error("Ошибка", toolkit::kNoTemplateMessage);
       cx_.ui.redraw();
-      return;
+      return false;
     }
+    return true;
+  }
 
+  // The working folder, and for a print its loading screen and the template raster made afresh.
+  void prepare() {
     try {
       platform::ensure_dirs();  // before anything is written there, the template raster included
     } catch (const std::runtime_error& error) {
@@ -117,7 +241,11 @@ class Run {
       cx_.ui.redraw();
       if (chosen_) maket_ = cx_.services.refresh_template_raster();
     }
+  }
 
+  // The raised count, and what writing needs: a result file that can be written, the template
+  // raster, a range that runs upwards.
+  bool ready_to_write() {
     // The count is raised before the result is named: the result carries the raised number.
     end_ = v_.end_number;
     if (v_.duplicat && v_.end_number >= v_.first_number) {
@@ -127,24 +255,22 @@ class Run {
     if (!sample_ && toolkit::result_file_blocked(result_path())) {
       screen_.reset();
       dialogs().error("Ошибка", result_held_open_message(v_.first_number, end_));
-      return;
+      return false;
     }
     if (chosen_) {
       if (!fs::is_regular_file(platform::resolve(kTemplateRasterFile))) {
         screen_.reset();
         dialogs().error("Ошибка", kRasterMissingMessage);
-        return;
+        return false;
       }
       console() << "Файл maket_n.png найден!" << std::endl;
     }
     if (v_.end_number < v_.first_number) {
       screen_.reset();
       dialogs().info("Инфо", kRangeMessage);
-      return;
+      return false;
     }
-
-    if (sample_ && chosen_) out_.under = v_.duplicat ? sheet_picture() : template_picture();
-    compose();
+    return true;
   }
 
   fs::path result_path() const { return platform::resolve(result_file_name(v_.first_number, end_)); }
@@ -173,68 +299,17 @@ class Run {
                               ? (v_.seriya ? "Работает 7 или 8 вариант печати" : "Работает 5 или 6 вариант печати")
                               : (v_.seriya ? "Работает 3 или 4 вариант печати" : "Работает 1 или 2 вариант печати");
     console() << variant << std::endl;
-    if (v_.duplicat)
-      sheets(pdf, marks);
-    else
-      one_per_page(pdf, marks);
+    NumberPages pages(in_, v_, maket_, correction_, sample_);
+    if (v_.duplicat) {
+      if (count_->raised) {
+        dialogs().info("Инфо", kCountRaisedMessage);
+        out_.raised_end_number = end_;
+      }
+      pages.sheets(pdf, marks, *count_);
+    } else {
+      pages.one_per_page(pdf, marks);
+    }
     output(pdf);
-  }
-
-  void text_cell(doc::PdfWriter& pdf, const std::string& text, double x, double y) {
-    pdf.set_xy(x - correction_.x, y - correction_.y);
-    pdf.cell(0, 0, text, 0, 1, "B");
-  }
-
-  void start_page(doc::PdfWriter& pdf) {
-    pdf.add_page();
-    pdf.set_font(in_.font_family, "", static_cast<double>(v_.font_size));
-  }
-
-  void one_per_page(doc::PdfWriter& pdf, const std::vector<CropMark>& marks) {
-    const PointMm offset = template_offset(v_.sheet, maket_);
-    for (long long n = v_.first_number; n <= v_.end_number; ++n) {
-      const std::string number = number_text(n, v_.total_digits);
-      for (long long k = 0; k < v_.number_copy; ++k) {
-        start_page(pdf);
-        text_cell(pdf, number, v_.number_posX + offset.x, v_.number_posY + offset.y);
-        if (v_.seriya) text_cell(pdf, v_.seriya_name, v_.seriya_posX + offset.x, v_.seriya_posY + offset.y);
-        if (!marks.empty()) draw_crop_marks(pdf, marks);
-      }
-      if (sample_) break;  // the preview holds the first number's pages
-    }
-  }
-
-  void sheets(doc::PdfWriter& pdf, const std::vector<CropMark>& marks) {
-    if (count_->raised) {
-      dialogs().info("Инфо", kCountRaisedMessage);
-      out_.raised_end_number = end_;
-    }
-    const Layout layout = layout_of(in_.group_vopros);
-    const NumberOrder order = order_of(in_.type_numeration_vopros);
-    const long long P = v_.nX * v_.nY, G = count_->number_group;
-    // The positions were read once: every cell's points are the same on every sheet.
-    std::vector<PointMm> number_points, series_points;
-    for (long long r = 1; r <= v_.nY; ++r)
-      for (long long c = 1; c <= v_.nX; ++c) {
-        number_points.push_back(
-            text_point(layout, v_.sheet, maket_, v_.nX, v_.nY, c, r, v_.number_posX, v_.number_posY));
-        if (v_.seriya)
-          series_points.push_back(
-              text_point(layout, v_.sheet, maket_, v_.nX, v_.nY, c, r, v_.seriya_posX, v_.seriya_posY));
-      }
-    for (long long d = 0; d < G; ++d) {
-      for (long long k = 0; k < v_.number_copy; ++k) {
-        start_page(pdf);
-        for (long long p = 0; p < P; ++p) {
-          const std::size_t cell = static_cast<std::size_t>(p);
-          text_cell(pdf, number_text(cell_number(order, v_.first_number, G, P, d, p), v_.total_digits),
-                    number_points[cell].x, number_points[cell].y);
-          if (v_.seriya) text_cell(pdf, v_.seriya_name, series_points[cell].x, series_points[cell].y);
-        }
-        if (!marks.empty()) draw_crop_marks(pdf, marks);
-        if (sample_) return;  // the preview holds the first sheet
-      }
-    }
   }
 
   // ------------------------------------------------------------ output and the end
@@ -278,47 +353,6 @@ class Run {
     }
     out_.finished = true;
     screen_.reset();
-  }
-
-  // ------------------------------------------------------------ the preview's pictures
-
-  std::shared_ptr<const doc::Image> raster() { return template_raster(cx_.memory); }
-
-  // One number per page: the raster at the template offset, as wide as the template.
-  UnderPicture template_picture() {
-    UnderPicture under;
-    under.picture = raster();
-    const PointMm offset = template_offset(v_.sheet, maket_);
-    under.x_mm = offset.x;
-    under.y_mm = offset.y;
-    under.width_mm = maket_.maketXmm != 0 ? maket_.width_mm : under.picture->width() * 25.4 / kDpi;
-    under.height_mm = under.width_mm * under.picture->height() / under.picture->width();
-    return under;
-  }
-
-  // Sheets: the picture of the sheet of copies at (0, 0), as wide as the sheet; data\makets.png
-  // is written again only when the raster, the sheet, the counts or the layout changed.
-  UnderPicture sheet_picture() {
-    RunMemory& memory = cx_.memory;
-    const std::shared_ptr<const doc::Image> copy = raster();
-    const Layout layout = layout_of(in_.group_vopros);
-    const std::string key = memory.raster_key + "|" + std::to_string(v_.sheet.width) + "x" +
-                            std::to_string(v_.sheet.height) + "|" + std::to_string(v_.nX) + "x" +
-                            std::to_string(v_.nY) + (layout == Layout::grouped ? "|grouped" : "|cells");
-    const fs::path file = platform::resolve(kSheetImageFile);
-    if (!memory.sheet_picture || key != memory.sheet_key || !fs::is_regular_file(file)) {
-      memory.sheet_picture.reset();
-      memory.sheet_key.clear();
-      auto picture = std::make_shared<const doc::Image>(sheet_image(*copy, v_.sheet, v_.nX, v_.nY, layout));
-      picture->save_png(file.string());
-      memory.sheet_picture = std::move(picture);
-      memory.sheet_key = key;
-    }
-    UnderPicture under;
-    under.picture = memory.sheet_picture;
-    under.width_mm = v_.sheet.width;
-    under.height_mm = under.width_mm * under.picture->height() / under.picture->width();
-    return under;
   }
 };
 
