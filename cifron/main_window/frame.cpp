@@ -113,24 +113,24 @@ void build_logo(State& state) {
 void build_frame(State& state) {
   state.about = texts::about_text(state.version);
   state.tip = texts::kTipStart;
-  // 1. window, title, icon (a PNG: X11 takes no .ico)
+  // window, title, icon (a PNG: X11 takes no .ico)
   state.window = tk::Widget(state.interp, ".");
   build_main_window(state.interp);
   state.window_icon = toolkit::set_window_icon(state.interp, "data\\cifron_window.png");
-  // 2. the change notes of this version
+  // the change notes of this version
   state.console << texts::kChangeNote1 << std::endl << texts::kChangeNote2 << std::endl << std::endl;
-  // 3. screen size, window size
+  // screen size, window size
   apply_geometry(state);
-  // 4. scroll host
+  // scroll host
   toolkit::build_scroll_host(state.shared, state.window);
-  // 5. columns, struts, column frames
+  // columns, struts, column frames
   build_columns(state);
-  // 6. separators and section frames
+  // separators and section frames
   build_rows(state);
-  // 7. logo; 8. hint label
+  // logo, hint label
   build_logo(state);
   toolkit::build_tip_label(state.shared, state.frame_left, state.tip);
-  // 9. default background, resize handler
+  // default background, resize handler
   state.defaultbg = state.window.cget("-background");
   state.shared.defaultbg = state.defaultbg;
   toolkit::bind_window_resize(state.shared);

@@ -59,31 +59,36 @@ void start_up(State& state) {
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
       [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
-  parts::build_frame(state);                                                     // 1–9
-  toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);        // 10
-  parts::build_reader_and_imprinta_icons(state);                                 // 11
-  parts::build_picture_holders(state);                                           // 12
-  set_start_values(state);                                                       // 13
-  parts::build_template_section(state);                                          // 14
-  parts::build_number_rows(state);                                               // 15
-  parts::build_font_catalogue(state);                                            // 16
-  parts::build_font_rows_and_number_positions(state);                            // 17
-  parts::build_copies_and_repeat_sections(state);                                // 18
-  parts::build_series_section(state);                                            // 19
-  parts::build_page_section(state);                                              // 20
-  parts::build_series_check_box(state);                                          // 21
-  parts::build_crop_section(state);                                              // 22
-  parts::build_print_and_preview(state);                                         // 23
-  parts::build_preview_controls(state);                                          // 24
-  ensure_settings_file(state);                                                   // 25
-  parts::build_settings_icons(state);                                            // 26
-  settings::read_and_load_all_settings(state, state.file_settings);              // 27
-  apply_crop_marks_availability(state);                                          // 28
-  bind_hot_keys(state);                                                          // 29
-  toolkit::bind_close_handler(state.shared);                                     // 30
-  update_check_and_video_icon(state);                                            // 31
-  preview_output::refresh_sample(state, state.font_name, state.font_path);       // 32
-  toolkit::clear_loading_window(state.shared);                                   // 33
+  // The builders keep their order: Tk's keyboard traversal follows the order in which widgets
+  // are made, so moving one moves where Tab goes. The loading screen stands over the frame
+  // while the rest is built. The settings file exists before its icons and the load; the load
+  // fills widgets that all exist by then, and the crop-mark rule, the hot keys and the first
+  // preview work on the loaded values.
+  parts::build_frame(state);
+  toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);
+  parts::build_reader_and_imprinta_icons(state);
+  parts::build_picture_holders(state);
+  set_start_values(state);
+  parts::build_template_section(state);
+  parts::build_number_rows(state);
+  parts::build_font_catalogue(state);
+  parts::build_font_rows_and_number_positions(state);
+  parts::build_copies_and_repeat_sections(state);
+  parts::build_series_section(state);
+  parts::build_page_section(state);
+  parts::build_series_check_box(state);
+  parts::build_crop_section(state);
+  parts::build_print_and_preview(state);
+  parts::build_preview_controls(state);
+  ensure_settings_file(state);
+  parts::build_settings_icons(state);
+  settings::read_and_load_all_settings(state, state.file_settings);
+  apply_crop_marks_availability(state);
+  bind_hot_keys(state);
+  toolkit::bind_close_handler(state.shared);
+  update_check_and_video_icon(state);
+  preview_output::refresh_sample(state, state.font_name, state.font_path);
+  toolkit::clear_loading_window(state.shared);
 }
 
 int run() {
@@ -106,7 +111,7 @@ int run() {
       return 1;
     }
     state.hot_keys->event_loop_started();
-    interp.main_loop();  // 34; returns once the main window is gone
+    interp.main_loop();  // returns once the main window is gone
   } catch (const std::exception& error) {
     std::cerr << error.what() << std::endl;
     return 1;

@@ -43,38 +43,38 @@ void holder_picture(PictureHolder& holder, const tk::Widget& parent, const std::
 
 // ---- start-up steps
 
-// Steps 1–9: window, title, icon, geometry, scroll host, columns, rows of frame_main, logo, hint
+// The window, title, icon, geometry, scroll host, columns, rows of frame_main, logo, hint
 // label, default background, resize binding.
 void build_frame(State& state);
-// Step 12: the ten picture holders.
+// The ten picture holders.
 void build_picture_holders(State& state);
-// Step 14: section 1.
+// Section 1.
 void build_template_section(State& state);
-// Step 15: numerals of sections 2 and 4, validators, the number rows 1–3 with the rotate icon.
+// Numerals of sections 2 and 4, validators, the number rows 1–3 with the rotate icon.
 void build_number_rows(State& state);
-// Step 16: the font catalogue.
+// The font catalogue.
 void build_font_catalogue(State& state);
-// Step 17: rest of section 2 and the position rows of section 4.
+// Rest of section 2 and the position rows of section 4.
 void build_font_rows_and_number_positions(State& state);
-// Step 18: sections 5 and 6.
+// Sections 5 and 6.
 void build_copies_and_repeat_sections(State& state);
-// Step 19: section 3 without its check box.
+// Section 3 without its check box.
 void build_series_section(State& state);
-// Step 20: section 7 with the start-state rule.
+// Section 7 with the start-state rule.
 void build_page_section(State& state);
-// Step 21: the series check box.
+// The series check box.
 void build_series_check_box(State& state);
-// Step 22: section 8.
+// Section 8.
 void build_crop_section(State& state);
-// Step 23: print button, list_variable_position_tab, mode, pdf, preview title and blank sheet.
+// Print button, list_variable_position_tab, mode, preview title and blank sheet.
 void build_print_and_preview(State& state);
-// Step 24: preview-mode box, refresh button, Return bindings, section refresh icons.
+// Preview-mode box, refresh button, Return bindings, section refresh icons.
 void build_preview_controls(State& state);
-// Step 11: the PDF-reader icon, then the switch icon or its console line.
+// The PDF-reader icon, then the switch icon or its console line.
 void build_reader_and_imprinta_icons(State& state);
-// Step 26: reset, save, load, output folder and spacer.
+// Reset, save, load, output folder and spacer.
 void build_settings_icons(State& state);
-// Step 31, middle: the video icon (its click only when the update check gave an address).
+// Between the two update checks: the video icon (its click only when the update check gave an address).
 void build_video_icon(State& state);
 
 }  // namespace cifron::window_parts
