@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "cifron/composition/production.hpp"
-#include "cifron/preview_output/toolkit_run_ui.hpp"
 #include "cifron/program_values.hpp"
+#include "cifron/toolkit_run_ui.hpp"
 #include "toolkit/busy_dialogs.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/hotkey_bridge.hpp"

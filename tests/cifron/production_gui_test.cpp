@@ -11,8 +11,8 @@
 
 #include "cifron/composition/production.hpp"
 #include "cifron/preview_output/run_window.hpp"
-#include "cifron/preview_output/toolkit_run_ui.hpp"
 #include "cifron/settings/settings.hpp"
+#include "cifron/toolkit_run_ui.hpp"
 #include "support/cifron_run_fakes.hpp"
 #include "support/cifron_window_test.hpp"
 #include "support/test_files.hpp"

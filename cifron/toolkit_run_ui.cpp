@@ -1,4 +1,5 @@
-#include "cifron/preview_output/toolkit_run_ui.hpp"
+// The loading screen of a run over the main window, removed when the run lets it go.
+#include "cifron/toolkit_run_ui.hpp"
 
 #include <exception>
 
