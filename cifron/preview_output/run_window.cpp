@@ -75,14 +75,10 @@ class WindowServices : public RunServices {
   State& state_;
 };
 
-// The run's input as the window holds it now: every entry as typed, every option as its
-// word, the template's size as the last raster left it (its exact size read from the
-// template file). Throws tk::UserError when a chosen template cannot be read.
-RunInput run_input(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
+}  // namespace
+
+RunInput read_window_entries(const State& state) {
   RunInput in;
-  in.mode = mode;
-  in.font_name = font_name;
-  in.font_path = font_path;
   in.font_family = toolkit::entry_text(state.font_name_combobox);
   in.first_number = toolkit::entry_text(state.first_number_tf);
   in.end_number = toolkit::entry_text(state.end_number_tf);
@@ -109,6 +105,19 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
   in.font_color_RGB = state.font_color_RGB;
   in.page_orientation = state.page_orientation;
   in.version = state.version;
+  return in;
+}
+
+namespace {
+
+// The run's input as the window holds it now: every entry as typed, every option as its
+// word, the template's size as the last raster left it (its exact size read from the
+// template file). Throws tk::UserError when a chosen template cannot be read.
+RunInput run_input(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
+  RunInput in = read_window_entries(state);
+  in.mode = mode;
+  in.font_name = font_name;
+  in.font_path = font_path;
   if (state.filename_maket != kNotChosen && state.maket_width_mm > 0 && state.maket_height_mm > 0) {
     // As the template's raster measured it: a preview follows every key press, and reading the
     // template file again each time would add its parsing to every one.

@@ -14,6 +14,11 @@ namespace cifron::preview_output {
 // end_number_tf holds the last number as raised to whole sheets and file_name the PDF written
 // last. A print also saves the settings document with that last number. Returns what the run
 // left: whether it finished and, in a preview, the picture to lay under its page.
+// Every entry as typed and every option as its word, with the program-wide values a run reads
+// (template, colour, orientation, version); the run's arguments and the template's size are
+// left as a RunInput starts them. The template preview reads its entries through this too.
+composition::RunInput read_window_entries(const State& state);
+
 composition::RunResult print_pdf(State& state, const std::string& mode, const std::string& font_name,
                                  const std::string& font_path);
 

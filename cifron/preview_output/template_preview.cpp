@@ -39,6 +39,25 @@ double decimal(const char* caption, const std::string& value) {
 
 }  // namespace
 
+TemplatePreviewInput template_preview_input(const composition::RunInput& run) {
+  TemplatePreviewInput in;
+  in.first_number = run.first_number;
+  in.total_digits = run.total_digits;
+  in.font_family = run.font_family;
+  in.font_size = run.font_size;
+  in.number_posX = run.number_posX;
+  in.number_posY = run.number_posY;
+  in.seriya_vopros = run.seriya_vopros;
+  in.seriya_name = run.seriya_name;
+  in.seriya_posX = run.seriya_posX;
+  in.seriya_posY = run.seriya_posY;
+  in.font_color_RGB = run.font_color_RGB;
+  in.maket_vopros = run.maket_vopros;
+  in.filename_maket = run.filename_maket;
+  in.version = run.version;
+  return in;
+}
+
 TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
   TemplatePreviewValues v;
   v.first_number = whole(composition::kFirstNumberCaption, in.first_number);

@@ -43,6 +43,11 @@ struct TemplatePreviewInput {
   std::string version = kVersion;
 };
 
+// The part of a run's input the template preview reads: its entries and options as typed, the
+// colour, the template and the version. The template's size and the font file are the
+// caller's to set.
+TemplatePreviewInput template_preview_input(const composition::RunInput& run);
+
 // The entries of a template preview read as numbers. The series is read only while it is on.
 struct TemplatePreviewValues {
   long long first_number = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cifron/preview_output/preview_output.hpp"
+#include "cifron/preview_output/run_window.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -18,27 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The entries through the run's own reader; the template's size as its raster measured it and
+// the font file the program holds.
 TemplatePreviewInput preview_input(const State& state) {
-  TemplatePreviewInput in;
-  in.first_number = toolkit::entry_text(state.first_number_tf);
-  in.total_digits = toolkit::entry_text(state.total_digits_tf);
-  in.font_family = toolkit::entry_text(state.font_name_combobox);
-  in.font_size = toolkit::entry_text(state.font_size_tf);
-  in.number_posX = state.number_posX_mm.get();
-  in.number_posY = state.number_posY_mm.get();
-  in.seriya_vopros = state.seriya_vopros.get();
-  in.seriya_name = toolkit::entry_text(state.seriya_name_tf);
-  in.seriya_posX = state.seriya_posX_mm.get();
-  in.seriya_posY = state.seriya_posY_mm.get();
+  TemplatePreviewInput in = template_preview_input(read_window_entries(state));
   in.maketXmm = state.maketXmm;
   in.maketYmm = state.maketYmm;
   in.width_mm = state.maket_width_mm;
   in.height_mm = state.maket_height_mm;
-  in.font_color_RGB = state.font_color_RGB;
   in.font_path = state.font_path;
-  in.maket_vopros = state.maket_vopros.get();
-  in.filename_maket = state.filename_maket;
-  in.version = state.version;
   return in;
 }
 
