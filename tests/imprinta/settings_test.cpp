@@ -303,17 +303,22 @@ TEST_F(WorkingFolder, DamagedWorkingFileIsKeptAsideAndTheDefaultsUsed) {
       "",                                                 // empty
       "[[\"a\", \"один\"], [], [], [], [], [], [], []]",  // no number for a version
   };
+  // Each damaged file keeps its own copy: "settings-i.isf.bad", then "….bad-2", ….
+  int number = 0;
   for (const std::string& bytes : cases) {
+    const std::string kept_as = toolkit::damaged_name("settings-i.isf", ++number);
     write_bytes(dir / "settings-i.isf", bytes);
     std::ostringstream console;
     const settings::WorkingDocument result =
         settings::read_working_settings_file("settings-i.isf", "1.7", "light", console);
     EXPECT_EQ(console.str(), "Запись настроек по-умолчанию прошла успешно!\n");
     EXPECT_EQ(result.document, settings::default_settings()) << bytes;
-    EXPECT_NE(result.problem.find("settings-i.isf.bad"), std::string::npos) << result.problem;
-    EXPECT_EQ(read_bytes(dir / "settings-i.isf.bad"), bytes);
+    EXPECT_NE(result.problem.find("«" + kept_as + "»"), std::string::npos) << result.problem;
     EXPECT_EQ(read_bytes(dir / "settings-i.isf"), fixture("settings-i-default.isf"));
   }
+  number = 0;
+  for (const std::string& bytes : cases)
+    EXPECT_EQ(read_bytes(dir / toolkit::damaged_name("settings-i.isf", ++number)), bytes);
 }
 
 // The documents that once half-loaded, stopped every start or ended the program.
@@ -348,6 +353,7 @@ TEST_F(WorkingFolder, BadInputDocumentsAreDamaged) {
     EXPECT_NE(working.problem.find("«settings-i.isf.bad»"), std::string::npos) << working.problem;
     EXPECT_EQ(working.document, settings::default_settings());
     EXPECT_EQ(read_bytes(dir / "settings-i.isf.bad"), bytes);
+    fs::remove(dir / "settings-i.isf.bad");
     EXPECT_EQ(read_bytes(dir / "settings-i.isf"), fixture("settings-i-default.isf"));
     // The next start reads the defaults without a word.
     EXPECT_EQ(settings::read_working_settings_file("settings-i.isf").problem, "");
