@@ -200,8 +200,7 @@ class TemplateRepair {
   const std::string& filename_maket() const { return filename_maket_; }
   const std::string& filename_maket_path() const { return filename_maket_path_; }
   const std::string& filename_maket_cut() const { return filename_maket_cut_; }
-  // maket_lb: "Макет: " + name while the question is open and without a stored template,
-  // "Макет квитанции: " + name (or "НЕ ВЫБРАН") when the step is done.
+  // maket_lb: "Макет: " + name (or "НЕ ВЫБРАН"), the caption the rest of the program writes.
   std::string label() const;
   bool show_cancel_icon() const;  // done with a template kept or chosen
 

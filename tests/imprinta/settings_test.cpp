@@ -602,7 +602,7 @@ TEST_F(WorkingFolder, Version17LoadsAndSavesBackByteForByte) {
   EXPECT_EQ(window.page.size_index, 2);
   EXPECT_EQ(window.page.orientation_index, 1);
   EXPECT_EQ(window.page.width, 500);
-  EXPECT_EQ(window.maket_label, "Макет квитанции: diplom.pdf");
+  EXPECT_EQ(window.maket_label, "Макет: diplom.pdf");
   EXPECT_EQ(window.maket_vopros, 1);
   EXPECT_EQ(window.cancel_icons, 1);
   EXPECT_EQ(window.text[1], "Диплом");
@@ -731,21 +731,21 @@ TEST_F(WorkingFolder, TemplateRepairPaths) {
       {{"no"},
        1,
        json::array({"Настройки 2-го раздела", true, "НЕ ВЫБРАН", "НЕ ВЫБРАН", "НЕ ВЫБРАН", 0, 0}),
-       "Макет квитанции: НЕ ВЫБРАН",
+       "Макет: НЕ ВЫБРАН",
        0,
        0,
        0},
       {{"yes", ""},
        2,
        json::array({"Настройки 2-го раздела", 0, "НЕ ВЫБРАН", "НЕ ВЫБРАН", "НЕ ВЫБРАН", 0, 0}),
-       "Макет квитанции: НЕ ВЫБРАН",
+       "Макет: НЕ ВЫБРАН",
        0,
        0,
        0},
       {{"yes", (fs::path("samples") / "new.pdf").string()},
        1,
        json::array({"Настройки 2-го раздела", true, "samples/new.pdf", "samples", "new.pdf", 148, 210}),
-       "Макет квитанции: new.pdf",
+       "Макет: new.pdf",
        1,
        1,
        1},
@@ -994,7 +994,7 @@ TEST_F(WorkingFolder, UnreadableTemplateIsLeftOutForTheRun) {
   window.raster_fails = true;
   const settings::LoadReport report = load_file(window, "settings-i.isf");
   EXPECT_EQ(window.scripted.count("error"), 1);
-  EXPECT_EQ(window.maket_label, "Макет квитанции: НЕ ВЫБРАН");
+  EXPECT_EQ(window.maket_label, "Макет: НЕ ВЫБРАН");
   EXPECT_EQ(window.maket_vopros, 0);
   EXPECT_EQ(window.cancel_icons, 0);
   EXPECT_FALSE(report.rewritten);  // the stored document still names the template
