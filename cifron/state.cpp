@@ -40,4 +40,9 @@ State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& conso
   }
 }
 
+State::~State() {
+  // A pending count rule must not run over a State that is gone.
+  if (!count_rule_after.empty()) interp.try_call({"after", "cancel", count_rule_after});
+}
+
 }  // namespace cifron

@@ -13,12 +13,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cifron/composition/production.hpp"
@@ -69,6 +71,7 @@ struct State {
   State(tk::Interp& interp, tk::Dialogs& dialogs, std::ostream& console);
   State(const State&) = delete;
   State& operator=(const State&) = delete;
+  ~State();
 
   tk::Interp& interp;
   toolkit::Busy busy;
@@ -143,6 +146,15 @@ struct State {
   tk::Widget duplicat_vopros_lb, total_duplicat_onX_lb, total_duplicat_onX_tf, total_duplicat_onY_lb,
       total_duplicat_onY_tf, enabled_checkbutton, lb_type_numeration, checkbutton_type_numeration, lb_group,
       checkbutton_group;
+  // The count rule after a change of the counts (options::watch_copy_counts): the texts of the
+  // two count entries, the counts the rule last ran on, and its pending run.
+  tk::Var copy_count_texts[2];
+  std::pair<std::string, std::string> counts_ruled;
+  std::string count_rule_after;    // the pending run's `after` id, "" when none
+  std::chrono::steady_clock::time_point count_rule_due;  // the counts have settled from then on
+  bool count_rule_forced = false;  // the pointer left an entry: it runs on unchanged counts too
+  bool counts_loaded = false;      // the pending counts were written by a settings load
+  int rules_running = 0;           // an option rule is being applied now
   // ---- section 6, repeats
   tk::Var number_copy_vopros;
   tk::Widget number_copy_lb, number_copy_tf, enabled_checkbutton2;

@@ -4,6 +4,7 @@
 #include <tcl.h>
 #include <tk.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <utility>
 
@@ -61,6 +62,8 @@ HotKeyBridge::~HotKeyBridge() {
 }
 
 bool HotKeyBridge::listen(std::ostream& console) {
+  if (const std::string notice = platform::wayland_hot_key_notice(std::getenv("WAYLAND_DISPLAY")); !notice.empty())
+    console << notice << std::endl;
   std::string display;
   if (interp_.has_tk() && !window_gone_) display = DisplayString(Tk_Display(Tk_MainWindow(interp_.raw())));
   listener_ = std::make_unique<platform::HotKeyListener>(

@@ -12,6 +12,7 @@
 // its copy row by row; the whole millimetres of `maketXmm` only tell whether a size is known.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,8 +141,10 @@ int sheet_pixels(int mm);
 // an earlier one, and what falls outside the picture is cut. The copies stand in the cell or
 // the grouped layout in whole pixels, the margins truncated toward zero at every use. Throws
 // std::invalid_argument for a count below 1 or an empty raster, doc::PdfError for a sheet
-// whose picture cannot be made.
-doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout);
+// whose picture cannot be made. With a console, each row of copies writes "вертикаль" and each
+// copy pasted "горизонталь"; copies wholly outside the picture are not pasted and write none.
+doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout,
+                       std::ostream* console = nullptr);
 
 // Reads kTemplateRasterFile, builds its sheet_image and writes it to kSheetImageFile
 // (temporary file and rename), both resolved in the working folder. Throws as sheet_image

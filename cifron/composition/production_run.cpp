@@ -224,12 +224,18 @@ class Run {
     for (long long d = 0; d < G; ++d) {
       for (long long k = 0; k < v_.number_copy; ++k) {
         start_page(pdf);
+        // Without the series each cell says its number on the console, on the first sheet only:
+        // a line per cell would slow a run of many sheets.
+        const bool cell_lines = !v_.seriya && d == 0 && k == 0;
+        std::string lines;
         for (long long p = 0; p < P; ++p) {
           const std::size_t cell = static_cast<std::size_t>(p);
-          text_cell(pdf, number_text(cell_number(order, v_.first_number, G, P, d, p), v_.total_digits),
-                    number_points[cell].x, number_points[cell].y);
+          const std::string number = number_text(cell_number(order, v_.first_number, G, P, d, p), v_.total_digits);
+          text_cell(pdf, number, number_points[cell].x, number_points[cell].y);
           if (v_.seriya) text_cell(pdf, v_.seriya_name, series_points[cell].x, series_points[cell].y);
+          if (cell_lines) lines += number + " номер в момент записи\n";
         }
+        if (cell_lines) console() << lines << std::flush;
         if (!marks.empty()) draw_crop_marks(pdf, marks);
         if (sample_) return;  // the preview holds the first sheet
       }
@@ -239,6 +245,9 @@ class Run {
   // ------------------------------------------------------------ output and the end
 
   void output(doc::PdfWriter& pdf) {
+    // The sheet layout with the series tells its mode, its template option and its result.
+    const bool told = v_.duplicat && v_.seriya;
+    if (told) console() << in_.mode << std::endl;
     if (sample_) {
       console() << "Создан превью" << std::endl;
       out_.file_name = platform::resolve(kSampleFile);
@@ -247,6 +256,7 @@ class Run {
       return;
     }
     const fs::path result = result_path();
+    if (told) console() << in_.maket_vopros << std::endl;
     if (in_.maket_vopros == kYes) {
       out_.file_name = platform::resolve(kNumbersFile);
       pdf.output(out_.file_name.string());
@@ -256,6 +266,7 @@ class Run {
       pdf.output(result.string());
     }
     out_.file_name = result;
+    if (told) console() << result_file_name(v_.first_number, end_) << std::endl;
     end_of_print();
   }
 
@@ -308,7 +319,8 @@ class Run {
     if (!memory.sheet_picture || key != memory.sheet_key || !fs::is_regular_file(file)) {
       memory.sheet_picture.reset();
       memory.sheet_key.clear();
-      auto picture = std::make_shared<const doc::Image>(sheet_image(*copy, v_.sheet, v_.nX, v_.nY, layout));
+      auto picture =
+          std::make_shared<const doc::Image>(sheet_image(*copy, v_.sheet, v_.nX, v_.nY, layout, &console()));
       picture->save_png(file.string());
       memory.sheet_picture = std::move(picture);
       memory.sheet_key = key;

@@ -83,9 +83,10 @@ std::string check_document(const nlohmann::json& document);
 // when it cannot be read, is not JSON or fails the check; nothing else changes.
 nlohmann::json read_settings_file(const std::string& path);
 
-// Reads the working file; a damaged or missing one is renamed to path + ".bad" and the
-// defaults are written in its place and used, with `problem` saying so for an "Ошибка" box. A
-// folder, a pipe or a device of that name stays: the defaults are used, `problem` says why.
+// Reads the working file; a damaged or missing one is renamed to the first free of
+// path + ".bad", ".bad-2", … and the defaults are written in its place and used, with `problem`
+// saying so for an "Ошибка" box. A folder, a pipe or a device of that name stays: the
+// defaults are used, `problem` says why.
 toolkit::WorkingDocument read_working_settings_file(const std::string& path = std::string(kWorkingFile),
                                                     std::string_view version = kProgramVersion,
                                                     std::string_view setup_mode = kDefaultSetupMode,

@@ -146,6 +146,7 @@ void apply_plan(State& state, const LoadPlan& plan) {
   s.crop_vopros.set(plan.crop_vopros);
   set_plain_state(s.lb_crop, plan.crop_normal);
   set_themed_state(s.checkbutton_crop, plan.crop_normal);
+  options::copy_counts_loaded(state);
 
   toolkit::replace_paper_size_ico(s.shared, s.page_size_frame, s.page_orientation_combobox);
   if (plan.cancel_icon) {

@@ -685,4 +685,65 @@ TEST_F(Run, APreviewLeavesThePictureOutOfThePdfAndSaysWhereItGoes) {
   EXPECT_TRUE(fs::is_regular_file(makets));
 }
 
+// The console lines the sheet layouts write: every line the run writes, in order, without the
+// lines of the steps before the layout.
+TEST_F(Run, TheSheetLayoutsTellTheirCellsTheirSheetPictureAndTheirResult) {
+  const auto lines_from = [&](const std::string& first) {
+    std::vector<std::string> lines;
+    std::istringstream text(console.str());
+    bool on = false;
+    for (std::string line; std::getline(text, line);) {
+      on = on || line == first;
+      if (on) lines.push_back(line);
+    }
+    return lines;
+  };
+  in.duplicat_vopros = "да";
+  in.total_duplicat_onX = "2";
+  in.total_duplicat_onY = "1";
+  in.first_number = "1";
+  in.end_number = "6";
+
+  // Without the series: one line per cell of the first sheet only, then the print's end.
+  console.str("");
+  ASSERT_TRUE(run().finished);
+  EXPECT_EQ(lines_from("Работает 5 или 6 вариант печати"),
+            (std::vector<std::string>{"Работает 5 или 6 вариант печати", "000001 номер в момент записи",
+                                      "000004 номер в момент записи"}));
+
+  // With the series: the mode, the template option before its test, the result after writing.
+  in.seriya_vopros = "да";
+  in.seriya_name = "АБ";
+  for (const char* maket_vopros : {"нет", "да"}) {
+    SCOPED_TRACE(maket_vopros);
+    if (std::string(maket_vopros) == "да") choose_template();
+    in.maket_vopros = maket_vopros;
+    console.str("");
+    ASSERT_TRUE(run().finished);
+    EXPECT_EQ(lines_from("Работает 7 или 8 вариант печати"),
+              (std::vector<std::string>{"Работает 7 или 8 вариант печати", "print", maket_vopros,
+                                        "pdf\\Numbers-1-6.pdf"}));
+  }
+
+  // A whole-sheet preview with a template: a row writes "вертикаль", each copy "горизонталь",
+  // when the sheet picture is made; the preview's end writes the mode first.
+  in.mode = "sample";
+  in.total_duplicat_onY = "3";
+  console.str("");
+  ASSERT_TRUE(run().finished);
+  const std::vector<std::string> three_rows = {"вертикаль",   "горизонталь", "горизонталь", "вертикаль",
+                                               "горизонталь", "горизонталь", "вертикаль",   "горизонталь",
+                                               "горизонталь"};
+  const std::vector<std::string> from_rows = lines_from("вертикаль");
+  EXPECT_EQ(std::vector<std::string>(from_rows.begin(), from_rows.begin() + std::min<std::size_t>(9, from_rows.size())),
+            three_rows);
+  EXPECT_EQ(std::count(from_rows.begin(), from_rows.end(), "горизонталь"), 6);
+  EXPECT_EQ(lines_from("Работает 7 или 8 вариант печати"),
+            (std::vector<std::string>{"Работает 7 или 8 вариант печати", "sample", "Создан превью"}));
+  // The picture made already is not made again, and tells nothing.
+  console.str("");
+  ASSERT_TRUE(run().finished);
+  EXPECT_TRUE(lines_from("вертикаль").empty());
+}
+
 }  // namespace

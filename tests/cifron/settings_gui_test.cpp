@@ -317,6 +317,36 @@ TEST_F(CifronSettings, UserSaveAndLoadAndTheirCancelledDialogs) {
   EXPECT_EQ(dialogs_.shown.size(), 1u);
 }
 
+TEST_F(CifronSettings, ATemplateChosenForTheMissingOneThatCannotBeReadLeavesTheOldOneNamed) {
+  use_working("settings-c-template.csf");
+  const std::string before = read_bytes(working());
+  fs::create_directories(dir_ / "smples");
+  const std::string broken = (dir_ / "smples" / "broken.pdf").string();
+  write_bytes(broken, "%PDF-1.4\nэто не PDF");
+  dialogs_.answer("yes");
+  dialogs_.answer(broken);
+  start();
+  auto& s = state();
+  ASSERT_EQ(dialogs_.count("error"), 1);
+  const std::string message = dialogs_.last().message;
+  EXPECT_EQ(message.find("Выбранный макет «" + broken + "» не удалось прочитать"), 0u) << message;
+  EXPECT_NE(message.find("в файле настроек по-прежнему указан прежний макет «smples/maket.pdf»"), std::string::npos)
+      << message;
+  EXPECT_EQ(message.find("он остался"), std::string::npos) << message;
+  // What the box says: the document still names the old template, so the next start asks again.
+  EXPECT_EQ(read_bytes(working()), before);
+  EXPECT_EQ(s.filename_maket, "НЕ ВЫБРАН");
+  EXPECT_EQ(s.maket_lb.cget("-text"), "Макет квитанции: НЕ ВЫБРАН");
+  EXPECT_FALSE(cancel_icon_shown());
+  TearDown();
+  SetUp();
+  dialogs_.shown.clear();
+  use_working("settings-c-template.csf");
+  start();
+  ASSERT_GE(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].title, "ВНИМАНИЕ: Файл макета не найден");
+}
+
 TEST_F(CifronSettings, AUserLoadWithoutTemplateRemovesTheCancelIcon) {
   make_template();
   use_working("settings-c-template.csf");
