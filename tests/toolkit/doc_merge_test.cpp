@@ -463,3 +463,20 @@ TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
 }
 
 }  // namespace
+
+TEST(PdfMergeProbe, Probe) {
+  doc_test::ScratchDir dir;
+  write_text_layer(dir.file("text.pdf"), 2);
+  for (const char* name : {"template_bad_deflate_content.pdf", "template_damaged_trailer.pdf", "template_box_negative.pdf"}) {
+    const std::string path = std::string(TEST_FIXTURES_DIR) + "/bad-input/" + name;
+    try {
+      doc::PdfSource s(path);
+      auto b = s.boxes(0);
+      printf("%s media %g %g %g %g\n", name, b.media.left, b.media.bottom, b.media.right, b.media.top);
+      doc::merge_under_template(dir.file("text.pdf"), s, 0, 595, 841, 0, 0, dir.file("r.pdf"));
+      printf("merged\n");
+      doc::PdfAssembly a; a.add_blank_page(595, 841); a.place_page(0, s, 0, 0, 0); a.write(dir.file("a.pdf"));
+      printf("assembled\n");
+    } catch (const std::exception& e) { printf("%s: %s\n", name, e.what()); }
+  }
+}

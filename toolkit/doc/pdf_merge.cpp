@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <utility>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -44,7 +45,7 @@ std::optional<PdfBox> read_box(QPDFObjectHandle box) {
   out.bottom = v[1];
   out.right = v[2];
   out.top = v[3];
-  return out;
+  return normalised(out);
 }
 
 QPDFObjectHandle box_array(double left, double bottom, double right, double top) {
@@ -122,6 +123,18 @@ std::string unreadable(const std::string& path) {
   return "Файл " + detail::quoted(path) + " не читается как PDF: он повреждён или это не PDF.";
 }
 
+// The page's content is unpacked only when a result is written, by which time the failure
+// could no longer name the file it came from; so it is unpacked once here, before the page is
+// placed anywhere.
+void check_content(QPDFPageObjectHelper page, const std::string& path) {
+  try {
+    for (auto& stream : page.getPageContents()) (void)stream.getStreamData(qpdf_dl_generalized);
+  } catch (const std::exception&) {
+    throw PdfError("Файл " + detail::quoted(path) +
+                   " не читается: исходный файл PDF повреждён (содержимое страницы не распаковывается).");
+  }
+}
+
 // The boxes as the file has them, not turned.
 PageBoxes boxes_of(QPDFPageObjectHelper page, const std::string& path) {
   PageBoxes out;
@@ -180,6 +193,18 @@ std::string higher_version(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+PdfBox normalised(PdfBox box) {
+  if (box.left > box.right) {
+    std::swap(box.left, box.right);
+    std::swap(box.written[0], box.written[2]);
+  }
+  if (box.bottom > box.top) {
+    std::swap(box.bottom, box.top);
+    std::swap(box.written[1], box.written[3]);
+  }
+  return box;
+}
+
 struct PdfSource::Impl {
   std::string path;
   std::string bytes;  // the file's content when it is read from memory
@@ -206,6 +231,7 @@ struct PdfSource::Impl {
       }
       auto page_helper = page(index);
       const PageBoxes boxes = boxes_of(page_helper, path);
+      check_content(page_helper, path);
       auto made = page_helper.getFormXObjectForPage(false);
       made.getDict().replaceKey("/BBox",
                                 box_array(boxes.crop.left, boxes.crop.bottom, boxes.crop.right, boxes.crop.top));
