@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int k = 0; k < imprinta::kMaxVariableColumns; ++k) {
     input.blocks[std::size_t(4 + k)].y_mm = std::to_string(50 + 10 * k);
-    input.blocks[std::size_t(4 + k)].align = k % 2 == 0 ? "C" : "L";
+    input.blocks[std::size_t(4 + k)].align = std::string(1, k % 2 == 0 ? 'C' : 'L');
   }
   input.filename_maket = template_pdf();
   const fs::path result = folder / "pdf" / "Imprinted.pdf";
