@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -40,10 +38,7 @@ constexpr const char* kEarlier = "an earlier result\n";
   std::abort();
 }
 
-std::string bytes_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fuzzing::bytes_of;
 
 // The program's own services, without a window: the raster, the correction and the gluing as
 // the print uses them; the settings are not saved.

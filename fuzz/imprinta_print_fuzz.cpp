@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -34,10 +32,7 @@ constexpr std::size_t kMostBytes = 2u << 20;
   std::abort();
 }
 
-std::string bytes_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fuzzing::bytes_of;
 
 // A template of a fractional size, written once.
 const std::string& template_pdf() {

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,10 +27,7 @@ namespace fs = std::filesystem;
   std::abort();
 }
 
-std::string bytes_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using fuzzing::bytes_of;
 
 // The copies a working file was kept aside under ("name.bad" and any numbered one after it).
 std::vector<fs::path> kept_aside(const fs::path& working) {
