@@ -122,6 +122,9 @@ struct State {
   std::string page_orientation;  // "P" or "L" once the settings are loaded
   std::string filename_maket = kNotChosen;
   std::optional<std::string> filename_maket_path, filename_maket_cut;
+  // Section 1 as the loaded document had it, while its template could not be drawn: every
+  // save writes it back unchanged until the user chooses a template or removes it.
+  std::optional<nlohmann::json> kept_template_section;
   // The template's bleed as the last raster measured it (refresh_maket_img): points, pixels
   // (console only) and millimetres to one decimal; its media box in exact millimetres, and
   // where its trim box lies inside it (the cut the crop marks show).

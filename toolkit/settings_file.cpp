@@ -55,6 +55,13 @@ void write_settings_file(const std::string& path, const json& document) {
     throw tk::UserError(write_failure(path, std::string("документ нельзя записать (") + error.what() + ")"));
   }
   const std::filesystem::path target = platform::resolve(path);
+  // A pipe or a device of that name is not the settings file: the start said that changes are
+  // not saved while it stands there, and a rename would put a file in its place. (A folder
+  // refuses the rename itself, which names it.)
+  struct stat present {};
+  if (::stat(target.c_str(), &present) == 0 && !S_ISREG(present.st_mode) && !S_ISDIR(present.st_mode)) {
+    throw tk::UserError(write_failure(path, "на этом месте не обычный файл, а канал или устройство"));
+  }
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   std::string temporary_name = target.filename().string();
   temporary_name.insert(0, 1, '.');

@@ -278,7 +278,7 @@ class Run {
       cx_.services.save_settings(end_);
     } catch (const std::exception& error) {
       // The result is written; only the settings document is behind.
-      dialogs().error("Ошибка", std::string("Файл PDF создан, но не удалось сохранить настройки: ") + error.what());
+      dialogs().error("Ошибка", toolkit::kSettingsNotSavedMessage + std::string(error.what()));
     }
     if (in_.maket_vopros == kYes) {
       std::error_code error;

@@ -27,7 +27,7 @@ long long from_one(const char* caption, const std::string& value) {
 }
 
 double decimal(const char* caption, const std::string& value) {
-  return entry_decimal(kRunWording, caption, value, kDecimal);
+  return entry_position(kRunWording, caption, value, kDecimal);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ long long whole(const char* caption, const std::string& value) {
 }
 
 double decimal(const char* caption, const std::string& value) {
-  return composition::entry_decimal(kPreviewWording, caption, value, "Нужно число, вместо запятой точка");
+  return composition::entry_position(kPreviewWording, caption, value, "Нужно число, вместо запятой точка");
 }
 
 TemplatePreviewInput preview_input(const State& state) {

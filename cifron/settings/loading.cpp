@@ -163,6 +163,7 @@ LoadPlan plan_load(json document, const std::string& file_settings, LoadServices
   const double version = version_number(plan.settings_version).value_or(0);
 
   const bool left_out = plan_template(plan, all[1], services);
+  if (left_out) plan.kept_template_section = all[1];
   plan_font(plan, all[2], version, services);
 
   const json& series = all[3];

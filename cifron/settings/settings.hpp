@@ -178,6 +178,9 @@ struct LoadPlan {
   std::string maket_lb;      // "Макет квитанции: " + file name or "НЕ ВЫБРАН"
   bool cancel_icon = false;  // true: show it (replacing one shown); false: remove one shown
   bool template_chosen() const { return filename_maket != kNotChosen; }
+  // Section 1 as the document has it, when its template was left out because it could not be
+  // drawn: saves keep it until the user chooses or removes a template.
+  std::optional<nlohmann::json> kept_template_section;
 
   // Section 2, the font (font_name_combobox shows font_name; font_color_canvas gets the HEX colour).
   std::string font_name, font_path, font_color_HEX, font_color_RGB;
@@ -241,6 +244,9 @@ struct SettingsSnapshot {
   std::string number_copy_vopros{kNo}, number_copy;
   std::string page_size{"А4"}, page_sizeX, page_sizeY, page_orientation{"Портретная"};  // combobox texts
   std::string setup_mode{kDefaultSetupMode}, mode_preview{kModeTemplateOnly}, crop_vopros{kNo};
+  // Section 1 to write as it stands instead of the template values above (a stored template
+  // the load could not draw, kept for the next start).
+  std::optional<nlohmann::json> kept_template_section;
 };
 
 // The document read_and_save_all_settings builds: sections of 2, 7, 6, 5, 6, 6, 3, 5 and 4

@@ -78,6 +78,7 @@ void apply_plan(State& state, const LoadPlan& plan) {
   s.filename_maket = plan.filename_maket;
   s.filename_maket_cut = plan.filename_maket_cut;
   if (plan.filename_maket_path) s.filename_maket_path = plan.filename_maket_path;
+  s.kept_template_section = plan.kept_template_section;
   s.maketXmm = static_cast<int>(plan.maketXmm);
   s.maketYmm = static_cast<int>(plan.maketYmm);
   s.maket_vopros.set(plan.maket_vopros);
@@ -178,6 +179,7 @@ SettingsSnapshot window_snapshot(State& state) {
   values.filename_maket = s.filename_maket;
   values.maketXmm = s.maketXmm;
   values.maketYmm = s.maketYmm;
+  values.kept_template_section = s.kept_template_section;
   values.font_name = s.font_name;
   values.font_size = text_of(s.font_size_tf);
   values.font_color_RGB = s.font_color_RGB;

@@ -1,6 +1,6 @@
 // The preview refresh: the production run in sample mode writes the page's texts to
-// data/sample_p.pdf; the page is drawn at 300 dpi over the template raster (centred, maketXmm
-// wide, as the preview page places it) and written to data/sample_p.png, and drawn once more at
+// data/sample_p.pdf; the page is drawn at 300 dpi over the template raster (where and as large
+// as the merge puts the template page) and written to data/sample_p.png, and drawn once more at
 // the shown size for the preview area. The template is laid under the texts in the picture
 // instead of inside the PDF: embedding a 300-dpi raster and decoding it again at every refresh
 // took over a second, and the picture is the same.
@@ -10,12 +10,14 @@
 // part that falls on the shown sheet is scaled, so a tiny sheet under a large template costs
 // no more than any other.
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/production/production.hpp"
 #include "toolkit/doc/image.hpp"
+#include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -30,6 +32,9 @@ struct PreviewCache {
   std::string key;  // data/maket_p.png's path, size and time when it was read
   doc::Image maket;
   toolkit::ShownPart maket_shown;
+  // Page 1's media box, read with the picture: the preview puts the picture where the merge
+  // puts the page. None when the template cannot be read now (the print will say why).
+  std::optional<doc::PdfBox> media;
 };
 
 namespace {
@@ -51,6 +56,11 @@ PreviewCache& template_picture(State& state) {
       PreviewCache fresh;
       fresh.maket = doc::Image::load_png(file.string());
       fresh.key = key;
+      try {
+        fresh.media = doc::PdfSource(platform::resolve(state.filename_maket).string()).boxes(0).media;
+      } catch (const doc::PdfError&) {
+        fresh.media.reset();
+      }
       cache = std::move(fresh);
     } catch (const doc::PdfError& error) {
       cache = PreviewCache{};
@@ -101,7 +111,12 @@ void draw_preview(State& state) {
   doc::Image shown;
   try {
     doc::PicturePlacement placement;
-    if (cache != nullptr) {
+    if (cache != nullptr && cache->media) {
+      const doc::PdfBox& m = *cache->media;
+      const PreviewPlacementPt at =
+          template_preview_placement(sheet->width, sheet->height, m.left, m.bottom, m.right, m.top);
+      placement = {at.x, at.y, at.width, at.height};
+    } else if (cache != nullptr) {
       const double width_mm =
           state.maketXmm > 0 ? state.maketXmm : toolkit::raster_mm(cache->maket.width(), kRasterDpi);
       const double height_mm = width_mm * cache->maket.height() / cache->maket.width();

@@ -20,10 +20,21 @@ namespace {
 // The result as the opener takes a stored path.
 constexpr const char* kResultFile = "pdf\\Imprinted.pdf";
 
+// The settings saved before the run. A save that fails does not stop the print: the result
+// is still made, and the box after it says the settings were not saved (`not_saved`, the cause).
+void save_before_the_run(State& state, std::string& not_saved) {
+  try {
+    settings::read_and_save_all_settings(state, state.file_settings);
+  } catch (const tk::UserError& error) {
+    state.console << error.what() << std::endl;
+    not_saved = error.what();
+  }
+}
+
 // Reads the list again when its file changed since it was read. The rows on screen are
 // saved first: the read rebuilds them from the settings document, which otherwise would
 // hold the rows as they were at the last save, not as the user has set them since.
-void refresh_list_if_changed(State& state) {
+void refresh_list_if_changed(State& state, std::string& not_saved) {
   if (state.filename_csv == kNotChosen) return;
   const std::string path = platform::resolve(state.filename_csv).string();
   if (!list_file_changed(path, state.modify_time_csv)) {
@@ -32,7 +43,7 @@ void refresh_list_if_changed(State& state) {
   }
   state.console << "Дата НЕ соответствует, файл CSV изменен" << std::endl;
   // A list file that has gone cannot be timed for the save; the read names it instead.
-  if (file_modify_time(path)) settings::read_and_save_all_settings(state, state.file_settings);
+  if (file_modify_time(path)) save_before_the_run(state, not_saved);
   read_csv(state, state.filename_csv);
 }
 
@@ -46,10 +57,17 @@ void print(State& state) {
   std::optional<toolkit::LoadingScreen> screen(std::in_place, state.shared, toolkit::kPrintLoadingText);
   state.interp.update_idletasks();  // the screen is painted before the work starts
   check_result_file();
-  refresh_list_if_changed(state);
-  settings::read_and_save_all_settings(state, state.file_settings);
+  std::string not_saved;
+  refresh_list_if_changed(state, not_saved);
+  save_before_the_run(state, not_saved);
 
-  const ProductionResult result = print_pdf(production_snapshot(state, "print"), state.console);
+  ProductionResult result;
+  try {
+    result = print_pdf(production_snapshot(state, "print"), state.console);
+  } catch (const tk::UserError& error) {
+    if (not_saved.empty()) throw;
+    throw tk::UserError(error.title, std::string(error.what()) + "\n\nНастройки тоже не удалось сохранить: " + not_saved);
+  }
   state.console.flush();
   if (result.last_split) {
     state.first_line_csv = *result.last_split;
@@ -58,6 +76,7 @@ void print(State& state) {
   screen.reset();
   state.dialogs.info("Инфо", toolkit::kPrintDoneMessage);
   if (!platform::opener().open(kResultFile)) state.dialogs.info("Инфо", toolkit::no_pdf_viewer_message(result.output));
+  if (!not_saved.empty()) state.dialogs.error("Ошибка", toolkit::kSettingsNotSavedMessage + not_saved);
 }
 
 }  // namespace

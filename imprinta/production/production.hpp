@@ -193,6 +193,16 @@ struct SheetPlacement {
 // media box ends at (template_right, template_top) points.
 SheetPlacement template_placement(int width_mm, int height_mm, double template_right, double template_top);
 
+// Where the preview draws the template raster so that it stands where and as large as the
+// merge puts the page: the media box's corner at (tabX + left, tabY + bottom) points on the
+// sheet, the box's exact size; given in points from the top-left corner of the W x H mm page
+// the texts are laid on (the text page, merged at the sheet's lower-left corner).
+struct PreviewPlacementPt {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+PreviewPlacementPt template_preview_placement(int width_mm, int height_mm, double left, double bottom, double right,
+                                              double top);
+
 // Lays every page of `text_layer` over page 1 of `template_pdf`, centred on a blank W x H mm
 // sheet, and writes `result` (skleyka_pdf). Changes only `result`; throws tk::UserError when
 // the template or the text layer cannot be read or the result cannot be written.

@@ -510,6 +510,18 @@ TEST_F(Run, AFieldWithoutAFittingNumberIsNamedInAPrintAndOnlyOnTheConsoleInAPrev
        "Не заполнено поле «Расстояние от верхнего края листа до СЕРИИ по оси Y (мм)».\n"
        "Введите число, вместо запятой используйте точку" +
            again},
+      // Beyond the largest sheet a position lies off every page: the same answer.
+      {[](cc::RunInput& i) { i.number_posX = "1e308"; },
+       "В поле «Расстояние от левого края листа до НОМЕРА по оси Х (мм)» записано «1e308».\n"
+       "Введите число, вместо запятой используйте точку" +
+           again},
+      {[](cc::RunInput& i) {
+         i.seriya_vopros = "да";
+         i.seriya_posY = "-5080.01";
+       },
+       "В поле «Расстояние от верхнего края листа до СЕРИИ по оси Y (мм)» записано «-5080.01».\n"
+       "Введите число, вместо запятой используйте точку" +
+           again},
       {[](cc::RunInput& i) { i.page_sizeX = ""; },
        "Ширина листа не указана. Укажите размер листа целым числом миллиметров от 1 до 5080."},
       {[](cc::RunInput& i) { i.page_sizeY = "6000"; },

@@ -470,4 +470,42 @@ TEST_F(ListAndPrint, ResultThatNoProgramOpensIsNamedInAnInfoBox) {
   EXPECT_EQ(page_texts(result()).size(), 1u);
 }
 
+// A settings file that is a folder or a pipe: the start says changes are not saved, and so it
+// is; the print still makes its result, and its box says the settings could not be saved.
+TEST_F(ListAndPrint, APrintWhileTheSettingsFileIsNoFileMakesTheResultAndSaysSo) {
+  for (const char* kind : {"folder", "pipe"}) {
+    SCOPED_TRACE(kind);
+    state_.reset();
+    interp_.reset();
+    fs::remove_all(settings_file());
+    if (std::string(kind) == "folder") {
+      fs::create_directory(settings_file());
+    } else {
+      ASSERT_EQ(::mkfifo(settings_file().c_str(), 0600), 0);
+    }
+    dialogs_.shown.clear();
+    start();
+    ASSERT_EQ(boxes("error"), 1);
+    EXPECT_NE(dialogs_.last().message.find("изменения настроек не сохранятся"), std::string::npos)
+        << dialogs_.last().message;
+    choose(write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nПетрова;Анна;2Б\n"));
+    fs::remove(result());
+    dialogs_.shown.clear();
+    opener_->opened.clear();
+    print();
+    ASSERT_EQ(page_texts(result()).size(), 2u);
+    ASSERT_EQ(dialogs_.shown.size(), 2u);
+    EXPECT_EQ(dialogs_.shown[0].message, toolkit::kPrintDoneMessage);
+    EXPECT_EQ(dialogs_.shown[1].kind, "error");
+    EXPECT_EQ(dialogs_.shown[1].message.rfind(toolkit::kSettingsNotSavedMessage, 0), 0u) << dialogs_.shown[1].message;
+    EXPECT_NE(dialogs_.shown[1].message.find("settings-i.isf"), std::string::npos) << dialogs_.shown[1].message;
+    EXPECT_EQ(opener_->opened, std::vector<std::string>{"pdf\\Imprinted.pdf"});
+    EXPECT_FALSE(loading_screen_up());
+    // Nothing was put in its place.
+    EXPECT_EQ(fs::is_directory(settings_file()), std::string(kind) == "folder");
+    EXPECT_EQ(fs::is_fifo(settings_file()), std::string(kind) == "pipe");
+  }
+  fs::remove_all(settings_file());
+}
+
 }  // namespace

@@ -880,6 +880,10 @@ TEST(PrintPdf, BadInputStopsTheRunAndKeepsTheOldResult) {
       {"bad Y", [](ProductionInput& in, const WorkingFolder&) { in.blocks[5].y_mm = "1,5"; },
        "Позиция Y переменного текста 2 «1,5»"},
       {"infinite Y", [](ProductionInput& in, const WorkingFolder&) { in.blocks[0].y_mm = "inf"; }, "«inf»"},
+      {"X beyond the largest sheet", [](ProductionInput& in, const WorkingFolder&) { in.blocks[2].x_mm = "1e308"; },
+       "Позиция X постоянного текста 3 «1e308» лежит за краем любого листа"},
+      {"Y beyond the largest sheet", [](ProductionInput& in, const WorkingFolder&) { in.blocks[6].y_mm = "-5081"; },
+       "Позиция Y переменного текста 3 «-5081» лежит за краем любого листа"},
       {"empty height", [](ProductionInput& in, const WorkingFolder&) { in.font_list[2].height = ""; },
        "Высота шрифта постоянного текста 3"},
       {"zero height", [](ProductionInput& in, const WorkingFolder&) { in.font_list[4].height = "0"; },
@@ -914,6 +918,20 @@ TEST(PrintPdf, BadInputStopsTheRunAndKeepsTheOldResult) {
          in.filename_maket = (f / "maket.pdf").string();
        },
        "файл макета"},
+      {"template whose content does not unpack",
+       [](ProductionInput& in, const WorkingFolder& f) {
+         fs::copy_file(std::string(TEST_FIXTURES_DIR) + "/bad-input/template_bad_deflate_content.pdf", f / "maket.pdf");
+         in.maket_vopros = true;
+         in.filename_maket = (f / "maket.pdf").string();
+       },
+       "maket.pdf» не читается: исходный файл PDF повреждён"},
+      {"template with a damaged trailer",
+       [](ProductionInput& in, const WorkingFolder& f) {
+         fs::copy_file(std::string(TEST_FIXTURES_DIR) + "/bad-input/template_damaged_trailer.pdf", f / "maket.pdf");
+         in.maket_vopros = true;
+         in.filename_maket = (f / "maket.pdf").string();
+       },
+       "maket.pdf» не читается: исходный файл PDF повреждён"},
       {"option without template", [](ProductionInput& in, const WorkingFolder&) { in.maket_vopros = true; },
        "не выбрали файл макета"},
       {"result held",

@@ -75,6 +75,15 @@ TEST_F(SettingsFileFolder, TheReaderChecksBeforeItHandsTheDocumentOver) {
   EXPECT_EQ(working.document, json::array({0, 0}));
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.csf"));
   EXPECT_EQ(out.str(), "");
+  // As the start said: a save does not put a file in the pipe's place.
+  try {
+    toolkit::write_settings_file("pipe.csf", json::array({0, 0}));
+    ADD_FAILURE() << "written";
+  } catch (const tk::UserError& error) {
+    EXPECT_NE(std::string(error.what()).find("«pipe.csf»"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("не обычный файл"), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.csf"));
 }
 
 TEST_F(SettingsFileFolder, EveryDamagedWorkingFileIsKeptUnderItsOwnName) {
