@@ -47,6 +47,7 @@ void print(State& state) {
   state.interp.update_idletasks();  // the screen is painted before the work starts
   check_result_file();
   refresh_list_if_changed(state);
+  check_job_limits(production_snapshot(state, "print"));  // before the settings are saved
   settings::read_and_save_all_settings(state, state.file_settings);
 
   const ProductionResult result = print_pdf(production_snapshot(state, "print"), state.console);
