@@ -613,7 +613,9 @@ TEST_F(Run, JobsBeyondTheLimitsAreRefusedBeforeAnythingHappens) {
       const cc::RunResult result = run();
       const bool refused = in.mode == "print" || std::string(c.modes) == "both";
       EXPECT_EQ(result.finished, !refused);
-      if (refused) EXPECT_FALSE(result.raised_end_number) << "the entry keeps what was typed";
+      if (refused) {
+        EXPECT_FALSE(result.raised_end_number) << "the entry keeps what was typed";
+      }
       EXPECT_TRUE(services.saved.empty());
       EXPECT_TRUE(files_in("pdf").empty());
       if (in.mode == "print") {
