@@ -6,7 +6,8 @@
 // peak memory, size against the template's).
 //
 // Goals: numbers PDF < 2 s, < 3 s with the gluing, < 300 MB, < template + 1.5 KB a page;
-// one per page < 5 s; 10^6 pages one per page (the most a result holds) < 500 MB; the preview < 150 ms, < 600 ms when makets.png is made again.
+// one per page < 5 s; 10^6 pages one per page (the most a result holds) < 500 MB; the preview < 150 ms, < 600 ms when
+// makets.png is made again.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
