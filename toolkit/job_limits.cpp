@@ -47,6 +47,12 @@ std::uint64_t estimated_result_bytes(long long pages, std::uint64_t cells, std::
               template_bytes);
 }
 
+std::uint64_t file_bytes(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::uint64_t>(size);
+}
+
 std::string grouped_digits(unsigned long long n) {
   const std::string digits = std::to_string(n);
   std::string out;

@@ -31,6 +31,10 @@ inline constexpr std::uint64_t kCharacterBytes = 8;
 std::uint64_t estimated_result_bytes(long long pages, std::uint64_t cells, std::uint64_t characters,
                                      std::uint64_t template_bytes);
 
+// The size of the file at `path` (a template counted into the estimate); 0 when it cannot be
+// read, so that the template check of the run tells what is wrong with it.
+std::uint64_t file_bytes(const std::filesystem::path& path);
+
 // "10 000 000 000": the digits in groups of three, as the boxes print counts.
 std::string grouped_digits(unsigned long long n);
 // "7,5 ТБ", "120 ГБ", "640 МБ", "12 КБ", "900 байт": decimal units, one decimal below ten.

@@ -6,7 +6,6 @@
 #include <climits>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "cifron/composition/production.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -28,9 +27,7 @@ std::uint64_t saturated(std::uint64_t a, std::uint64_t b) {
 
 std::uint64_t template_file_bytes(const RunInput& in) {
   if (in.maket_vopros != "да" || in.filename_maket == "НЕ ВЫБРАН") return 0;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(platform::resolve(in.filename_maket), error);
-  return error ? 0 : static_cast<std::uint64_t>(size);
+  return toolkit::file_bytes(platform::resolve(in.filename_maket));
 }
 
 }  // namespace

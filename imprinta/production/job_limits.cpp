@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -17,9 +16,7 @@ constexpr const char* kNotChosen = "НЕ ВЫБРАН";
 
 std::uint64_t template_file_bytes(const ProductionInput& input) {
   if (!input.maket_vopros || input.filename_maket == kNotChosen) return 0;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(platform::resolve(input.filename_maket), error);
-  return error ? 0 : static_cast<std::uint64_t>(size);
+  return toolkit::file_bytes(platform::resolve(input.filename_maket));
 }
 
 }  // namespace
