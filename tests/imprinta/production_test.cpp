@@ -885,6 +885,8 @@ TEST(PrintPdf, BadInputStopsTheRunAndKeepsTheOldResult) {
        "Высота шрифта постоянного текста 3"},
       {"zero height", [](ProductionInput& in, const WorkingFolder&) { in.font_list[4].height = "0"; },
        "Высота шрифта переменного текста 1"},
+      {"height over the limit", [](ProductionInput& in, const WorkingFolder&) { in.font_list[4].height = "10001"; },
+       "«10001» не подходит: нужно целое число пунктов от 1 до 10000."},
       {"empty colour", [](ProductionInput& in, const WorkingFolder&) { in.font_list[0].color_rgb = ""; },
        "Цвет постоянного текста 1"},
       {"empty line height", [](ProductionInput& in, const WorkingFolder&) { in.font_list[3].line_height = ""; },
