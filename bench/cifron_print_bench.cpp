@@ -6,7 +6,8 @@
 // peak memory, size against the template's).
 //
 // Goals: numbers PDF < 2 s, < 3 s with the gluing, < 300 MB, < template + 1.5 KB a page;
-// one per page < 5 s; the preview < 150 ms, < 600 ms when makets.png is made again.
+// one per page < 5 s; 10^6 pages one per page (the most a result holds) < 500 MB; the preview < 150 ms, < 600 ms when
+// makets.png is made again.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -219,19 +220,20 @@ void BM_SheetsNumbersPdf(benchmark::State& state) {
 }
 
 void BM_OnePerPage(benchmark::State& state) {
+  const long long count = state.range(0);
   Folder folder;
-  cc::RunInput in = sheets_input(folder, 100000, false);
+  cc::RunInput in = sheets_input(folder, count, false);
   in.duplicat_vopros = "нет";
   in.seriya_vopros = "нет";
   in.crop_vopros = "нет";
   in.filename_maket = "НЕ ВЫБРАН";
   Made made;
   for (auto _ : state) {
-    made = print_in_child(folder, in, "Numbers-1-100000.pdf");
+    made = print_in_child(folder, in, "Numbers-1-" + std::to_string(count) + ".pdf");
     state.SetIterationTime(made.run.seconds);
     if (!made.run.ok) state.SkipWithError("the print failed");
   }
-  report(state, "100,000 pages of one number", made, 100000, 0);
+  report(state, std::to_string(count) + " pages of one number", made, static_cast<double>(count), 0);
 }
 
 // The preview of the first sheet: the run in sample mode, then page 1 drawn at 300 dpi over the
@@ -268,7 +270,7 @@ void BM_SampleSheet(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SheetsNumbersPdf)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OnePerPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePerPage)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

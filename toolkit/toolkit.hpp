@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "toolkit/platform/font_source.hpp"
+#include "toolkit/platform/instance_lock.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 
@@ -84,6 +85,9 @@ struct Shared {
   std::optional<std::string> actual_version_tavreks;
   std::optional<std::string> tavrek_changes;
   std::optional<std::string> video_URL;  // only an http(s) address is ever stored
+
+  // This copy's hold on the working folder; let go while the other program runs after a switch.
+  platform::InstanceLock instance_lock;
 };
 
 // ---- Tk set-up of both programs ----
@@ -278,8 +282,21 @@ void create_sample_paper(Shared& shared, const tk::Widget& img_blank_frame, cons
 // destroyed (no close handler, no sweep) and the call waits until it ends, so the event loop then
 // returns. When it cannot start, the window comes back, the console says why and an "Ошибка" box
 // names `program_name` ("Цифрон", "Импринтор"), the file and the reason.
+// This copy's lock is let go before the sibling starts (so that the sibling can switch back to
+// a new copy of this program), and taken again when the sibling cannot start.
 void switch_to_sibling(Shared& shared, tk::Dialogs& dialogs, const std::string& executable,
                        const std::string& program_name);
+
+// ---- One copy per working folder ----
+
+// The first step of a start: takes the working folder's lock `lock_name` ("imprinta",
+// "cifron"). When another running copy holds it, shows the box "Программа уже запущена."
+// naming `program_name`, touches no file and returns nullopt: the program then ends. A lock
+// that cannot be taken for another reason (a read-only disk) does not stop the start.
+std::optional<platform::InstanceLock> claim_working_folder(const std::string& lock_name,
+                                                           const std::string& program_name);
+// The text of that box.
+std::string already_running_message(const std::string& program_name);
 
 // ---- Font-cache sweep at exit ----
 

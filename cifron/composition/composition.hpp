@@ -86,6 +86,9 @@ std::string number_text(long long n, long long digits);
 // would otherwise make a text of billions of zeros at the next refresh; a thousand digits are
 // far wider than any sheet.
 inline constexpr long long kMaxTotalDigits = 1000;
+// The largest font size, in points: the height of the largest sheet (5080 mm). A taller
+// number could not stand on any sheet.
+inline constexpr long long kMaxFontSize = 14400;
 
 // Where a template of one page lies on a one-number page: the top-left corner of the template
 // centred on the sheet, ((W − width) / 2, (H − height) / 2) of the exact size, half

@@ -96,6 +96,7 @@ class Run {
       return;
     }
     v_ = read_run_values(in_);
+    check_job_limits(in_, v_);
     console() << in_.type_numeration_vopros << '\n' << "Ориентация страницы: " << in_.page_orientation << std::endl;
 
     chosen_ = in_.filename_maket != kNotChosen;

@@ -35,16 +35,17 @@ class WindowServices : public RunServices {
     try {
       preview_output::refresh_maket_img(state_, kDpi);
     } catch (const tk::UserError& error) {
-      throw tk::UserError(error.title, std::string("Не удалось подготовить макет квитанции к печати.\n") +
-                                           error.what());
+      throw tk::UserError(error.title,
+                          std::string("Не удалось подготовить макет квитанции к печати.\n") + error.what());
     }
     return {state_.maketXmm, state_.maket_width_mm, state_.maket_height_mm, state_.maket_trim};
   }
 
   // The text cells lose what the measuring font puts above and beside the letters.
   PointMm correction(const std::string& /*font_name*/, long long font_size, const std::string& text) override {
-    if (font_size < 1 || font_size > std::numeric_limits<int>::max())
-      throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1.");
+    if (font_size < 1 || font_size > kMaxFontSize)
+      throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1 до " +
+                          std::to_string(kMaxFontSize) + ".");
     const preview_output::Correction c = preview_output::correction_coordinate(
         platform::resolve(preview_output::kMeasuringFont).string(), static_cast<int>(font_size), text);
     return {c.x_mm, c.y_mm};

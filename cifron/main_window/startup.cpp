@@ -1,6 +1,8 @@
 // The start-up order of Cifron and the program entry.
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "cifron/main_window/app.hpp"
 #include "cifron/main_window/texts.hpp"
@@ -40,8 +42,7 @@ void update_check_and_video_icon(State& state) {
   const std::optional<std::string> page = toolkit::fetch_site_page(state.shared.web);
   toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::with_video, page);
   window_parts::build_video_icon(state);
-  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::without_video,
-                               page);
+  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::without_video, page);
 }
 
 }  // namespace
@@ -51,38 +52,42 @@ void start_up(State& state) {
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
       [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
-  parts::build_frame(state);                                                     // 1–9
-  toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);        // 10
-  parts::build_reader_and_imprinta_icons(state);                                 // 11
-  parts::build_picture_holders(state);                                           // 12
-  set_start_values(state);                                                       // 13
-  parts::build_template_section(state);                                          // 14
-  parts::build_number_rows(state);                                               // 15
-  parts::build_font_catalogue(state);                                            // 16
-  parts::build_font_rows_and_number_positions(state);                            // 17
-  parts::build_copies_and_repeat_sections(state);                                // 18
-  parts::build_series_section(state);                                            // 19
-  parts::build_page_section(state);                                              // 20
-  parts::build_series_check_box(state);                                          // 21
-  parts::build_crop_section(state);                                              // 22
-  parts::build_print_and_preview(state);                                         // 23
-  parts::build_preview_controls(state);                                          // 24
-  ensure_settings_file(state);                                                   // 25
-  parts::build_settings_icons(state);                                            // 26
-  settings::read_and_load_all_settings(state, state.file_settings);              // 27
-  apply_crop_marks_availability(state);                                          // 28
-  state.hot_keys.listen(state.console);                                          // 29
-  toolkit::bind_close_handler(state.shared);                                     // 30
-  update_check_and_video_icon(state);                                            // 31
-  preview_output::refresh_sample(state, state.font_name, state.font_path);       // 32
-  toolkit::clear_loading_window(state.shared);                                   // 33
+  parts::build_frame(state);                                                // 1–9
+  toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);   // 10
+  parts::build_reader_and_imprinta_icons(state);                            // 11
+  parts::build_picture_holders(state);                                      // 12
+  set_start_values(state);                                                  // 13
+  parts::build_template_section(state);                                     // 14
+  parts::build_number_rows(state);                                          // 15
+  parts::build_font_catalogue(state);                                       // 16
+  parts::build_font_rows_and_number_positions(state);                       // 17
+  parts::build_copies_and_repeat_sections(state);                           // 18
+  parts::build_series_section(state);                                       // 19
+  parts::build_page_section(state);                                         // 20
+  parts::build_series_check_box(state);                                     // 21
+  parts::build_crop_section(state);                                         // 22
+  parts::build_print_and_preview(state);                                    // 23
+  parts::build_preview_controls(state);                                     // 24
+  ensure_settings_file(state);                                              // 25
+  parts::build_settings_icons(state);                                       // 26
+  settings::read_and_load_all_settings(state, state.file_settings);         // 27
+  apply_crop_marks_availability(state);                                     // 28
+  state.hot_keys.listen(state.console);                                     // 29
+  toolkit::bind_close_handler(state.shared);                                // 30
+  update_check_and_video_icon(state);                                       // 31
+  preview_output::refresh_sample(state, state.font_name, state.font_path);  // 32
+  toolkit::clear_loading_window(state.shared);                              // 33
 }
 
 int run() {
+  // Before anything else: a second copy in this folder ends here, touching no file.
+  std::optional<platform::InstanceLock> lock = toolkit::claim_working_folder("cifron", "Цифрон");
+  if (!lock) return 1;
   try {
     tk::Interp interp(true, kAppName);
     tk::TkDialogs dialogs(interp);
     State state(interp, dialogs, std::cout);
+    state.shared.instance_lock = std::move(*lock);
     try {
       platform::ensure_dirs();
     } catch (const std::exception& error) {

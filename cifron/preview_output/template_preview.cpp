@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 constexpr composition::EntryWording kPreviewWording{"не заполнено поле ", "в поле ", " ", "."};
 
 long long whole(const char* caption, const std::string& value) {
-  return composition::entry_whole(kPreviewWording, caption, value, "Нужно целое число");
+  return composition::entry_whole(kPreviewWording, caption, value, "Нужно целое число не больше 18 цифр");
 }
 
 double decimal(const char* caption, const std::string& value) {
@@ -67,8 +67,9 @@ TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
   v.total_digits = composition::entry_whole(kPreviewWording, "Сколько знаков в номере включая нули", in.total_digits,
                                             "Нужно целое число от 0 до 1000", 0, composition::kMaxTotalDigits);
   // A size of 0 opens the measuring font at no pixels and draws nothing.
-  v.font_size = static_cast<int>(composition::entry_whole(kPreviewWording, "Высота НОМЕРА и СЕРИИ (pt)", in.font_size,
-                                                          "Нужно целое число от 1", 1, std::numeric_limits<int>::max()));
+  v.font_size =
+      static_cast<int>(composition::entry_whole(kPreviewWording, "Высота НОМЕРА и СЕРИИ (pt)", in.font_size,
+                                                "Нужно целое число от 1 до 14400", 1, composition::kMaxFontSize));
   v.number_posX = decimal("Расстояние от левого края листа до НОМЕРА по оси Х (мм)", in.number_posX);
   v.number_posY = decimal("Расстояние от верхнего края листа до НОМЕРА по оси Y (мм)", in.number_posY);
   // A switched-off series is not drawn, whatever its entries hold.

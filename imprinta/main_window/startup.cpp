@@ -1,5 +1,7 @@
 // The start-up order of Imprinta and the program entry.
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/main_window/neighbours.hpp"
@@ -58,10 +60,14 @@ void start_up(State& state) {
 }
 
 int run() {
+  // Before anything else: a second copy in this folder ends here, touching no file.
+  std::optional<platform::InstanceLock> lock = toolkit::claim_working_folder("imprinta", "Импринтор");
+  if (!lock) return 1;
   try {
     tk::Interp interp(true, kAppName);
     tk::TkDialogs dialogs(interp);
     State state(interp, dialogs, std::cout);
+    state.shared.instance_lock = std::move(*lock);
     try {
       platform::ensure_dirs();
     } catch (const std::exception& error) {

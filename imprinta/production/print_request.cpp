@@ -59,6 +59,7 @@ void print(State& state) {
   check_result_file();
   std::string not_saved;
   refresh_list_if_changed(state, not_saved);
+  check_job_limits(production_snapshot(state, "print"));  // before the settings are saved
   save_before_the_run(state, not_saved);
 
   ProductionResult result;

@@ -97,8 +97,7 @@ struct LongestValues {
 // For each column k = 1 to 5 with k ≤ column_count: the first value of the greatest length
 // (in characters) among the records' field k; empty text for the other columns. Writes the
 // console lines of the search to `console`; changes nothing else.
-LongestValues search_max_variable(const ListLines& list_csv, int total_people, int column_count,
-                                  std::ostream& console);
+LongestValues search_max_variable(const ListLines& list_csv, int total_people, int column_count, std::ostream& console);
 
 // ---------------------------------------------------------------------------------------------
 // Production run.
@@ -168,6 +167,13 @@ void check_template_choice(const ProductionInput& input);
 // written: kResultOpenMessage, or for a folder in its place or a read-only disk a message
 // naming the file and that cause.
 void check_result_file();
+
+// The pages a print of `input` writes: one per record the list holds, at least one.
+long long result_pages(const ProductionInput& input);
+// Throws tk::UserError ("Ошибка") when a print of `input` would exceed
+// toolkit::kMaxResultPages pages, or its estimated size (the template counted once) the free
+// space of pdf/ and data/. Reads the disks' free space only; writes nothing.
+void check_job_limits(const ProductionInput& input);
 
 // The production run (print_pdf). "sample": the first record's page (or the only page of a
 // list without records) with the template raster data/maket_p.png under the texts when a

@@ -120,7 +120,7 @@ void PageFiller::draw_block(int number, const std::string& text) {
   if (!size || *size <= 0 || *size > 10000) {
     throw tk::UserError("Высота шрифта " + block_name(number) + " " +
                         (font.height.empty() ? std::string("не указана") : quoted(font.height) + " не подходит") +
-                        ": нужно целое число пунктов больше нуля. Укажите "
+                        ": нужно целое число пунктов от 1 до 10000. Укажите "
                         "высоту в окне шрифта.");
   }
   pdf_.set_font(font.name, "", static_cast<double>(*size));

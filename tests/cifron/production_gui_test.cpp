@@ -263,3 +263,68 @@ TEST_F(PrintOverTheWindow, ATemplateThatCannotBeReadStopsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// first 999999999999999995, last 999999999999999999 on 3 x 3: filling the last sheet would
+// need the 19-digit 1000000000000000003. The print and the preview refuse it before the entry
+// or the settings file change.
+TEST_F(PrintOverTheWindow, ALastNumberThatWouldGrowBeyond18DigitsIsRefusedAsTheFixtureHoldsIt) {
+  state_.reset();
+  interp_.reset();
+  fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "bad-input" / "csf_18_digits_raised_to_19.csf", dir_ / "settings-c.csf",
+                fs::copy_options::overwrite_existing);
+  testing_support::make_cifron(interp_, state_, dialogs_, watched_, "http://127.0.0.1:9/");
+  cifron::start_up(*state_);
+  interp_->update();
+  ASSERT_EQ(state().end_number_tf.call("get"), "999999999999999999");
+  const std::string settings_bytes = testing_support::read_bytes(dir_ / "settings-c.csf");
+  const std::string expected = cifron::composition::raised_number_too_long_message(999999999999999999, 9);
+
+  dialogs_.shown.clear();
+  state().print_btn.call("invoke");
+  EXPECT_EQ(boxes(), std::vector<std::string>{"error Ошибка: " + expected});
+  EXPECT_EQ(state().end_number_tf.call("get"), "999999999999999999");
+  EXPECT_EQ(testing_support::read_bytes(dir_ / "settings-c.csf"), settings_bytes);
+  EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+  EXPECT_FALSE(loading_left());
+
+  // The preview says so on the console only, and keeps the entry too.
+  dialogs_.shown.clear();
+  const cifron::composition::RunResult preview =
+      cifron::composition::print_pdf(state(), "sample", state().font_name, state().font_path);
+  EXPECT_FALSE(preview.finished);
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(state().end_number_tf.call("get"), "999999999999999999");
+  EXPECT_EQ(testing_support::read_bytes(dir_ / "settings-c.csf"), settings_bytes);
+
+  // One number fewer on the sheet's last cell is printable: the count fits 18 digits.
+  type(state().end_number_tf, "999999999999999994");
+  type(state().first_number_tf, "999999999999999986");
+  dialogs_.shown.clear();
+  state().print_btn.call("invoke");
+  EXPECT_EQ(boxes().back(), std::string("info Инфо: ") + toolkit::kPrintDoneMessage);
+}
+
+TEST_F(PrintOverTheWindow, APrintOfMoreThanAMillionPagesAsksToSplitTheRange) {
+  type_sheet_run();
+  state().duplicat_vopros.set("нет");
+  type(state().end_number_tf, "99999999999");
+  const std::string settings_bytes =
+      fs::exists(dir_ / "settings-c.csf") ? testing_support::read_bytes(dir_ / "settings-c.csf") : "";
+  dialogs_.shown.clear();
+  state().print_btn.call("invoke");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].title, "Ошибка");
+  EXPECT_NE(dialogs_.shown[0].message.find("не больше 1 000 000 листов, а в этой печати их 99 999 999 999."),
+            std::string::npos)
+      << dialogs_.shown[0].message;
+  EXPECT_NE(dialogs_.shown[0].message.find("Разделите диапазон номеров"), std::string::npos);
+  EXPECT_EQ(state().end_number_tf.call("get"), "99999999999");
+  EXPECT_EQ(fs::exists(dir_ / "settings-c.csf") ? testing_support::read_bytes(dir_ / "settings-c.csf") : "",
+            settings_bytes);
+  EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+  EXPECT_FALSE(loading_left());
+}
+
+}  // namespace

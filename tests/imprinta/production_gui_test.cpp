@@ -1,13 +1,12 @@
 // The list choice and the print button on the Imprinta window, under a real Tk on Xvfb: the
 // list shown on the window, the result written, and bad input that changes nothing.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
-#include <iterator>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
+#include "support/small_disk.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
@@ -445,6 +445,28 @@ TEST_F(ListAndPrint, PrintThatCannotRunWritesNothing) {
   print();
   EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
   EXPECT_EQ(page_texts(result()).size(), 1u);
+}
+
+// The size estimate comes before the settings are saved and before anything is written.
+TEST_F(ListAndPrint, AResultThatCannotFitTheDiskChangesNothing) {
+  choose(write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nПетрова;Анна;2Б\n"));
+  state().maket_vopros.set("0");
+  const std::string settings_bytes = read_bytes(settings_file());
+  testing_support::SmallDisk disk(dir_ / "pdf", "64k", false);
+  if (!disk.mounted) GTEST_SKIP() << "mounting a small disk needs root";
+  write_bytes(dir_ / "pdf" / "filler", std::string(62 * 1024, 'x'));  // a nearly full disk
+  dialogs_.shown.clear();
+  print();
+  ASSERT_EQ(boxes("error"), 1);
+  EXPECT_EQ(dialogs_.last().title, "Ошибка");
+  EXPECT_EQ(dialogs_.last().message.rfind("Для 2 листов нужно около ", 0), 0u) << dialogs_.last().message;
+  EXPECT_NE(dialogs_.last().message.find("а на диске свободно"), std::string::npos) << dialogs_.last().message;
+  EXPECT_EQ(boxes("info"), 0);
+  EXPECT_FALSE(loading_screen_up());
+  EXPECT_EQ(read_bytes(settings_file()), settings_bytes);
+  EXPECT_FALSE(fs::exists(result()));
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "Imprinted_.pdf"));
+  EXPECT_TRUE(opener_->opened.empty());
 }
 
 }  // namespace

@@ -106,7 +106,10 @@ Image PdfCanvas::render(int width, int height, const Image* under, const Picture
     cairo_fill(cr);
     cairo_restore(cr);
   }
-  poppler_page_render(page.page, cr);
+  // The printing render builds no text page: poppler_page_render collects every glyph for
+  // selection and then sorts them (TextPage::coalesce), which on a sheet of tens of thousands
+  // of numbers takes minutes. The previews hold no annotations, so nothing else differs.
+  poppler_page_render_for_printing(page.page, cr);
   const cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_flush(picture.surface());
