@@ -68,6 +68,9 @@ void copy_counts_loaded(State& state) {
 }
 
 void check_total_duplicat_XY(State& state) {
+  // The pointer leaving an entry is the user's own step: a load's pending rule still waiting
+  // for a start-up handler to end must not take its place.
+  state.counts_loaded = false;
   state.count_rule_forced = true;
   state.count_rule_due = Clock::now();
   if (!free_to_run(state)) return schedule(state, kBusyRetryMs);
