@@ -30,6 +30,7 @@
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/version.hpp"
 
 namespace cifron {
 
@@ -37,7 +38,7 @@ namespace preview_output {
 struct PreviewCache;
 }
 
-inline constexpr const char* kVersion = "1.7";
+inline constexpr const char* kVersion = toolkit::kVersion;
 // The value of a template that has not been chosen.
 inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
 // Index 0 of list_variable_position_tab (never addressed).

@@ -32,6 +32,7 @@
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/version.hpp"
 
 namespace imprinta::page_template {
 struct PreviewCache;  // the template picture as the preview draws it (page_template)
@@ -123,8 +124,8 @@ struct State {
   toolkit::Shared shared;
 
   // ---------------------------------------------------------------- window and frame
-  tk::Widget& window = shared.window;  // the main window "."
-  std::string version = "1.7";         // program version: title, about text, settings document
+  tk::Widget& window = shared.window;       // the main window "."
+  std::string version = toolkit::kVersion;  // program version: title, about text, settings document
   int screen_width = 0;                // screen size in pixels, read by the geometry rule
   int screen_height = 0;
   int window_width = 0;  // 1900 x 1002, 1000 x 700 or 1920 x 1080

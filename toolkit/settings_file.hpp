@@ -39,7 +39,7 @@ void create_settings_file(nlohmann::json& settings_all, nlohmann::json defaults,
 // A settings file that cannot be used: `what()` is a Russian sentence naming the file.
 class SettingsReadError : public std::runtime_error {
  public:
-  SettingsReadError(const std::string& message, int code) : std::runtime_error(message), code(code) {}
+  SettingsReadError(const std::string& message, int error_code) : std::runtime_error(message), code(error_code) {}
   // The errno value when the file could not be read at all, else 0.
   int code;
   // The path names something other than a file (a folder, a pipe, a device): it is left where

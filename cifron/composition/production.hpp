@@ -22,6 +22,7 @@
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/hotkey_bridge.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/version.hpp"
 
 namespace tk {
 class Interp;
@@ -86,7 +87,7 @@ struct RunInput {
   TemplateSize maket;
   std::string font_color_RGB = "(0, 0, 0)";
   std::string page_orientation;  // "P" or "L", for a console line only
-  std::string version = "1.7";
+  std::string version = toolkit::kVersion;
 };
 
 // ---------------------------------------------------------------- what the run uses

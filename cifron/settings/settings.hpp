@@ -21,6 +21,7 @@
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/version.hpp"
 
 namespace cifron::settings {
 
@@ -29,7 +30,7 @@ namespace cifron::settings {
 inline constexpr std::string_view kWorkingFile = "settings-c.csf";
 inline constexpr std::string_view kDamagedSuffix = toolkit::kDamagedSuffix;
 inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
-inline constexpr std::string_view kProgramVersion = "1.7";
+inline constexpr std::string_view kProgramVersion = toolkit::kVersion;
 inline constexpr std::string_view kDefaultSetupMode = "full";
 inline constexpr std::string_view kUserFileExtension = ".csf";
 // The start folder of the user-file and template dialogs, in the working folder.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "imprinta/production/list_lines.hpp"
+#include "toolkit/version.hpp"
 
 namespace imprinta {
 
@@ -143,7 +144,7 @@ struct ProductionInput {
   int maketYmm = 297;
   bool max_variable_enabled = true;  // the longest-values option (used by the preview only)
   std::array<std::string, kMaxVariableColumns> max_variable;
-  std::string version = "1.7";
+  std::string version = toolkit::kVersion;
 };
 
 struct ProductionResult {

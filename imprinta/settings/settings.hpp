@@ -19,6 +19,7 @@
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/version.hpp"
 
 namespace imprinta {
 struct State;
@@ -32,7 +33,7 @@ inline constexpr std::string_view kWorkingFile = "settings-i.isf";
 // The working file set aside when it cannot be used.
 inline constexpr std::string_view kDamagedSuffix = toolkit::kDamagedSuffix;
 inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
-inline constexpr std::string_view kProgramVersion = "1.7";
+inline constexpr std::string_view kProgramVersion = toolkit::kVersion;
 inline constexpr std::string_view kDefaultSetupMode = "light";
 inline constexpr std::string_view kAlignFree = "Произвольное";
 inline constexpr std::string_view kAlignCentred = "По центру";

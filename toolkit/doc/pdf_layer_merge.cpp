@@ -295,8 +295,9 @@ PlainFile read_structure(const FileReader& file, Parser& parser) {
       }
       long long start = 0, count = 0;
       char extra = 0;
+      // The bound is checked without adding: a start near the type's limit would overflow.
       if (std::sscanf(header.c_str(), "%lld %lld %c", &start, &count, &extra) != 2 || start < 0 || count < 0 ||
-          start + count > 50'000'000) {
+          start > 50'000'000 || count > 50'000'000 - start) {
         throw NotPlain{};
       }
       // Every entry is 20 bytes: 10 digits of offset, 5 of generation, "n" or "f", two ends.

@@ -30,8 +30,8 @@ struct TclError : std::runtime_error {
 
 // An error the user must see: a message box with this title and text.
 struct UserError : std::runtime_error {
-  UserError(std::string title, const std::string& message)
-      : std::runtime_error(message), title(std::move(title)) {}
+  UserError(std::string box_title, const std::string& message)
+      : std::runtime_error(message), title(std::move(box_title)) {}
   explicit UserError(const std::string& message) : UserError("Ошибка", message) {}
   std::string title;
 };
