@@ -10,6 +10,7 @@
 #include "imprinta/state.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
@@ -36,7 +37,7 @@ void refresh_list_if_changed(State& state) {
   read_csv(state, state.filename_csv);
 }
 
-void print(State& state) {
+void print(State& state, toolkit::PrintSession& session) {
   ProductionInput choice;
   choice.mode = "print";
   choice.maket_vopros = tk::to_int(state.maket_vopros.get()) != 0;
@@ -44,13 +45,17 @@ void print(State& state) {
   check_template_choice(choice);  // before the loading screen: nothing shown, nothing written
 
   std::optional<toolkit::LoadingScreen> screen(std::in_place, state.shared, toolkit::kPrintLoadingText);
+  session.attach();
   state.interp.update_idletasks();  // the screen is painted before the work starts
   check_result_file();
   refresh_list_if_changed(state);
-  settings::read_and_save_all_settings(state, state.file_settings);
 
-  const ProductionResult result = print_pdf(production_snapshot(state, "print"), state.console);
+  const ProductionResult result = print_pdf(production_snapshot(state, "print"), state.console, session.progress());
+  session.result_written();
   state.console.flush();
+  // Saved once the result is there, as the window stood at the start: a stopped or failed
+  // print changes no setting.
+  settings::read_and_save_all_settings(state, state.file_settings);
   if (result.last_split) {
     state.first_line_csv = *result.last_split;
     state.total_variable_parametrs = static_cast<int>(result.last_split->size());
@@ -64,15 +69,24 @@ void print(State& state) {
 
 void print_it(State& state) {
   state.mode = "print";
-  // The guard has removed the loading screen by the time a box is shown.
-  try {
-    print(state);
-  } catch (const tk::UserError& error) {
-    state.dialogs.error(error.title, error.what());
-  } catch (const std::exception& error) {
-    state.console << error.what() << std::endl;
-    state.dialogs.error("Ошибка", std::string("Не удалось создать PDF: ") + error.what());
+  {
+    // Shows the progress on the loading screen and answers the close box meanwhile.
+    toolkit::PrintSession session(state.shared, state.dialogs);
+    // The guard has removed the loading screen by the time a box is shown.
+    try {
+      print(state, session);
+    } catch (const toolkit::PrintStopped&) {
+      // Nothing is written before the last page: no file to remove, no setting saved.
+      state.console << toolkit::kPrintStoppedMessage << std::endl;
+      state.dialogs.info("Инфо", toolkit::kPrintStoppedMessage);
+    } catch (const tk::UserError& error) {
+      state.dialogs.error(error.title, error.what());
+    } catch (const std::exception& error) {
+      state.console << error.what() << std::endl;
+      state.dialogs.error("Ошибка", std::string("Не удалось создать PDF: ") + error.what());
+    }
   }
+  toolkit::close_after_print(state.shared);
 }
 
 }  // namespace imprinta
