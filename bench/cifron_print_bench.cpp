@@ -12,6 +12,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "bench/child_run.hpp"
+#include "bench/print_window.hpp"
 #include "cifron/composition/production.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
@@ -234,6 +236,48 @@ void BM_OnePerPage(benchmark::State& state) {
   report(state, "100,000 pages of one number", made, 100000, 0);
 }
 
+// 100,000 pages of one number behind the print's real loading screen, without (0) and with (1)
+// the progress line and the stop button: the progress must cost under 2 % of the run. The two
+// alternate, three runs each, and the fastest of each is reported.
+void BM_OnePerPageProgress(benchmark::State& state) {
+  bench_support::print_display();
+  Folder folder;
+  cc::RunInput in = sheets_input(folder, 100000, false);
+  in.duplicat_vopros = "нет";
+  in.seriya_vopros = "нет";
+  in.crop_vopros = "нет";
+  in.filename_maket = "НЕ ВЫБРАН";
+  const auto print = [&](bool progress) {
+    return bench_support::run_in_child([&] {
+      bench_support::PrintWindow window(toolkit::Program::cifron, progress);
+      BenchServices services(folder.maket);
+      cc::ToolkitRunUi ui(window.shared, window.interp, window.dialogs);
+      toolkit::Busy busy;
+      cc::RunMemory memory;
+      cc::RunContext context{services, ui, busy, memory, window.console};
+      const bool finished = cc::print_pdf(in, context).finished;
+      if (progress) bench_support::report_showings(*window.session);
+      return finished;
+    });
+  };
+  double best[2] = {1e9, 1e9};
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round)
+      for (const bool progress : {false, true}) {
+        const bench_support::ChildRun run = print(progress);
+        if (!run.ok) state.SkipWithError("the print failed");
+        best[progress] = std::min(best[progress], run.seconds);
+      }
+    state.SetIterationTime(best[1]);
+  }
+  const double overhead = (best[1] - best[0]) / best[0] * 100;
+  state.counters["without_s"] = best[0];
+  state.counters["with_s"] = best[1];
+  state.counters["overhead_percent"] = overhead;
+  std::cout << "100,000 pages of one number behind the loading screen: " << best[0] << " s without progress, "
+            << best[1] << " s with it (" << overhead << " %)\n";
+}
+
 // The preview of the first sheet: the run in sample mode, then page 1 drawn at 300 dpi over the
 // picture the run returns. Argument 1: the run forgets its pictures each time, so that the
 // raster is read and data/makets.png made and written again.
@@ -269,6 +313,7 @@ void BM_SampleSheet(benchmark::State& state) {
 
 BENCHMARK(BM_SheetsNumbersPdf)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePerPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePerPageProgress)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "bench/child_run.hpp"
+#include "bench/print_window.hpp"
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
@@ -130,7 +132,61 @@ void BM_Print(benchmark::State& state) {
   fs::remove_all(root);
 }
 
+// 200,000 records behind the print's real loading screen, without (0) and with (1) the progress
+// line and the stop button: the progress must cost under 2 % of the run. The two alternate,
+// twice each, and the fastest of each is reported.
+void BM_PrintProgress(benchmark::State& state) {
+  bench_support::print_display();
+  const int records = 200000;
+  std::string pattern = (fs::temp_directory_path() / "imprinta-bench-XXXXXX").string();
+  const fs::path root = ::mkdtemp(pattern.data());
+  fs::create_directories(root / "data");
+  fs::copy_file(kFonts / "LiberationSans-Regular.ttf", root / "data" / "arial.ttf");
+  fs::copy_file(kFonts / "LiberationSans-Bold.ttf", root / "data" / "arialbd.ttf");
+  fs::copy_file(kFonts / "LiberationSerif-Regular.ttf", root / "data" / "times.ttf");
+  platform::set_working_dir(root);
+  const fs::path maket = root / "maket.pdf";
+  write_template(maket);
+  write_list(root / "list.csv", records);
+
+  const auto print = [&](bool progress) {
+    return bench_support::run_in_child([&] {
+      const imprinta::ListFile list = imprinta::read_list_file((root / "list.csv").string());
+      bench_support::PrintWindow window(toolkit::Program::imprinta, progress);
+      const toolkit::LoadingScreen screen(window.shared, toolkit::kPrintLoadingText);
+      if (progress) window.session->attach();
+      window.interp.update_idletasks();
+      if (progress) {
+        imprinta::print_pdf(nine_blocks(list, maket), window.console, window.session->progress());
+        bench_support::report_showings(*window.session);
+      } else {
+        imprinta::print_pdf(nine_blocks(list, maket), window.console);
+      }
+      return true;
+    });
+  };
+  double best[2] = {1e9, 1e9};
+  for (auto _ : state) {
+    for (int round = 0; round < 2; ++round)
+      for (const bool progress : {false, true}) {
+        const bench_support::ChildRun run = print(progress);
+        if (!run.ok) state.SkipWithError("the print failed");
+        best[progress] = std::min(best[progress], run.seconds);
+      }
+    state.SetIterationTime(best[1]);
+  }
+  const double overhead = (best[1] - best[0]) / best[0] * 100;
+  state.counters["without_s"] = best[0];
+  state.counters["with_s"] = best[1];
+  state.counters["overhead_percent"] = overhead;
+  std::cout << "200,000 records behind the loading screen: " << best[0] << " s without progress, " << best[1]
+            << " s with it (" << overhead << " %)\n";
+  platform::set_working_dir({});
+  fs::remove_all(root);
+}
+
 BENCHMARK(BM_Print)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintProgress)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,7 +19,6 @@ namespace {
 // run its handler in the middle of the print. Redraws, the window manager's messages (the close
 // box) and the rest pass.
 struct InputFilter {
-  bool installed = false;
   bool active = false;
   std::string allowed;  // path of the stop button
 };
@@ -50,24 +49,28 @@ int drop_other_input(ClientData, XEvent* event) {
 }
 
 // Marks the filter on for its lifetime and gives the previous mark back (a box asked in the
-// middle has its own loop, in which every click must reach the box).
+// middle has its own loop, in which every click must reach the box). The handler is made
+// for each showing: Tk forgets it with the last application of the thread.
 class FilterMark {
  public:
-  explicit FilterMark(bool on, const std::string& allowed = {}) : previous_(input_filter().active) {
+  explicit FilterMark(bool on, const std::string& allowed = {}) : previous_(input_filter().active), on_(on) {
     InputFilter& filter = input_filter();
-    if (on && !filter.installed) {
+    if (on_) {
       Tk_CreateGenericHandler(drop_other_input, nullptr);
-      filter.installed = true;
+      filter.allowed = allowed;
     }
     filter.active = on;
-    if (on) filter.allowed = allowed;
   }
-  ~FilterMark() { input_filter().active = previous_; }
+  ~FilterMark() {
+    if (on_) Tk_DeleteGenericHandler(drop_other_input, nullptr);
+    input_filter().active = previous_;
+  }
   FilterMark(const FilterMark&) = delete;
   FilterMark& operator=(const FilterMark&) = delete;
 
  private:
   bool previous_;
+  bool on_;
 };
 
 constexpr std::chrono::milliseconds kMostPerShowing{100};

@@ -57,6 +57,8 @@ class PrintProgress {
     if (now < next_) return;
     next_ = now + interval_;
     show_(done, total);
+    ++showings_;
+    spent_ += Clock::now() - now;
     check();
   }
   // Throws PrintStopped when a stop was asked.
@@ -65,12 +67,18 @@ class PrintProgress {
   }
   void request_stop() { stop_ = true; }
   bool stop_requested() const { return stop_; }
+  // How often the count was shown, and the time the showings took, the window's events
+  // included: what the progress costs the print.
+  long long showings() const { return showings_; }
+  Clock::duration spent() const { return spent_; }
 
  private:
   Show show_;
   Clock::duration interval_{};
   Clock::time_point next_{};
   bool stop_ = false;
+  long long showings_ = 0;
+  Clock::duration spent_{};
 };
 
 // A print under way in the window, held by the print's handler for its whole length (its boxes

@@ -68,6 +68,7 @@ class Run {
   long long end_ = 0;  // the last number, raised to whole sheets
   std::optional<CountStep> count_;
   PointMm correction_;
+  std::unique_ptr<doc::PdfWriter> document_;
 
   tk::Dialogs& dialogs() { return cx_.ui.dialogs(); }
   std::ostream& console() { return cx_.console; }
@@ -169,7 +170,11 @@ class Run {
 
   void compose() {
     correction_ = cx_.services.correction(in_.font_family, v_.font_size, "000001");
-    doc::PdfWriter pdf("P", {static_cast<double>(v_.sheet.width), static_cast<double>(v_.sheet.height)});
+    // Held by the run, not by this frame: a stopped print's document of many pages takes a few
+    // tenths of a second to drop, which then follow the box instead of holding it up.
+    document_ = std::make_unique<doc::PdfWriter>(
+        "P", std::pair<double, double>{static_cast<double>(v_.sheet.width), static_cast<double>(v_.sheet.height)});
+    doc::PdfWriter& pdf = *document_;
     pdf.set_auto_page_break(false, 0);
     int rgb[3];
     text_colour(in_.font_color_RGB, rgb);
