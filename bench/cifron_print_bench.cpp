@@ -220,13 +220,19 @@ void BM_SheetsNumbersPdf(benchmark::State& state) {
          glued ? static_cast<double>(fs::file_size(folder.maket)) : 0);
 }
 
-void BM_OnePerPage(benchmark::State& state) {
-  Folder folder;
+// 100,000 numbers one per page, nothing else on the page.
+cc::RunInput one_per_page_input(const Folder& folder) {
   cc::RunInput in = sheets_input(folder, 100000, false);
   in.duplicat_vopros = "нет";
   in.seriya_vopros = "нет";
   in.crop_vopros = "нет";
   in.filename_maket = "НЕ ВЫБРАН";
+  return in;
+}
+
+void BM_OnePerPage(benchmark::State& state) {
+  Folder folder;
+  const cc::RunInput in = one_per_page_input(folder);
   Made made;
   for (auto _ : state) {
     made = print_in_child(folder, in, "Numbers-1-100000.pdf");
@@ -242,11 +248,7 @@ void BM_OnePerPage(benchmark::State& state) {
 void BM_OnePerPageProgress(benchmark::State& state) {
   bench_support::print_display();
   Folder folder;
-  cc::RunInput in = sheets_input(folder, 100000, false);
-  in.duplicat_vopros = "нет";
-  in.seriya_vopros = "нет";
-  in.crop_vopros = "нет";
-  in.filename_maket = "НЕ ВЫБРАН";
+  const cc::RunInput in = one_per_page_input(folder);
   const auto print = [&](bool progress) {
     return bench_support::run_in_child([&] {
       bench_support::PrintWindow window(toolkit::Program::cifron, progress);
@@ -260,22 +262,7 @@ void BM_OnePerPageProgress(benchmark::State& state) {
       return finished;
     });
   };
-  double best[2] = {1e9, 1e9};
-  for (auto _ : state) {
-    for (int round = 0; round < 3; ++round)
-      for (const bool progress : {false, true}) {
-        const bench_support::ChildRun run = print(progress);
-        if (!run.ok) state.SkipWithError("the print failed");
-        best[progress] = std::min(best[progress], run.seconds);
-      }
-    state.SetIterationTime(best[1]);
-  }
-  const double overhead = (best[1] - best[0]) / best[0] * 100;
-  state.counters["without_s"] = best[0];
-  state.counters["with_s"] = best[1];
-  state.counters["overhead_percent"] = overhead;
-  std::cout << "100,000 pages of one number behind the loading screen: " << best[0] << " s without progress, "
-            << best[1] << " s with it (" << overhead << " %)\n";
+  bench_support::compare_progress(state, "100,000 pages of one number behind the loading screen", 3, print);
 }
 
 // The preview of the first sheet: the run in sample mode, then page 1 drawn at 300 dpi over the

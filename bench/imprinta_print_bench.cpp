@@ -96,8 +96,9 @@ bench_support::ChildRun print_in_child(const fs::path& root, const fs::path& mak
   });
 }
 
-void BM_Print(benchmark::State& state) {
-  const int records = static_cast<int>(state.range(0));
+// A working folder of the bench's own with the fonts, the template maket.pdf and list.csv of
+// `records` records; the program's working folder from now on.
+fs::path make_folder(int records) {
   std::string pattern = (fs::temp_directory_path() / "imprinta-bench-XXXXXX").string();
   const fs::path root = ::mkdtemp(pattern.data());
   fs::create_directories(root / "data");
@@ -105,9 +106,15 @@ void BM_Print(benchmark::State& state) {
   fs::copy_file(kFonts / "LiberationSans-Bold.ttf", root / "data" / "arialbd.ttf");
   fs::copy_file(kFonts / "LiberationSerif-Regular.ttf", root / "data" / "times.ttf");
   platform::set_working_dir(root);
-  const fs::path maket = root / "maket.pdf";
-  write_template(maket);
+  write_template(root / "maket.pdf");
   write_list(root / "list.csv", records);
+  return root;
+}
+
+void BM_Print(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const fs::path root = make_folder(records);
+  const fs::path maket = root / "maket.pdf";
 
   bench_support::ChildRun run;
   for (auto _ : state) {
@@ -138,16 +145,8 @@ void BM_Print(benchmark::State& state) {
 void BM_PrintProgress(benchmark::State& state) {
   bench_support::print_display();
   const int records = 200000;
-  std::string pattern = (fs::temp_directory_path() / "imprinta-bench-XXXXXX").string();
-  const fs::path root = ::mkdtemp(pattern.data());
-  fs::create_directories(root / "data");
-  fs::copy_file(kFonts / "LiberationSans-Regular.ttf", root / "data" / "arial.ttf");
-  fs::copy_file(kFonts / "LiberationSans-Bold.ttf", root / "data" / "arialbd.ttf");
-  fs::copy_file(kFonts / "LiberationSerif-Regular.ttf", root / "data" / "times.ttf");
-  platform::set_working_dir(root);
+  const fs::path root = make_folder(records);
   const fs::path maket = root / "maket.pdf";
-  write_template(maket);
-  write_list(root / "list.csv", records);
 
   const auto print = [&](bool progress) {
     return bench_support::run_in_child([&] {
@@ -165,22 +164,7 @@ void BM_PrintProgress(benchmark::State& state) {
       return true;
     });
   };
-  double best[2] = {1e9, 1e9};
-  for (auto _ : state) {
-    for (int round = 0; round < 2; ++round)
-      for (const bool progress : {false, true}) {
-        const bench_support::ChildRun run = print(progress);
-        if (!run.ok) state.SkipWithError("the print failed");
-        best[progress] = std::min(best[progress], run.seconds);
-      }
-    state.SetIterationTime(best[1]);
-  }
-  const double overhead = (best[1] - best[0]) / best[0] * 100;
-  state.counters["without_s"] = best[0];
-  state.counters["with_s"] = best[1];
-  state.counters["overhead_percent"] = overhead;
-  std::cout << "200,000 records behind the loading screen: " << best[0] << " s without progress, " << best[1]
-            << " s with it (" << overhead << " %)\n";
+  bench_support::compare_progress(state, "200,000 records behind the loading screen", 2, print);
   platform::set_working_dir({});
   fs::remove_all(root);
 }
