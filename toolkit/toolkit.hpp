@@ -51,6 +51,8 @@ using FontsMap = std::map<std::string, std::string>;
 // Lower-cased font-list names whose load test failed, in insertion order, no repeats.
 using BlockList = std::vector<std::string>;
 
+class PrintSession;
+
 // The toolkit's program-wide values, held by each program's State.
 struct Shared {
   Program program = Program::imprinta;
@@ -70,6 +72,10 @@ struct Shared {
 
   std::string defaultbg;     // background of the loading screen; read from the window when empty
   tk::Widget frame_loading;  // the newest loading screen (may be destroyed already)
+  // The print under way (toolkit/print_progress.hpp), and whether the close box asked to close
+  // the window once it has ended.
+  PrintSession* print_session = nullptr;
+  bool close_after_print = false;
   tk::Widget tip_lb;         // the hint label
   std::string vcmd_digits;   // -validatecommand value of the digit-only entries
   tk::Widget m;              // context menu of the fixed-text boxes

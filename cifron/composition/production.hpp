@@ -136,6 +136,11 @@ class RunUi {
   virtual std::unique_ptr<LoadingShown> show_loading(const std::string& text) = 0;
   // The main window processes its pending redraws.
   virtual void redraw() = 0;
+  // After page `done` of a print of `total` pages: shows the count now and then. Throws
+  // toolkit::PrintStopped once the user stopped the print. Nothing without a window.
+  virtual void progress(long long /*done*/, long long /*total*/) {}
+  // The result file is in place: the print can no longer be stopped.
+  virtual void result_written() {}
 };
 
 // The RunUi of the program: toolkit::LoadingScreen over the window, `dialogs` for the boxes.
@@ -146,6 +151,8 @@ class ToolkitRunUi : public RunUi {
   tk::Dialogs& dialogs() override { return dialogs_; }
   std::unique_ptr<LoadingShown> show_loading(const std::string& text) override;
   void redraw() override;
+  void progress(long long done, long long total) override;
+  void result_written() override;
 
  private:
   toolkit::Shared& shared_;

@@ -14,6 +14,7 @@
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
@@ -46,6 +47,8 @@ class Run {
   void go() {
     try {
       steps();
+    } catch (const toolkit::PrintStopped&) {
+      stopped();
     } catch (const tk::UserError& error) {
       fail(error.title, error.what());
     } catch (const std::exception& error) {
@@ -65,6 +68,7 @@ class Run {
   long long end_ = 0;  // the last number, raised to whole sheets
   std::optional<CountStep> count_;
   PointMm correction_;
+  std::unique_ptr<doc::PdfWriter> document_;
 
   tk::Dialogs& dialogs() { return cx_.ui.dialogs(); }
   std::ostream& console() { return cx_.console; }
@@ -81,6 +85,20 @@ class Run {
       dialogs().error(title, message);
     } catch (const std::exception& error) {
       // A box that cannot be shown leaves the console line; the run still ends quietly.
+      console() << error.what() << std::endl;
+    }
+  }
+
+  // Nothing of the print stays: no partial file, the entries as they were, no settings saved.
+  void stopped() {
+    std::error_code ignored;
+    if (in_.maket_vopros == kYes) fs::remove(platform::resolve(kNumbersFile), ignored);
+    out_ = RunResult{};
+    screen_.reset();
+    console() << toolkit::kPrintStoppedMessage << std::endl;
+    try {
+      dialogs().info("Инфо", toolkit::kPrintStoppedMessage);
+    } catch (const std::exception& error) {
       console() << error.what() << std::endl;
     }
   }
@@ -153,7 +171,11 @@ class Run {
 
   void compose() {
     correction_ = cx_.services.correction(in_.font_family, v_.font_size, "000001");
-    doc::PdfWriter pdf("P", {static_cast<double>(v_.sheet.width), static_cast<double>(v_.sheet.height)});
+    // Held by the run, not by this frame: a stopped print's document of many pages takes a few
+    // tenths of a second to drop, which then follow the box instead of holding it up.
+    document_ = std::make_unique<doc::PdfWriter>(
+        "P", std::pair<double, double>{static_cast<double>(v_.sheet.width), static_cast<double>(v_.sheet.height)});
+    doc::PdfWriter& pdf = *document_;
     pdf.set_auto_page_break(false, 0);
     int rgb[3];
     text_colour(in_.font_color_RGB, rgb);
@@ -192,9 +214,12 @@ class Run {
 
   void one_per_page(doc::PdfWriter& pdf, const std::vector<CropMark>& marks) {
     const PointMm offset = template_offset(v_.sheet, maket_);
+    const long long total = (v_.end_number - v_.first_number + 1) * v_.number_copy;
+    long long done = 0;
     for (long long n = v_.first_number; n <= v_.end_number; ++n) {
       const std::string number = number_text(n, v_.total_digits);
       for (long long k = 0; k < v_.number_copy; ++k) {
+        if (!sample_) cx_.ui.progress(done++, total);
         start_page(pdf);
         text_cell(pdf, number, v_.number_posX + offset.x, v_.number_posY + offset.y);
         if (v_.seriya) text_cell(pdf, v_.seriya_name, v_.seriya_posX + offset.x, v_.seriya_posY + offset.y);
@@ -222,8 +247,11 @@ class Run {
           series_points.push_back(
               text_point(layout, v_.sheet, maket_, v_.nX, v_.nY, c, r, v_.seriya_posX, v_.seriya_posY));
       }
+    const long long total = G * v_.number_copy;
+    long long done = 0;
     for (long long d = 0; d < G; ++d) {
       for (long long k = 0; k < v_.number_copy; ++k) {
+        if (!sample_) cx_.ui.progress(done++, total);
         start_page(pdf);
         // Without the series each cell says its number on the console, on the first sheet only:
         // a line per cell would slow a run of many sheets.
@@ -266,6 +294,7 @@ class Run {
     } else {
       pdf.output(result.string());
     }
+    cx_.ui.result_written();
     out_.file_name = result;
     if (told) console() << result_file_name(v_.first_number, end_) << std::endl;
     end_of_print();
@@ -373,10 +402,20 @@ class ToolkitLoading : public LoadingShown {
 }  // namespace
 
 std::unique_ptr<LoadingShown> ToolkitRunUi::show_loading(const std::string& text) {
-  return std::make_unique<ToolkitLoading>(shared_, text);
+  auto screen = std::make_unique<ToolkitLoading>(shared_, text);
+  if (shared_.print_session != nullptr) shared_.print_session->attach();
+  return screen;
 }
 
 void ToolkitRunUi::redraw() { interp_.update_idletasks(); }
+
+void ToolkitRunUi::progress(long long done, long long total) {
+  if (shared_.print_session != nullptr) shared_.print_session->progress().page(done, total);
+}
+
+void ToolkitRunUi::result_written() {
+  if (shared_.print_session != nullptr) shared_.print_session->result_written();
+}
 
 RunResult print_pdf(const RunInput& input, RunContext& context) {
   RunResult result;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "imprinta/production/list_lines.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/version.hpp"
 
 namespace imprinta {
@@ -184,6 +185,9 @@ void check_job_limits(const ProductionInput& input);
 // and pdf/ when missing. Every file is written whole through a temporary file, so a failure
 // leaves earlier results untouched; it throws tk::UserError naming the cause.
 ProductionResult print_pdf(const ProductionInput& input, std::ostream& console);
+// The same, a print calling `progress` after every page: toolkit::PrintStopped, thrown there
+// when the user stopped it, leaves the run before anything is written.
+ProductionResult print_pdf(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress);
 
 // ---------------------------------------------------------------------------------------------
 // Template merge.
