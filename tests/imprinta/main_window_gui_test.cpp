@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
 #include "support/screen_child.hpp"
+#include "support/start_up_watch.hpp"
+#include "support/tiny_http_server.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
@@ -85,6 +88,46 @@ TEST_F(MainWindow, StartUpConsoleLinesComeInOrder) {
     ++at;
   }
   EXPECT_EQ(lines.back(), "Удаляю заставку");
+}
+
+// Before the slow steps the loading screen is on the screen, not only in the widget tree; the
+// update check's request has reached the server while the window is still being built, and
+// its line stands where it always stood.
+TEST_F(MainWindow, TheLoadingScreenIsDrawnAndTheUpdateCheckRunsWhileTheWindowIsBuilt) {
+  testing_support::TinyHttpServer server(testing_support::http_answer("<p>страница без ключей</p>"));
+  testing_support::ShownText shown;
+  int requests_during_fonts = -1;
+  testing_support::WatchedConsole console([&](const std::string& line) {
+    if (line.rfind("Найдено и отсортировано шрифтов", 0) != 0) return;
+    shown = testing_support::shown_text(interp(), state().shared.frame_loading.child_path("loading_window"));
+    for (int i = 0; i < 500 && server.requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    requests_during_fonts = server.requests();
+  });
+  interp_ = std::make_unique<tk::Interp>(true, imprinta::kAppName);
+  state_ = std::make_unique<imprinta::State>(*interp_, dialogs_, console);
+  state_->shared.web.site_url = server.url();
+  imprinta::start_up(state());
+  EXPECT_GT(shown.dark, 100) << "the text is not drawn";
+  EXPECT_GT(shown.background, shown.total / 2) << "the screen's background is not drawn";
+  EXPECT_EQ(requests_during_fonts, 1);
+  EXPECT_EQ(server.requests(), 1);
+  const auto lines = lines_of(console.str());
+  const std::vector<std::string> expected = {
+      "Найдено и отсортировано шрифтов: " + std::to_string(state().font_names.size()),
+      "Файл настроек не найден. Создаю новый с установками по-умолчанию.",
+      "Не удалось проверить актуальность версии программы. Не найден поисковый ключ.",
+      "Не удалось узнать адрес Официального видеоканала. Не найден поисковый ключ.",
+      "Удаляю заставку",
+  };
+  std::size_t at = 0;
+  for (const auto& line : expected) {
+    while (at < lines.size() && lines[at] != line) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << line << "\n" << console.str();
+    ++at;
+  }
+  EXPECT_EQ(lines.back(), "Удаляю заставку");
+  state_.reset();  // the console goes with this test
+  interp_.reset();
 }
 
 TEST_F(MainWindow, FullHdScreenGivesMaximisedWindow1900x1002) {

@@ -1,0 +1,86 @@
+// Watching a start-up from inside: a console that hands each line to the test as it is
+// written (on the GUI thread, in the middle of the start-up steps), and what the screen shows
+// of a canvas's text at that moment. Header only.
+#pragma once
+
+#include <tk.h>
+// after tk.h, which brings Xlib
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+#include "toolkit/tk/tk.hpp"
+
+namespace testing_support {
+
+// An ostream keeping all its text, which calls `on_line` with every whole line when its
+// newline is written.
+class WatchedConsole : public std::ostream {
+ public:
+  explicit WatchedConsole(std::function<void(const std::string&)> on_line)
+      : std::ostream(&buffer_), buffer_(std::move(on_line)) {}
+  std::string str() const { return buffer_.text; }
+
+ private:
+  struct Buffer : std::streambuf {
+    explicit Buffer(std::function<void(const std::string&)> on_line_in) : on_line(std::move(on_line_in)) {}
+    int_type overflow(int_type ch) override {
+      if (ch == traits_type::eof()) return traits_type::not_eof(ch);
+      text.push_back(static_cast<char>(ch));
+      if (ch == '\n') {
+        on_line(line);
+        line.clear();
+      } else {
+        line.push_back(static_cast<char>(ch));
+      }
+      return ch;
+    }
+    std::function<void(const std::string&)> on_line;
+    std::string text, line;
+  };
+  Buffer buffer_;
+};
+
+// The pixels of the screen inside the box of every item on `canvas`: those near black (the
+// text) and those of the canvas's background colour.
+struct ShownText {
+  int dark = 0;
+  int background = 0;
+  int total = 0;
+};
+
+inline ShownText shown_text(tk::Interp& interp, const std::string& canvas) {
+  ShownText shown;
+  const std::string box = interp.call({canvas, "bbox", "all"});
+  if (box.empty()) return shown;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (std::sscanf(box.c_str(), "%d %d %d %d", &x1, &y1, &x2, &y2) != 4) return shown;
+  const int left = tk::to_int(interp.call({"winfo", "rootx", canvas})) + x1;
+  const int top = tk::to_int(interp.call({"winfo", "rooty", canvas})) + y1;
+  int red = 0, green = 0, blue = 0;
+  const std::string rgb = interp.call({"winfo", "rgb", canvas, interp.call({canvas, "cget", "-background"})});
+  std::sscanf(rgb.c_str(), "%d %d %d", &red, &green, &blue);
+  Display* display = Tk_Display(Tk_MainWindow(interp.raw()));
+  const Window root = DefaultRootWindow(display);
+  XImage* image = XGetImage(display, root, left, top, static_cast<unsigned>(x2 - x1), static_cast<unsigned>(y2 - y1),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return shown;
+  for (int y = 0; y < y2 - y1; ++y) {
+    for (int x = 0; x < x2 - x1; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
+                b = static_cast<int>(pixel & 0xFF);
+      ++shown.total;
+      if (r < 64 && g < 64 && b < 64) ++shown.dark;
+      if (r == red >> 8 && g == green >> 8 && b == blue >> 8) ++shown.background;
+    }
+  }
+  XDestroyImage(image);
+  return shown;
+}
+
+}  // namespace testing_support
