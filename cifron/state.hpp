@@ -75,6 +75,7 @@ struct State {
   toolkit::BusyDialogs dialogs;
   std::ostream& console;
   toolkit::Shared shared;  // program = cifron; scroll host, loading screen, hint label, fonts
+  bool hot_key_refresh_due = false;  // a hot-key move of the batch being carried out asks for a refresh
   toolkit::HotKeyBridge hot_keys;
 
   // ---- identity, size, scrolling host
