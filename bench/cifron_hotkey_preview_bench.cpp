@@ -1,7 +1,7 @@
 // Cifron on an X server of the benchmark's own (1920 x 1080; Xvfb must be installed, no display
 // is needed): a hot-key press (Ctrl+Down through XTEST) until the moved number's preview is drawn,
 // in the template view of an A4 template chosen through the template button, and in the
-// whole-sheet view of 2 x 5 grouped copies of it; and a key held there (60 presses, 30 a
+// whole-sheet view of an A4 sheet of 2 x 5 grouped copies of a receipt; and a key held there (60 presses, 30 a
 // second, from a thread of their own as the keyboard sends them) until the picture shows the
 // last press after the key is let go. The moves and their refresh run in one GUI-thread event,
 // so the picture is ready when the entry shows the new value and the idle redraws have run.
@@ -113,7 +113,19 @@ void BM_HotKeyPressToPictureReady(benchmark::State& bench) {
                                           static_cast<double>(bench.iterations());
 }
 
+// A receipt template of 90 x 50 mm, ten to an A4 sheet, chosen through the template button.
 void whole_sheet_2x5(Rig& r) {
+  static bool chosen = false;
+  if (!chosen) {
+    const std::string receipt = (r.folder.dir() / "smples" / "receipt.pdf").string();
+    doc::PdfWriter pdf("L", {90, 50});
+    pdf.add_page();
+    pdf.line(5, 5, 85, 45);
+    pdf.output(receipt);
+    r.dialogs.answer(receipt);
+    r.state->maket_btn.call("invoke");
+    chosen = true;
+  }
   const auto type = [](const tk::Widget& entry, const std::string& text) {
     const std::string was = entry.cget("-state");
     entry.configure({{"-state", "normal"}});
@@ -191,30 +203,20 @@ void BM_HeldKeyCatchUpAfterReleaseWholeSheet2x5(benchmark::State& bench) {
 const auto kMin = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
 const auto kMax = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
 
-BENCHMARK(BM_HotKeyPressToPictureReady)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(40)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", kMin)
-    ->ComputeStatistics("max", kMax);
-BENCHMARK(BM_HotKeyPressToPictureReadyWholeSheet2x5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(40)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", kMin)
-    ->ComputeStatistics("max", kMax);
-BENCHMARK(BM_HeldKeyCatchUpAfterReleaseWholeSheet2x5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(6)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", kMin)
-    ->ComputeStatistics("max", kMax);
+// Timed by hand, one press (or one held key) a repetition.
+void timed_repetitions(benchmark::internal::Benchmark* b, int repetitions) {
+  b->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(repetitions)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", kMin)
+      ->ComputeStatistics("max", kMax);
+}
+
+BENCHMARK(BM_HotKeyPressToPictureReady)->Apply([](auto* b) { timed_repetitions(b, 40); });
+BENCHMARK(BM_HotKeyPressToPictureReadyWholeSheet2x5)->Apply([](auto* b) { timed_repetitions(b, 40); });
+BENCHMARK(BM_HeldKeyCatchUpAfterReleaseWholeSheet2x5)->Apply([](auto* b) { timed_repetitions(b, 6); });
 
 }  // namespace
 

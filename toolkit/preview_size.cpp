@@ -51,24 +51,54 @@ doc::Image draw_shown_picture(const doc::PdfCanvas& canvas, const doc::PageSizeP
 
 }  // namespace
 
-WorkingPictureWriter::~WorkingPictureWriter() { wait(); }
+WorkingPictureWriter::~WorkingPictureWriter() {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return !next_ && !drawing_; });
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
 
 void WorkingPictureWriter::wait() {
-  if (job_.valid()) job_.get();
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return !next_ && !drawing_; });
 }
 
 void WorkingPictureWriter::start(std::function<void()> draw_and_write, const std::string& png) {
-  wait();
-  job_ = std::async(std::launch::async, [draw_and_write = std::move(draw_and_write), png] {
-    try {
-      draw_and_write();
-    } catch (const std::exception& error) {
-      // The shown picture is on the screen already; only the working file missed this change.
-      std::cerr << "Не удалось записать " << png << ": " << error.what() << std::endl;
-    } catch (...) {
-      std::cerr << "Не удалось записать " << png << std::endl;
-    }
-  });
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    next_ = [draw_and_write = std::move(draw_and_write), png] {
+      try {
+        draw_and_write();
+      } catch (const std::exception& error) {
+        // The shown picture is on the screen already; only the working file missed this change.
+        std::cerr << "Не удалось записать " << png << ": " << error.what() << std::endl;
+      } catch (...) {
+        std::cerr << "Не удалось записать " << png << std::endl;
+      }
+    };
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+  }
+  changed_.notify_all();
+}
+
+void WorkingPictureWriter::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return next_ || stopping_; });
+    if (!next_) return;  // stopping, nothing left
+    std::function<void()> job = std::move(next_);
+    next_ = nullptr;
+    drawing_ = true;
+    lock.unlock();
+    job();
+    job = nullptr;  // the page and the picture under it go now, not with the next job
+    lock.lock();
+    drawing_ = false;
+    changed_.notify_all();
+  }
 }
 
 doc::Image draw_preview_pictures(const std::string& pdf, double dpi, std::shared_ptr<const doc::Image> under,

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <functional>
-#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
@@ -37,23 +39,30 @@ struct ShownPart {
   void clear() { *this = ShownPart{}; }
 };
 
-// Draws and writes the preview's working picture on a worker thread, so that the shown picture
-// does not wait for it. One picture at a time: a new one, wait() and the destruction (the
-// program's exit) wait for the one before, so once wait() returns the file is whole and the
-// last one asked for. A picture that cannot be drawn or written says so on the error stream.
+// Draws and writes the preview's working picture on a worker thread of its own, so that the
+// shown picture does not wait for it. A picture asked for while the one before is still being
+// drawn waits for it, and replaces one that waited before it and was never begun: the file
+// always ends as the last picture asked for, drawn whole, and a held key costs no picture it
+// does not keep. wait() (and the destruction, at the program's exit) returns once that last
+// picture is written. A picture that cannot be drawn or written says so on the error stream.
 class WorkingPictureWriter {
  public:
   WorkingPictureWriter() = default;
   ~WorkingPictureWriter();
   WorkingPictureWriter(const WorkingPictureWriter&) = delete;
   WorkingPictureWriter& operator=(const WorkingPictureWriter&) = delete;
-  // Waits for the picture before, then runs `draw_and_write` on the worker; `png` names the
-  // file in the error line.
+  // Hands `draw_and_write` to the worker; `png` names the file in the error line.
   void start(std::function<void()> draw_and_write, const std::string& png);
   void wait();
 
  private:
-  std::future<void> job_;
+  void work();
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> next_;  // asked for and not begun
+  bool drawing_ = false;
+  bool stopping_ = false;
+  std::thread worker_;
 };
 
 // Draws page 1 of the preview PDF `pdf` twice, with `under` (when given) laid beneath the

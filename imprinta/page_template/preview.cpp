@@ -1,9 +1,9 @@
 // The preview refresh: the production run in sample mode writes the page's texts to
-// data/sample_p.pdf; the page is drawn at 300 dpi over the template raster (centred, maketXmm
-// wide, as the preview page places it) and written to data/sample_p.png, and drawn once more at
-// the shown size for the preview area. The template is laid under the texts in the picture
-// instead of inside the PDF: embedding a 300-dpi raster and decoding it again at every refresh
-// took over a second, and the picture is the same.
+// data/sample_p.pdf; the page is drawn at the shown size for the preview area, and then at 300
+// dpi over the template raster (centred, maketXmm wide, as the preview page places it) into
+// data/sample_p.png on a worker thread, which the shown picture does not wait for. The template
+// is laid under the texts in the picture instead of inside the PDF: embedding a 300-dpi raster
+// and decoding it again at every refresh took over a second, and the picture is the same.
 //
 // No picture is made larger than it is shown or written: a sheet too large for a 300-dpi
 // picture is written at a lower resolution (doc::bounded_size), and of the template only the

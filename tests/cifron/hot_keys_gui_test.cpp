@@ -231,10 +231,8 @@ TEST_F(CifronHotKeys, SixtyHeldPressesEndWithTheirSumAfterAFewRefreshes) {
   std::thread holder([&] {
     Display* keyboard = XOpenDisplay(private_server().display().c_str());
     if (keyboard == nullptr) return;
-    for (int i = 0; i < 60; ++i) {
-      press({"Control_L"}, "Right", keyboard);
-      std::this_thread::sleep_for(3ms);
-    }
+    // As fast as the keyboard goes: all but the first arrive while a refresh runs.
+    for (int i = 0; i < 60; ++i) press({"Control_L"}, "Right", keyboard);
     XCloseDisplay(keyboard);
     sent = true;
   });
@@ -249,7 +247,7 @@ TEST_F(CifronHotKeys, SixtyHeldPressesEndWithTheirSumAfterAFewRefreshes) {
   EXPECT_EQ(text(state->number_posX_mm_tf), "70") << console.str();
   const int refreshed = refreshes();
   EXPECT_GE(refreshed, 1);
-  EXPECT_LE(refreshed, 12) << "each press waited for a refresh of its own";
+  EXPECT_LE(refreshed, 5) << "each press waited for a refresh of its own";
   // The last refresh drew the last move: nothing is left for another one.
   EXPECT_EQ(state->hot_keys.pending(), 0);
   EXPECT_FALSE(state->hot_key_refresh_due);

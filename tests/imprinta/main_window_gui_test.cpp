@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -93,23 +92,27 @@ TEST_F(MainWindow, StartUpConsoleLinesComeInOrder) {
 // Before the slow steps the loading screen is on the screen, not only in the widget tree; the
 // update check's request has reached the server while the window is still being built, and
 // its line stands where it always stood.
+// On a screen of its own: the windows of tests run beside it would cover the loading screen.
 TEST_F(MainWindow, TheLoadingScreenIsDrawnAndTheUpdateCheckRunsWhileTheWindowIsBuilt) {
+  testing_support::run_test_on_screen("1920x1080x24", "MainWindow.LoadingScreenChild", "IMPRINTA_LOADING_SCREEN_CHILD");
+}
+
+// Runs only as the child of the test above.
+TEST_F(MainWindow, LoadingScreenChild) {
+  if (std::getenv("IMPRINTA_LOADING_SCREEN_CHILD") == nullptr) GTEST_SKIP() << "runs inside the loading-screen test";
   testing_support::TinyHttpServer server(testing_support::http_answer("<p>страница без ключей</p>"));
-  testing_support::ShownText shown;
-  int requests_during_fonts = -1;
-  testing_support::WatchedConsole console([&](const std::string& line) {
-    if (line.rfind("Найдено и отсортировано шрифтов", 0) != 0) return;
-    shown = testing_support::shown_text(interp(), state().shared.frame_loading.child_path("loading_window"));
-    for (int i = 0; i < 500 && server.requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    requests_during_fonts = server.requests();
-  });
+  testing_support::FontLineProbe probe;
+  testing_support::WatchedConsole console(testing_support::at_font_line(
+      probe,
+      [&] { return testing_support::shown_text(interp(), state().shared.frame_loading.child_path("loading_window")); },
+      server));
   interp_ = std::make_unique<tk::Interp>(true, imprinta::kAppName);
   state_ = std::make_unique<imprinta::State>(*interp_, dialogs_, console);
   state_->shared.web.site_url = server.url();
   imprinta::start_up(state());
-  EXPECT_GT(shown.dark, 100) << "the text is not drawn";
-  EXPECT_GT(shown.background, shown.total / 2) << "the screen's background is not drawn";
-  EXPECT_EQ(requests_during_fonts, 1);
+  EXPECT_GT(probe.shown.dark, 100) << "the text is not drawn";
+  EXPECT_GT(probe.shown.background, probe.shown.total / 2) << "the screen's background is not drawn";
+  EXPECT_EQ(probe.requests, 1);
   EXPECT_EQ(server.requests(), 1);
   const auto lines = lines_of(console.str());
   const std::vector<std::string> expected = {

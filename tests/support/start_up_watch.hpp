@@ -7,12 +7,15 @@
 // after tk.h, which brings Xlib
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <thread>
 
+#include "support/tiny_http_server.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace testing_support {
@@ -81,6 +84,23 @@ inline ShownText shown_text(tk::Interp& interp, const std::string& canvas) {
   }
   XDestroyImage(image);
   return shown;
+}
+
+// What a start-up had done by its font-catalogue line, the first slow step: the loading text as
+// the screen showed it (`look`) and the requests `server` had read by then, waited for up to
+// 5 s (a fetch started at the first step is there long before).
+struct FontLineProbe {
+  ShownText shown;
+  int requests = -1;
+};
+inline std::function<void(const std::string&)> at_font_line(FontLineProbe& probe, std::function<ShownText()> look,
+                                                              const TinyHttpServer& server) {
+  return [&probe, look = std::move(look), &server](const std::string& line) {
+    if (line.rfind("Найдено и отсортировано шрифтов", 0) != 0) return;
+    probe.shown = look();
+    for (int i = 0; i < 500 && server.requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    probe.requests = server.requests();
+  };
 }
 
 }  // namespace testing_support

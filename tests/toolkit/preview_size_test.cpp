@@ -81,7 +81,8 @@ void write_page(const std::string& path, double line_y_mm) {
 }
 
 // The working picture is written on the worker with the very bytes an inline draw writes, from
-// the page as it was when asked for: the next refresh may write the PDF anew at once.
+// the page as it was when asked for: the next refresh may write the PDF anew at once. However
+// fast the refreshes come, the file ends as the last one asked for.
 TEST(WorkingPicture, IsWrittenAsAnInlineDrawWritesItFromThePageAsItWasAsked) {
   const doc_test::ScratchDir dir;
   const std::string pdf = dir.file("sample.pdf"), png = dir.file("sample.png"), inline_png = dir.file("inline.png");
@@ -102,6 +103,21 @@ TEST(WorkingPicture, IsWrittenAsAnInlineDrawWritesItFromThePageAsItWasAsked) {
     writer.wait();
     EXPECT_EQ(doc_test::read_file(png), doc_test::read_file(inline_png)) << y;
   }
+  // Pictures asked for faster than they are written: the file ends as the last one.
+  for (const double y : {60.0, 90.0, 150.0, 40.0}) {
+    write_page(pdf, y);
+    toolkit::ShownPart cut;
+    toolkit::draw_preview_pictures(pdf, 150, under, placement, 210, 297, png, &cut, writer);
+  }
+  writer.wait();
+  EXPECT_NE(doc_test::read_file(png), doc_test::read_file(inline_png));  // the last loop drew y = 120
+  write_page(pdf, 40);
+  {
+    const doc::PdfCanvas canvas(pdf);
+    const doc::RasterSize size = canvas.raster_size(150);
+    canvas.render(size.width, size.height, under.get(), placement).save_png(inline_png);
+  }
+  EXPECT_EQ(doc_test::read_file(png), doc_test::read_file(inline_png));
 }
 
 }  // namespace
