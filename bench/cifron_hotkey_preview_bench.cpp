@@ -13,6 +13,8 @@
 #include <X11/Xlib.h>
 // clang-format on
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,18 +26,17 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "cifron/main_window/app.hpp"
 #include "cifron/options/options.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "support/private_x_server.hpp"
-#include "timed_presses.hpp"
-#include "working_folder.hpp"
 #include "support/x_keyboard.hpp"
+#include "timed_presses.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "working_folder.hpp"
 
 namespace {
 
@@ -183,7 +184,8 @@ void BM_HeldKeyCatchUpAfterReleaseWholeSheet2x5(benchmark::State& bench) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!(released && std::stoi(number_y.call("get")) == goal && r.state->hot_keys.pending() == 0) &&
            std::chrono::steady_clock::now() < give_up) {
-      if (Tcl_DoOneEvent(TCL_DONT_WAIT | TCL_ALL_EVENTS) == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (Tcl_DoOneEvent(TCL_DONT_WAIT | TCL_ALL_EVENTS) == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     r.interp->call({"update", "idletasks"});
     const auto drawn = std::chrono::steady_clock::now();
@@ -197,7 +199,8 @@ void BM_HeldKeyCatchUpAfterReleaseWholeSheet2x5(benchmark::State& bench) {
     down = !down;
   }
   bench.counters["refreshes_per_60_presses"] =
-      static_cast<double>(refreshes_total) / static_cast<double>(std::max<benchmark::IterationCount>(1, bench.iterations()));
+      static_cast<double>(refreshes_total) /
+      static_cast<double>(std::max<benchmark::IterationCount>(1, bench.iterations()));
 }
 
 const auto kMin = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };

@@ -25,9 +25,9 @@
 #include "toolkit/busy_dialogs.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/preview_size.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace cifron {

@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "imprinta/production/list_lines.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/preview_size.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::page_template {

@@ -25,10 +25,9 @@ DisplaySize preview_display_size(double width_mm, double height_mm, int picture_
 namespace {
 
 // The shown picture of draw_preview_pictures.
-doc::Image draw_shown_picture(const doc::PdfCanvas& canvas, const doc::PageSizePt& page_pt,
-                              const doc::RasterSize& full, const doc::Image* under,
-                              const doc::PicturePlacement& placement, double shape_width_mm, double shape_height_mm,
-                              ShownPart* cut) {
+doc::Image draw_shown_picture(const doc::PdfCanvas& canvas, const doc::PageSizePt& page_pt, const doc::RasterSize& full,
+                              const doc::Image* under, const doc::PicturePlacement& placement, double shape_width_mm,
+                              double shape_height_mm, ShownPart* cut) {
   // The shown size from the full size, as if that picture had been written whole.
   const DisplaySize size = preview_display_size(shape_width_mm, shape_height_mm, full.width, full.height);
   if (under == nullptr) return canvas.render(size.width, size.height);

@@ -52,7 +52,7 @@ void start_up(State& state) {
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
       [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
-  toolkit::SitePageFetch site_page(state.shared.web);  // taken at step 31
+  toolkit::SitePageFetch site_page(state.shared.web);                            // taken at step 31
   parts::build_frame(state);                                                     // 1–9
   toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);        // 10
   state.interp.draw_now(state.shared.frame_loading.child_path("loading_window"));

@@ -63,11 +63,10 @@ doc::Image draw_pictures(State& state, const std::optional<composition::UnderPic
     cut = &cache.shown;
   }
   try {
-    return toolkit::draw_preview_pictures(platform::resolve(composition::kSampleFile).string(), kRasterDpi,
-                                          picture != nullptr ? under->picture : nullptr,
-                                          under ? under->placement() : doc::PicturePlacement{}, shape_width,
-                                          shape_height, platform::resolve("data\\sample_n.png").string(), cut,
-                                          state.working_picture);
+    return toolkit::draw_preview_pictures(
+        platform::resolve(composition::kSampleFile).string(), kRasterDpi, picture != nullptr ? under->picture : nullptr,
+        under ? under->placement() : doc::PicturePlacement{}, shape_width, shape_height,
+        platform::resolve("data\\sample_n.png").string(), cut, state.working_picture);
   } catch (const doc::PdfError& error) {
     throw tk::UserError(std::string("не удалось нарисовать превью: ") + error.what());
   }

@@ -55,7 +55,7 @@ void start_up(State& state) {
   parts::bind_seriya_click(state);                                               // 32
   toolkit::bind_close_handler(state.shared);                                     // 33
   toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::with_video,
-                               site_page.take());  // 34
+                               site_page.take());                                // 34
   parts::build_video_icon(state);                                                // 35
   toolkit::clear_loading_window(state.shared);                                   // 36
 }

@@ -80,7 +80,8 @@ TEST_F(CifronMainWindow, StartWithoutSettingsWritesTheConsoleInOrderAndEndsWithT
 // its lines stand where they always stood.
 // On a screen of its own: the windows of tests run beside it would cover the loading screen.
 TEST_F(CifronMainWindow, TheLoadingScreenIsDrawnAndTheUpdateCheckRunsWhileTheWindowIsBuilt) {
-  testing_support::run_test_on_screen("1920x1080x24", "CifronMainWindow.LoadingScreenChild", "CIFRON_LOADING_SCREEN_CHILD");
+  testing_support::run_test_on_screen("1920x1080x24", "CifronMainWindow.LoadingScreenChild",
+                                      "CIFRON_LOADING_SCREEN_CHILD");
 }
 
 // Runs only as the child of the test above.

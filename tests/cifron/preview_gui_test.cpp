@@ -174,8 +174,7 @@ TEST_F(CifronPreview, TheTemplateViewIsTheTemplateSizedWithItsTitleAndHint) {
   state().filename_maket = cifron::kNotChosen;
   refresh();
   EXPECT_EQ(title(), "Превью макета (100 x 50 мм)");
-  EXPECT_EQ(working_picture().pixel(400, 400),
-            (doc::Rgb8{255, 255, 255}));
+  EXPECT_EQ(working_picture().pixel(400, 400), (doc::Rgb8{255, 255, 255}));
   const std::string hint_now = state().shared.tip_lb.cget("-text");
   interp().call({"event", "generate", state().img_paper.path(), "<Enter>"});
   EXPECT_EQ(state().shared.tip_lb.cget("-text"), hint_now);

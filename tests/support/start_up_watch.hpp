@@ -94,7 +94,7 @@ struct FontLineProbe {
   int requests = -1;
 };
 inline std::function<void(const std::string&)> at_font_line(FontLineProbe& probe, std::function<ShownText()> look,
-                                                              const TinyHttpServer& server) {
+                                                            const TinyHttpServer& server) {
   return [&probe, look = std::move(look), &server](const std::string& line) {
     if (line.rfind("Найдено и отсортировано шрифтов", 0) != 0) return;
     probe.shown = look();
