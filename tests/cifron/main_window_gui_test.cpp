@@ -95,9 +95,7 @@ TEST_F(CifronMainWindow, LoadingScreenChild) {
       server));
   testing_support::make_cifron(interp_, state_, dialogs_, console, server.url());
   cifron::start_up(state());
-  EXPECT_GT(probe.shown.dark, 100) << "the text is not drawn";
-  EXPECT_GT(probe.shown.background, probe.shown.total / 2) << "the screen's background is not drawn";
-  EXPECT_EQ(probe.requests, 1);
+  testing_support::expect_drawn_and_fetched(probe);
   EXPECT_EQ(server.requests(), 1);
   std::vector<std::string> lines;
   std::istringstream in(console.str());

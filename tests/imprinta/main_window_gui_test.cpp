@@ -110,9 +110,7 @@ TEST_F(MainWindow, LoadingScreenChild) {
   state_ = std::make_unique<imprinta::State>(*interp_, dialogs_, console);
   state_->shared.web.site_url = server.url();
   imprinta::start_up(state());
-  EXPECT_GT(probe.shown.dark, 100) << "the text is not drawn";
-  EXPECT_GT(probe.shown.background, probe.shown.total / 2) << "the screen's background is not drawn";
-  EXPECT_EQ(probe.requests, 1);
+  testing_support::expect_drawn_and_fetched(probe);
   EXPECT_EQ(server.requests(), 1);
   const auto lines = lines_of(console.str());
   const std::vector<std::string> expected = {

@@ -3,6 +3,7 @@
 // of a canvas's text at that moment. Header only.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <tk.h>
 // after tk.h, which brings Xlib
 #include <X11/Xutil.h>
@@ -101,6 +102,14 @@ inline std::function<void(const std::string&)> at_font_line(FontLineProbe& probe
     for (int i = 0; i < 500 && server.requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     probe.requests = server.requests();
   };
+}
+
+// The loading text was on the screen by the font line, over its background, and the update
+// check's one request had reached the server.
+inline void expect_drawn_and_fetched(const FontLineProbe& probe) {
+  EXPECT_GT(probe.shown.dark, 100) << "the text is not drawn";
+  EXPECT_GT(probe.shown.background, probe.shown.total / 2) << "the screen's background is not drawn";
+  EXPECT_EQ(probe.requests, 1);
 }
 
 }  // namespace testing_support
