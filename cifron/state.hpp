@@ -27,6 +27,7 @@
 #include "toolkit/busy_dialogs.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
@@ -79,6 +80,7 @@ struct State {
   toolkit::BusyDialogs dialogs;
   std::ostream& console;
   toolkit::Shared shared;  // program = cifron; scroll host, loading screen, hint label, fonts
+  bool hot_key_refresh_due = false;  // a hot-key move of the batch being carried out asks for a refresh
   toolkit::HotKeyBridge hot_keys;
 
   // ---- identity, size, scrolling host
@@ -184,6 +186,7 @@ struct State {
   tk::Photo sample_picture;  // the picture img_paper shows after a refresh
   // The template picture cut for the shown size, kept while the place and size stay.
   std::shared_ptr<preview_output::PreviewCache> preview_cache;
+  toolkit::WorkingPictureWriter working_picture;  // the 300-dpi picture of the last refresh, written meanwhile
 
   // ---- icon column
   Icon icon_save, icon_load, icon_reset, icon_folder_with_pdf, icon_otstyp, icon_cifron_small, icon_youtube,

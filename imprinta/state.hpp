@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "imprinta/production/list_lines.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
@@ -276,6 +277,7 @@ struct State {
   tk::Widget img_paper;                      // the preview widget (blank sheet, then the picture)
   tk::Photo sample_picture;                  // the picture img_paper shows after a refresh
   std::shared_ptr<page_template::PreviewCache> preview_cache;  // template picture decoded once per raster
+  toolkit::WorkingPictureWriter working_picture;  // the 300-dpi picture of the last refresh, written meanwhile
   tk::Var checkbutton_max_variable_enabled;  // show the longest values (boolean, starts "1")
   tk::Widget checkbutton_max_variable;
   tk::Widget refresh_sample_blank_btn;  // "Обновить превью"

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -375,6 +376,20 @@ void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const st
 // The same on a page fetched before (fetch_site_page).
 void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version, SiteCheck variant,
                          const std::optional<std::string>& page);
+// fetch_site_page on a worker thread of its own from construction on, so that the network wait
+// overlaps the start-up steps made meanwhile; take() waits for the answer (once). The
+// destruction waits for the fetch, which its time-out bounds.
+class SitePageFetch {
+ public:
+  explicit SitePageFetch(const WebSettings& web);
+  ~SitePageFetch();
+  SitePageFetch(const SitePageFetch&) = delete;
+  SitePageFetch& operator=(const SitePageFetch&) = delete;
+  std::optional<std::string> take();
+
+ private:
+  std::future<std::optional<std::string>> page_;
+};
 // Hint text of the new-version icon.
 std::string new_version_hint(const std::string& actual_version_tavreks, const std::string& tavrek_changes);
 // True for an address that may be opened from the page: http:// or https://, a host, no

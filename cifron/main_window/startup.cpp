@@ -37,9 +37,10 @@ void ensure_settings_file(State& state) {
 }
 
 // The first check reads the version and the video address, the second only the version; both
-// read the one page fetched here, so an offline start waits for one time-out, not two.
-void update_check_and_video_icon(State& state) {
-  const std::optional<std::string> page = toolkit::fetch_site_page(state.shared.web);
+// read the one page, fetched since the first step, so an offline start waits for one time-out
+// at most, not two, and that while the window is built.
+void update_check_and_video_icon(State& state, toolkit::SitePageFetch& site_page) {
+  const std::optional<std::string> page = site_page.take();
   toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::with_video, page);
   window_parts::build_video_icon(state);
   toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::without_video, page);
@@ -52,31 +53,33 @@ void start_up(State& state) {
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
       [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
-  parts::build_frame(state);                                                // 1–9
-  toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);   // 10
-  parts::build_reader_and_imprinta_icons(state);                            // 11
-  parts::build_picture_holders(state);                                      // 12
-  set_start_values(state);                                                  // 13
-  parts::build_template_section(state);                                     // 14
-  parts::build_number_rows(state);                                          // 15
-  parts::build_font_catalogue(state);                                       // 16
-  parts::build_font_rows_and_number_positions(state);                       // 17
-  parts::build_copies_and_repeat_sections(state);                           // 18
-  parts::build_series_section(state);                                       // 19
-  parts::build_page_section(state);                                         // 20
-  parts::build_series_check_box(state);                                     // 21
-  parts::build_crop_section(state);                                         // 22
-  parts::build_print_and_preview(state);                                    // 23
-  parts::build_preview_controls(state);                                     // 24
-  ensure_settings_file(state);                                              // 25
-  parts::build_settings_icons(state);                                       // 26
-  settings::read_and_load_all_settings(state, state.file_settings);         // 27
-  apply_crop_marks_availability(state);                                     // 28
-  state.hot_keys.listen(state.console);                                     // 29
-  toolkit::bind_close_handler(state.shared);                                // 30
-  update_check_and_video_icon(state);                                       // 31
-  preview_output::refresh_sample(state, state.font_name, state.font_path);  // 32
-  toolkit::clear_loading_window(state.shared);                              // 33
+  toolkit::SitePageFetch site_page(state.shared.web);                            // taken at step 31
+  parts::build_frame(state);                                                     // 1–9
+  toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);        // 10
+  state.interp.draw_now(state.shared.frame_loading.child_path("loading_window"));
+  parts::build_reader_and_imprinta_icons(state);                                 // 11
+  parts::build_picture_holders(state);                                           // 12
+  set_start_values(state);                                                       // 13
+  parts::build_template_section(state);                                          // 14
+  parts::build_number_rows(state);                                               // 15
+  parts::build_font_catalogue(state);                                            // 16
+  parts::build_font_rows_and_number_positions(state);                            // 17
+  parts::build_copies_and_repeat_sections(state);                                // 18
+  parts::build_series_section(state);                                            // 19
+  parts::build_page_section(state);                                              // 20
+  parts::build_series_check_box(state);                                          // 21
+  parts::build_crop_section(state);                                              // 22
+  parts::build_print_and_preview(state);                                         // 23
+  parts::build_preview_controls(state);                                          // 24
+  ensure_settings_file(state);                                                   // 25
+  parts::build_settings_icons(state);                                            // 26
+  settings::read_and_load_all_settings(state, state.file_settings);              // 27
+  apply_crop_marks_availability(state);                                          // 28
+  state.hot_keys.listen(state.console);                                          // 29
+  toolkit::bind_close_handler(state.shared);                                     // 30
+  update_check_and_video_icon(state, site_page);                                 // 31
+  preview_output::refresh_sample(state, state.font_name, state.font_path);       // 32
+  toolkit::clear_loading_window(state.shared);                                   // 33
 }
 
 int run() {

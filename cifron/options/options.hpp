@@ -63,6 +63,9 @@ void check_orientation_paper(State& state);
 // Steps entry `num` (1 to 9) of list_variable_position_tab by 1 towards `move_side` ("down" and
 // "right" add, "up" and "left" subtract while above 0) and refreshes, except for index 9.
 void move_variable_string(State& state, int num, const std::string& move_side);
+// move_variable_string without its refresh, for moves whose result is drawn once for several
+// (held hot keys); true when the move asks for a refresh.
+bool step_variable_string(State& state, int num, const std::string& move_side);
 
 // ---- the enabling rules as plain values
 // What set a rule off: a check box command, the pointer leaving a copy-count entry, a move of

@@ -1,9 +1,9 @@
 // The preview refresh: the production run in sample mode writes the page's texts to
-// data/sample_p.pdf; the page is drawn at 300 dpi over the template raster (where and as large
-// as the merge puts the template page) and written to data/sample_p.png, and drawn once more at
-// the shown size for the preview area. The template is laid under the texts in the picture
-// instead of inside the PDF: embedding a 300-dpi raster and decoding it again at every refresh
-// took over a second, and the picture is the same.
+// data/sample_p.pdf; the page is drawn at the shown size for the preview area, and then at 300
+// dpi over the template raster (where and as large as the merge puts the template page) into
+// data/sample_p.png on a worker thread, which the shown picture does not wait for. The template
+// is laid under the texts in the picture instead of inside the PDF: embedding a 300-dpi raster
+// and decoding it again at every refresh took over a second, and the picture is the same.
 //
 // No picture is made larger than it is shown or written: a sheet too large for a 300-dpi
 // picture is written at a lower resolution (doc::bounded_size), and of the template only the
@@ -50,25 +50,26 @@ PreviewCache& template_picture(State& state) {
   const fs::path file = platform::resolve(std::string(kMaketPicture));
   const std::string key = platform::file_stamp(file);
   if (!state.preview_cache) state.preview_cache = std::make_shared<PreviewCache>();
-  PreviewCache& cache = *state.preview_cache;
-  if (key.empty() || key != cache.key) {
+  if (key.empty() || key != state.preview_cache->key) {
     try {
-      PreviewCache fresh;
-      fresh.maket = doc::Image::load_png(file.string());
-      fresh.key = key;
+      // A new cache, not the old one changed: the working picture of the last refresh may still
+      // be drawn over the old raster.
+      auto fresh = std::make_shared<PreviewCache>();
+      fresh->maket = doc::Image::load_png(file.string());
+      fresh->key = key;
       try {
-        fresh.media = doc::PdfSource(platform::resolve(state.filename_maket).string()).boxes(0).media;
+        fresh->media = doc::PdfSource(platform::resolve(state.filename_maket).string()).boxes(0).media;
       } catch (const doc::PdfError&) {
-        fresh.media.reset();
+        fresh->media.reset();
       }
-      cache = std::move(fresh);
+      state.preview_cache = std::move(fresh);
     } catch (const doc::PdfError& error) {
-      cache = PreviewCache{};
+      state.preview_cache = std::make_shared<PreviewCache>();
       // Choosing the template again makes the picture anew.
       throw tk::UserError(std::string(error.what()) + "\n\nВыберите макет заново.");
     }
   }
-  return cache;
+  return *state.preview_cache;
 }
 
 }  // namespace
@@ -123,10 +124,12 @@ void draw_preview(State& state) {
       placement = {(sheet->width - width_mm) / 2.0 * kPointsPerMm, (sheet->height - height_mm) / 2.0 * kPointsPerMm,
                    width_mm * kPointsPerMm, height_mm * kPointsPerMm};
     }
-    shown = toolkit::draw_preview_pictures(made.output.string(), kRasterDpi, cache != nullptr ? &cache->maket : nullptr,
-                                           placement, sheet->width, sheet->height,
-                                           platform::resolve(std::string(kSamplePicture)).string(),
-                                           cache != nullptr ? &cache->maket_shown : nullptr);
+    // The raster shared with the cache, which stays alive while the working picture is drawn.
+    const std::shared_ptr<const doc::Image> maket =
+        cache != nullptr ? std::shared_ptr<const doc::Image>(state.preview_cache, &cache->maket) : nullptr;
+    shown = toolkit::draw_preview_pictures(made.output.string(), kRasterDpi, maket, placement, sheet->width,
+                                           sheet->height, platform::resolve(std::string(kSamplePicture)).string(),
+                                           cache != nullptr ? &cache->maket_shown : nullptr, state.working_picture);
   } catch (const doc::PdfError& error) {
     throw tk::UserError(std::string("Не удалось построить превью листа: ") + error.what());
   }

@@ -17,6 +17,7 @@
 #include "cifron/main_window/window_parts.hpp"
 #include "support/cifron_window_test.hpp"
 #include "support/screen_child.hpp"
+#include "support/start_up_watch.hpp"
 #include "support/tiny_http_server.hpp"
 #include "tests/support/tk_focus.hpp"
 
@@ -70,6 +71,52 @@ TEST_F(CifronMainWindow, StartWithoutSettingsWritesTheConsoleInOrderAndEndsWithT
   EXPECT_EQ(state().window_width, 1900);
   EXPECT_EQ(state().window_height, 1002);
   EXPECT_EQ(interp().call({"wm", "attributes", ".", "-zoomed"}), "1");
+}
+
+// Before the slow steps the loading screen is on the screen, not only in the widget tree; the
+// update check's request has reached the server while the window is still being built, and
+// its lines stand where they always stood.
+// On a screen of its own: the windows of tests run beside it would cover the loading screen.
+TEST_F(CifronMainWindow, TheLoadingScreenIsDrawnAndTheUpdateCheckRunsWhileTheWindowIsBuilt) {
+  testing_support::run_test_on_screen("1920x1080x24", "CifronMainWindow.LoadingScreenChild",
+                                      "CIFRON_LOADING_SCREEN_CHILD");
+}
+
+// Runs only as the child of the test above.
+TEST_F(CifronMainWindow, LoadingScreenChild) {
+  if (std::getenv("CIFRON_LOADING_SCREEN_CHILD") == nullptr) GTEST_SKIP() << "runs inside the loading-screen test";
+  testing_support::TinyHttpServer server(testing_support::http_answer("<p>страница без ключей</p>"));
+  testing_support::FontLineProbe probe;
+  testing_support::WatchedConsole console(testing_support::at_font_line(
+      probe,
+      [&] { return testing_support::shown_text(interp(), state().shared.frame_loading.child_path("loading_window")); },
+      server));
+  testing_support::make_cifron(interp_, state_, dialogs_, console, server.url());
+  cifron::start_up(state());
+  testing_support::expect_drawn_and_fetched(probe);
+  EXPECT_EQ(server.requests(), 1);
+  std::vector<std::string> lines;
+  std::istringstream in(console.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  lines = fold_refreshes(lines);
+  const std::vector<std::string> expected_in_order = {
+      "Найдено и отсортировано шрифтов: ",
+      "Запись настроек по-умолчанию прошла успешно!",
+      "Error: 0",
+      "Не удалось проверить актуальность версии программы. Не найден поисковый ключ.",
+      "Не удалось узнать адрес Официального видеоканала. Не найден поисковый ключ.",
+      "Не удалось проверить актуальность версии программы. Не найден поисковый ключ.",
+      "refresh_sample(\"Arial\", \"data\\Arial.ttf\")",
+      "Удаляю заставку загрузки",
+  };
+  std::size_t at = 0;
+  for (const auto& want : expected_in_order) {
+    while (at < lines.size() && lines[at].rfind(want, 0) != 0) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << want << "\n" << console.str();
+    ++at;
+  }
+  state_.reset();  // the console goes with this test
+  interp_.reset();
 }
 
 TEST_F(CifronMainWindow, SmallerScreenGivesAZoomed1000x700Window) {

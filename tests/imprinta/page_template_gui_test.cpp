@@ -76,7 +76,11 @@ class PageTemplateWindow : public testing::Test {
   std::string find(const std::string& suffix) { return window_->find(suffix); }
 
   fs::path sample_template() { return dir() / "samples" / "Макет.pdf"; }
-  fs::path sample_png() { return dir() / "data" / "sample_p.png"; }
+  // data/sample_p.png, once the last refresh has written it.
+  fs::path sample_png() {
+    state().working_picture.wait();
+    return dir() / "data" / "sample_p.png";
+  }
   fs::path maket_png() { return dir() / "data" / "maket_p.png"; }
 
   // The template dialog answered with `path` ("" cancels), through the button's command.
