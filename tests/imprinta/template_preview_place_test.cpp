@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "imprinta/production/production.hpp"
@@ -62,7 +63,7 @@ TEST(TemplatePreviewPlacement, PictureStandsWhereTheMergePutsThePage) {
                              std::to_string(6 * kPtPerMm) + " " + std::to_string(6 * kPtPerMm) + " re f";
     doc_test::make_pdf(dir.file("maket.pdf"), {{c.media, {}, {}, 0, mark}});
     doc::rasterize_page(dir.file("maket.pdf"), kDpi, dir.file("maket_p.png"));
-    const doc::Image maket = doc::Image::load_png(dir.file("maket_p.png"));
+    const auto maket = std::make_shared<const doc::Image>(doc::Image::load_png(dir.file("maket_p.png")));
 
     doc::PdfWriter texts("P", {210, 297});
     texts.add_page();
@@ -70,8 +71,10 @@ TEST(TemplatePreviewPlacement, PictureStandsWhereTheMergePutsThePage) {
 
     const doc::PdfBox media = doc::PdfSource(dir.file("maket.pdf")).boxes(0).media;
     const PreviewPlacementPt at = template_preview_placement(210, 297, media.left, media.bottom, media.right, media.top);
-    toolkit::draw_preview_pictures(dir.file("texts.pdf"), kDpi, &maket, {at.x, at.y, at.width, at.height}, 210, 297,
-                                   dir.file("sample_p.png"), nullptr);
+    toolkit::WorkingPictureWriter writer;
+    toolkit::draw_preview_pictures(dir.file("texts.pdf"), kDpi, maket, {at.x, at.y, at.width, at.height}, 210, 297,
+                                   dir.file("sample_p.png"), nullptr, writer);
+    writer.wait();  // the 300-dpi picture is written on the writer's worker
     const Mark preview = find_mark(doc::Image::load_png(dir.file("sample_p.png")), 297 * kPtPerMm);
 
     skleyka_pdf(dir.file("maket.pdf"), dir.file("texts.pdf"), dir.file("result.pdf"), 210, 297);

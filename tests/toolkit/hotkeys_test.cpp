@@ -252,7 +252,9 @@ TEST_F(HotKeyBridgeTest, AWaylandSessionSaysOnceThatTheKeysNeedAnX11ProgramInFro
     const std::string text = console.str();
     const bool wayland = *value != '\0';
     EXPECT_EQ(text.find(notice) != std::string::npos, wayland) << text;
-    if (wayland) EXPECT_EQ(text.find(notice), text.rfind(notice)) << "one line";
+    if (wayland) {
+      EXPECT_EQ(text.find(notice), text.rfind(notice)) << "one line";
+    }
   }
   if (before) {
     ::setenv("WAYLAND_DISPLAY", kept.c_str(), 1);
