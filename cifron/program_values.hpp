@@ -1,9 +1,11 @@
 // The program-wide values of Cifron that cores and windows both read: plain texts, no window.
 #pragma once
 
+#include "toolkit/version.hpp"
+
 namespace cifron {
 
-inline constexpr const char* kVersion = "1.7";
+inline constexpr const char* kVersion = toolkit::kVersion;
 // The value of a template that has not been chosen.
 inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
 // Index 0 of list_variable_position_tab (never addressed).

@@ -1,6 +1,7 @@
 #include "cifron/state.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 namespace cifron {
 
@@ -31,6 +32,11 @@ State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& conso
                            {&seriya_posY_mm, "seriya_posY_mm"}, {&mode_preview, "mode_preview"}}) {
     *var = tk::Var(interp, name, "");
   }
+}
+
+State::~State() {
+  // A pending count rule must not run over a State that is gone.
+  if (!count_rule_after.empty()) interp.try_call({"after", "cancel", count_rule_after});
 }
 
 }  // namespace cifron

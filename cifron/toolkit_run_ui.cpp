@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "toolkit/print_progress.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -28,9 +29,19 @@ class ToolkitLoading : public LoadingShown {
 }  // namespace
 
 std::unique_ptr<LoadingShown> ToolkitRunUi::show_loading(const std::string& text) {
-  return std::make_unique<ToolkitLoading>(shared_, text);
+  auto screen = std::make_unique<ToolkitLoading>(shared_, text);
+  if (shared_.print_session != nullptr) shared_.print_session->attach();
+  return screen;
 }
 
 void ToolkitRunUi::redraw() { interp_.update_idletasks(); }
+
+void ToolkitRunUi::progress(long long done, long long total) {
+  if (shared_.print_session != nullptr) shared_.print_session->progress().page(done, total);
+}
+
+void ToolkitRunUi::result_written() {
+  if (shared_.print_session != nullptr) shared_.print_session->result_written();
+}
 
 }  // namespace cifron::composition

@@ -25,6 +25,8 @@ class ToolkitRunUi : public RunUi {
   tk::Dialogs& dialogs() override { return dialogs_; }
   std::unique_ptr<LoadingShown> show_loading(const std::string& text) override;
   void redraw() override;
+  void progress(long long done, long long total) override;
+  void result_written() override;
 
  private:
   toolkit::Shared& shared_;

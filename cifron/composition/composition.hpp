@@ -12,6 +12,7 @@
 // its copy row by row; the whole millimetres of `maketXmm` only tell whether a size is known.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,9 @@ std::string number_text(long long n, long long digits);
 // would otherwise make a text of billions of zeros at the next refresh; a thousand digits are
 // far wider than any sheet.
 inline constexpr long long kMaxTotalDigits = 1000;
+// The largest font size, in points: the height of the largest sheet (5080 mm). A taller
+// number could not stand on any sheet.
+inline constexpr long long kMaxFontSize = 14400;
 
 // Where a template of one page lies on a one-number page: the top-left corner of the template
 // centred on the sheet, ((W − width) / 2, (H − height) / 2) of the exact size, half
@@ -140,8 +144,10 @@ int sheet_pixels(int mm);
 // an earlier one, and what falls outside the picture is cut. The copies stand in the cell or
 // the grouped layout in whole pixels, the margins truncated toward zero at every use. Throws
 // std::invalid_argument for a count below 1 or an empty raster, doc::PdfError for a sheet
-// whose picture cannot be made.
-doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout);
+// whose picture cannot be made. With a console, each row of copies writes "вертикаль" and each
+// copy pasted "горизонталь"; copies wholly outside the picture are not pasted and write none.
+doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout,
+                       std::ostream* console = nullptr);
 
 // ---------------------------------------------------------------- crop marks
 

@@ -15,6 +15,7 @@
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
@@ -55,7 +56,7 @@ UnderPicture template_picture(RunMemory& memory, const SheetMm& sheet, const Tem
 
 // Sheets: the picture of the sheet of copies at (0, 0), as wide as the sheet; data\makets.png
 // is written again only when the raster, the sheet, the counts or the layout changed.
-UnderPicture sheet_picture(RunMemory& memory, const RunValues& v, Layout layout) {
+UnderPicture sheet_picture(RunMemory& memory, const RunValues& v, Layout layout, std::ostream& console) {
   const std::shared_ptr<const doc::Image> copy = template_raster(memory);
   const std::string key = memory.raster_key + "|" + std::to_string(v.sheet.width) + "x" +
                           std::to_string(v.sheet.height) + "|" + std::to_string(v.nX) + "x" + std::to_string(v.nY) +
@@ -64,7 +65,7 @@ UnderPicture sheet_picture(RunMemory& memory, const RunValues& v, Layout layout)
   if (!memory.sheet_picture || key != memory.sheet_key || !fs::is_regular_file(file)) {
     memory.sheet_picture.reset();
     memory.sheet_key.clear();
-    auto picture = std::make_shared<const doc::Image>(sheet_image(*copy, v.sheet, v.nX, v.nY, layout));
+    auto picture = std::make_shared<const doc::Image>(sheet_image(*copy, v.sheet, v.nX, v.nY, layout, &console));
     picture->save_png(file.string());
     memory.sheet_picture = std::move(picture);
     memory.sheet_key = key;
@@ -78,17 +79,21 @@ UnderPicture sheet_picture(RunMemory& memory, const RunValues& v, Layout layout)
 
 // The numbers' pages of a run: one number per page, or sheets of copies in the order and layout
 // the options give, each text less the correction; a preview stops after its first page or sheet.
+// A print tells `ui` its progress before each page.
 class NumberPages {
  public:
   NumberPages(const RunInput& input, const RunValues& values, const TemplateSize& maket, PointMm correction,
-              bool sample)
-      : in_(input), v_(values), maket_(maket), correction_(correction), sample_(sample) {}
+              bool sample, RunUi& ui, std::ostream& console)
+      : in_(input), v_(values), maket_(maket), correction_(correction), sample_(sample), ui_(ui), console_(console) {}
 
   void one_per_page(doc::PdfWriter& pdf, const std::vector<CropMark>& marks) {
     const PointMm offset = template_offset(v_.sheet, maket_);
+    const long long total = (v_.end_number - v_.first_number + 1) * v_.number_copy;
+    long long done = 0;
     for (long long n = v_.first_number; n <= v_.end_number; ++n) {
       const std::string number = number_text(n, v_.total_digits);
       for (long long k = 0; k < v_.number_copy; ++k) {
+        if (!sample_) ui_.progress(done++, total);
         start_page(pdf);
         text_cell(pdf, number, v_.number_posX + offset.x, v_.number_posY + offset.y);
         if (v_.seriya) text_cell(pdf, v_.seriya_name, v_.seriya_posX + offset.x, v_.seriya_posY + offset.y);
@@ -112,15 +117,24 @@ class NumberPages {
           series_points.push_back(
               text_point(layout, v_.sheet, maket_, v_.nX, v_.nY, c, r, v_.seriya_posX, v_.seriya_posY));
       }
+    const long long total = G * v_.number_copy;
+    long long done = 0;
     for (long long d = 0; d < G; ++d) {
       for (long long k = 0; k < v_.number_copy; ++k) {
+        if (!sample_) ui_.progress(done++, total);
         start_page(pdf);
+        // Without the series each cell says its number on the console, on the first sheet only:
+        // a line per cell would slow a run of many sheets.
+        const bool cell_lines = !v_.seriya && d == 0 && k == 0;
+        std::string lines;
         for (long long p = 0; p < P; ++p) {
           const std::size_t cell = static_cast<std::size_t>(p);
-          text_cell(pdf, number_text(cell_number(order, v_.first_number, G, P, d, p), v_.total_digits),
-                    number_points[cell].x, number_points[cell].y);
+          const std::string number = number_text(cell_number(order, v_.first_number, G, P, d, p), v_.total_digits);
+          text_cell(pdf, number, number_points[cell].x, number_points[cell].y);
           if (v_.seriya) text_cell(pdf, v_.seriya_name, series_points[cell].x, series_points[cell].y);
+          if (cell_lines) lines += number + " номер в момент записи\n";
         }
+        if (cell_lines) console_ << lines << std::flush;
         if (!marks.empty()) draw_crop_marks(pdf, marks);
         if (sample_) return;  // the preview holds the first sheet
       }
@@ -133,6 +147,8 @@ class NumberPages {
   const TemplateSize& maket_;
   const PointMm correction_;
   const bool sample_;
+  RunUi& ui_;
+  std::ostream& console_;
 
   void text_cell(doc::PdfWriter& pdf, const std::string& text, double x, double y) {
     pdf.set_xy(x - correction_.x, y - correction_.y);
@@ -153,6 +169,8 @@ class Run {
   void go() {
     try {
       steps();
+    } catch (const toolkit::PrintStopped&) {
+      stopped();
     } catch (const tk::UserError& error) {
       fail(error.title, error.what());
     } catch (const std::exception& error) {
@@ -172,6 +190,7 @@ class Run {
   long long end_ = 0;  // the last number, raised to whole sheets
   std::optional<CountStep> count_;
   PointMm correction_;
+  std::unique_ptr<doc::PdfWriter> document_;
 
   tk::Dialogs& dialogs() { return cx_.ui.dialogs(); }
   std::ostream& console() { return cx_.console; }
@@ -192,13 +211,27 @@ class Run {
     }
   }
 
+  // Nothing of the print stays: no partial file, the entries as they were, no settings saved.
+  void stopped() {
+    std::error_code ignored;
+    if (in_.maket_vopros == kYes) fs::remove(platform::resolve(kNumbersFile), ignored);
+    out_ = RunResult{};
+    screen_.reset();
+    console() << toolkit::kPrintStoppedMessage << std::endl;
+    try {
+      dialogs().info("Инфо", toolkit::kPrintStoppedMessage);
+    } catch (const std::exception& error) {
+      console() << error.what() << std::endl;
+    }
+  }
+
   // The phases of a run; each check ends the run after the box that names what failed.
   void steps() {
     if (!inputs_accepted()) return;
     prepare();
     if (!ready_to_write()) return;
     if (sample_ && chosen_) {
-      out_.under = v_.duplicat ? sheet_picture(cx_.memory, v_, layout_of(in_.group_vopros))
+      out_.under = v_.duplicat ? sheet_picture(cx_.memory, v_, layout_of(in_.group_vopros), console())
                                : template_picture(cx_.memory, v_.sheet, maket_);
     }
     compose();
@@ -217,6 +250,7 @@ class Run {
       return false;
     }
     v_ = read_run_values(in_);
+    check_job_limits(in_, v_);
     console() << in_.type_numeration_vopros << '\n' << "Ориентация страницы: " << in_.page_orientation << std::endl;
 
     chosen_ = in_.filename_maket != kNotChosen;
@@ -279,7 +313,11 @@ class Run {
 
   void compose() {
     correction_ = cx_.services.correction(in_.font_family, v_.font_size, "000001");
-    doc::PdfWriter pdf("P", {static_cast<double>(v_.sheet.width), static_cast<double>(v_.sheet.height)});
+    // Held by the run, not by this frame: a stopped print's document of many pages takes a few
+    // tenths of a second to drop, which then follow the box instead of holding it up.
+    document_ = std::make_unique<doc::PdfWriter>(
+        "P", std::pair<double, double>{static_cast<double>(v_.sheet.width), static_cast<double>(v_.sheet.height)});
+    doc::PdfWriter& pdf = *document_;
     pdf.set_auto_page_break(false, 0);
     int rgb[3];
     text_colour(in_.font_color_RGB, rgb);
@@ -299,7 +337,7 @@ class Run {
                               ? (v_.seriya ? "Работает 7 или 8 вариант печати" : "Работает 5 или 6 вариант печати")
                               : (v_.seriya ? "Работает 3 или 4 вариант печати" : "Работает 1 или 2 вариант печати");
     console() << variant << std::endl;
-    NumberPages pages(in_, v_, maket_, correction_, sample_);
+    NumberPages pages(in_, v_, maket_, correction_, sample_, cx_.ui, console());
     if (v_.duplicat) {
       if (count_->raised) {
         dialogs().info("Инфо", kCountRaisedMessage);
@@ -315,6 +353,9 @@ class Run {
   // ------------------------------------------------------------ output and the end
 
   void output(doc::PdfWriter& pdf) {
+    // The sheet layout with the series tells its mode, its template option and its result.
+    const bool told = v_.duplicat && v_.seriya;
+    if (told) console() << in_.mode << std::endl;
     if (sample_) {
       console() << "Создан превью" << std::endl;
       out_.file_name = platform::resolve(kSampleFile);
@@ -323,6 +364,7 @@ class Run {
       return;
     }
     const fs::path result = result_path();
+    if (told) console() << in_.maket_vopros << std::endl;
     if (in_.maket_vopros == kYes) {
       out_.file_name = platform::resolve(kNumbersFile);
       pdf.output(out_.file_name.string());
@@ -331,7 +373,9 @@ class Run {
     } else {
       pdf.output(result.string());
     }
+    cx_.ui.result_written();
     out_.file_name = result;
+    if (told) console() << result_file_name(v_.first_number, end_) << std::endl;
     end_of_print();
   }
 
@@ -343,7 +387,7 @@ class Run {
       cx_.services.save_settings(end_);
     } catch (const std::exception& error) {
       // The result is written; only the settings document is behind.
-      dialogs().error("Ошибка", std::string("Файл PDF создан, но не удалось сохранить настройки: ") + error.what());
+      dialogs().error("Ошибка", toolkit::kSettingsNotSavedMessage + std::string(error.what()));
     }
     if (in_.maket_vopros == kYes) {
       std::error_code error;

@@ -1,6 +1,8 @@
 // The start-up order of Cifron and the program entry.
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "cifron/main_window/app.hpp"
 #include "cifron/main_window/texts.hpp"
@@ -36,13 +38,13 @@ void ensure_settings_file(State& state) {
 }
 
 // The first check reads the version and the video address, the second only the version; both
-// read the one page fetched here, so an offline start waits for one time-out, not two.
-void update_check_and_video_icon(State& state) {
-  const std::optional<std::string> page = toolkit::fetch_site_page(state.shared.web);
+// read the one page, fetched since the first step, so an offline start waits for one time-out
+// at most, not two, and that while the window is built.
+void update_check_and_video_icon(State& state, toolkit::SitePageFetch& site_page) {
+  const std::optional<std::string> page = site_page.take();
   toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::with_video, page);
   window_parts::build_video_icon(state);
-  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::without_video,
-                               page);
+  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::without_video, page);
 }
 
 }  // namespace
@@ -50,7 +52,15 @@ void update_check_and_video_icon(State& state) {
 void bind_hot_keys(State& state) {
   state.hot_keys = std::make_unique<toolkit::HotKeyBridge>(
       state.interp, state.busy,
-      [&state](int num, const std::string& move_side) { options::move_variable_string(state, num, move_side); });
+      // A held key's moves are carried out together, then drawn once.
+      [&state](int num, const std::string& move_side) {
+        if (options::step_variable_string(state, num, move_side)) state.hot_key_refresh_due = true;
+      },
+      [&state] {
+        if (std::exchange(state.hot_key_refresh_due, false)) {
+          preview_output::refresh_sample(state, state.font_name, state.font_path);
+        }
+      });
   state.hot_keys->listen(state.console);
 }
 
@@ -63,9 +73,12 @@ void start_up(State& state) {
   // are made, so moving one moves where Tab goes. The loading screen stands over the frame
   // while the rest is built. The settings file exists before its icons and the load; the load
   // fills widgets that all exist by then, and the crop-mark rule, the hot keys and the first
-  // preview work on the loaded values.
+  // preview work on the loaded values. The site page is fetched while the window is built and
+  // taken by the update check; the loading screen is drawn at once, before the rest is built.
+  toolkit::SitePageFetch site_page(state.shared.web);
   parts::build_frame(state);
   toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);
+  state.interp.draw_now(state.shared.frame_loading.child_path("loading_window"));
   parts::build_reader_and_imprinta_icons(state);
   parts::build_picture_holders(state);
   set_start_values(state);
@@ -86,16 +99,20 @@ void start_up(State& state) {
   apply_crop_marks_availability(state);
   bind_hot_keys(state);
   toolkit::bind_close_handler(state.shared);
-  update_check_and_video_icon(state);
+  update_check_and_video_icon(state, site_page);
   preview_output::refresh_sample(state, state.font_name, state.font_path);
   toolkit::clear_loading_window(state.shared);
 }
 
 int run() {
+  // Before anything else: a second copy in this folder ends here, touching no file.
+  std::optional<platform::InstanceLock> lock = toolkit::claim_working_folder("cifron", "Цифрон");
+  if (!lock) return 1;
   try {
     tk::Interp interp(true, kAppName);
     tk::TkDialogs dialogs(interp);
     State state(interp, dialogs, std::cout);
+    state.shared.instance_lock = std::move(*lock);
     try {
       platform::ensure_dirs();
     } catch (const std::exception& error) {

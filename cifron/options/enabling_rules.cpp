@@ -88,6 +88,15 @@ RuleOutcome option_rules(const RuleInputs& in) {
     case RuleTrigger::count_moved:
       count_rule(in, out);
       break;
+    case RuleTrigger::counts_loaded:
+      count_rule(in, out);
+      // Grouped copies keep the marks the document asked for, as switching grouping on offers them.
+      if (!out.stop && copies_per_sheet(in.countX, in.countY) == Copies::several && in.template_chosen &&
+          in.group_vopros == kYes) {
+        out.crop_vopros.reset();
+        out.crop_normal = true;
+      }
+      break;
     case RuleTrigger::group_switched:
       if (in.group_vopros == kYes && in.template_chosen) {
         out.crop_normal = true;

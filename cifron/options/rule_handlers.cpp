@@ -83,6 +83,11 @@ bool apply_rule_outcome(State& state, const RuleOutcome& out) {
 }
 
 bool apply_rule(State& state, RuleTrigger trigger) {
+  struct Running {
+    int& depth;
+    explicit Running(int& d) : depth(++d) {}
+    ~Running() { --depth; }
+  } running(state.rules_running);
   return apply_rule_outcome(state, option_rules(rule_inputs(state, trigger)));
 }
 
@@ -97,8 +102,6 @@ void rule_then_refresh(State& state, RuleTrigger trigger) {
 }
 
 }  // namespace
-
-void check_total_duplicat_XY(State& state) { rule_then_refresh(state, RuleTrigger::counts_left); }
 
 void checkbutton_duplicat_changed(State& state) { rule_then_refresh(state, RuleTrigger::duplicat_switched); }
 

@@ -17,6 +17,7 @@ enum class RuleTrigger {
   duplicat_switched,
   counts_left,
   count_moved,
+  counts_loaded,
   group_switched,
   crop_switched,
   type_numeration_switched,

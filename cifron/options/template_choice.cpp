@@ -50,6 +50,8 @@ void set_template(State& state, const TemplateValues& values) {
 
 // Positions 1 to 6 of section 1; a position not given is left as it is, later ones always.
 void patch_section_1(State& state, const std::optional<std::string>& flag, const TemplateValues& values) {
+  // A template chosen or removed by the user replaces the one a load kept without drawing it.
+  state.kept_template_section.reset();
   nlohmann::json& document = state.settings_all;
   if (!document.is_array()) document = nlohmann::json::array();
   while (document.size() < 2) document.push_back(nlohmann::json::array({"Настройки 1-го раздела"}));

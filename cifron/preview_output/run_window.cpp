@@ -4,7 +4,6 @@
 #include "cifron/preview_output/run_window.hpp"
 
 #include <exception>
-#include <limits>
 #include <string>
 
 #include "cifron/preview_output/assembly.hpp"
@@ -54,8 +53,9 @@ class WindowServices : public RunServices {
 
   // The text cells lose what the measuring font puts above and beside the letters.
   PointMm correction(const std::string& /*font_name*/, long long font_size, const std::string& text) override {
-    if (font_size < 1 || font_size > std::numeric_limits<int>::max())
-      throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1.");
+    if (font_size < 1 || font_size > composition::kMaxFontSize)
+      throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1 до " +
+                          std::to_string(composition::kMaxFontSize) + ".");
     const Correction c =
         correction_coordinate(platform::resolve(kMeasuringFont).string(), static_cast<int>(font_size), text);
     return {c.x_mm, c.y_mm};

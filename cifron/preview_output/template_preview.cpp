@@ -30,11 +30,11 @@ namespace fs = std::filesystem;
 constexpr composition::EntryWording kPreviewWording{"не заполнено поле ", "в поле ", " ", "."};
 
 long long whole(const char* caption, const std::string& value) {
-  return composition::entry_whole(kPreviewWording, caption, value, "Нужно целое число");
+  return composition::entry_whole(kPreviewWording, caption, value, "Нужно целое число не больше 18 цифр");
 }
 
 double decimal(const char* caption, const std::string& value) {
-  return composition::entry_decimal(kPreviewWording, caption, value, "Нужно число, вместо запятой точка");
+  return composition::entry_position(kPreviewWording, caption, value, "Нужно число, вместо запятой точка");
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
   // A size of 0 opens the measuring font at no pixels and draws nothing.
   v.font_size =
       static_cast<int>(composition::entry_whole(kPreviewWording, composition::kFontSizeCaption, in.font_size,
-                                                "Нужно целое число от 1", 1, std::numeric_limits<int>::max()));
+                                                "Нужно целое число от 1 до 14400", 1, composition::kMaxFontSize));
   v.number_posX = decimal(composition::kNumberPosXCaption, in.number_posX);
   v.number_posY = decimal(composition::kNumberPosYCaption, in.number_posY);
   // A switched-off series is not drawn, whatever its entries hold.

@@ -73,6 +73,7 @@ void apply_template_section(State& s, const LoadPlan& plan) {
   s.filename_maket = plan.filename_maket;
   s.filename_maket_cut = plan.filename_maket_cut;
   if (plan.filename_maket_path) s.filename_maket_path = plan.filename_maket_path;
+  s.kept_template_section = plan.kept_template_section;
   s.maketXmm = static_cast<int>(plan.maketXmm);
   s.maketYmm = static_cast<int>(plan.maketYmm);
   s.maket_vopros.set(plan.maket_vopros);
@@ -155,6 +156,7 @@ void apply_extra_section(State& s, const LoadPlan& plan) {
   s.crop_vopros.set(plan.crop_vopros);
   set_plain_state(s.lb_crop, plan.crop_normal);
   set_themed_state(s.checkbutton_crop, plan.crop_normal);
+  options::copy_counts_loaded(s);
 }
 
 // The orientation picture and the template cancel icon as the plan leaves them, then its
@@ -208,6 +210,7 @@ SettingsSnapshot window_snapshot(State& state) {
   values.filename_maket = s.filename_maket;
   values.maketXmm = s.maketXmm;
   values.maketYmm = s.maketYmm;
+  values.kept_template_section = s.kept_template_section;
   values.font_name = s.font_name;
   values.font_size = text_of(s.font_size_tf);
   values.font_color_RGB = s.font_color_RGB;

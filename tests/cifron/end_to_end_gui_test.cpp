@@ -268,6 +268,7 @@ TEST_F(NumberingJob, BothPreviewsShowABledCardWhereThePrintPutsIt) {
   s.mode_preview.set(cifron::kModeTemplateOnly);
   po::refresh_sample(s, s.font_name, s.font_path);
   ASSERT_EQ(dialogs_.count("error"), 0) << dialogs_.last().message;
+  s.working_picture.wait();  // the composite is written on its worker
   const doc::Image copy_view = doc::Image::load_png((dir_ / "data" / "sample_n.png").string());
   EXPECT_NEAR(copy_view.width() / kPxPerMm, kWidthMm, 0.1);
   EXPECT_NEAR(copy_view.height() / kPxPerMm, kHeightMm, 0.1);
@@ -276,6 +277,7 @@ TEST_F(NumberingJob, BothPreviewsShowABledCardWhereThePrintPutsIt) {
   s.mode_preview.set(cifron::kModeWholeSheet);
   po::refresh_sample(s, s.font_name, s.font_path);
   ASSERT_EQ(dialogs_.count("error"), 0) << dialogs_.last().message;
+  s.working_picture.wait();  // the composite is written on its worker
   const doc::Image sheet_view = doc::Image::load_png((dir_ / "data" / "sample_n.png").string());
   const double sheet_pixel = 297.0 / s.sample_picture.height();
 

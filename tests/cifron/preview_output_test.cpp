@@ -375,6 +375,41 @@ TEST_F(Gluing, AResultThatCannotBeWrittenLeavesNoFile) {
   EXPECT_EQ(names_in("pdf"), std::vector<std::string>{"Numbers-7-120.pdf"});
 }
 
+// Templates the choice takes whose page is inverted or damaged: the inverted one is a page
+// like any other, the damaged one is named with its damage, and the earlier result stays.
+TEST_F(Gluing, InvertedAndDamagedTemplatesFromTheChoiceToThePrint) {
+  const std::string fixtures = std::string(TEST_FIXTURES_DIR) + "/bad-input/";
+  std::filesystem::copy_file(fixtures + "template_box_negative.pdf", folder.file("negative.pdf"));
+  const po::TemplateRaster raster = po::make_template_raster(
+      folder.file("negative.pdf").string(), 300, folder.file("data/maket_n.png").string(), console);
+  EXPECT_EQ(raster.maketXmm, 90);  // 255 x 141 pt: 90 x 49 mm by its picture, exactly 89.96 x 49.74
+  EXPECT_NEAR(raster.width_mm, 255 * 25.4 / 72, 1e-9);
+  EXPECT_NEAR(raster.height_mm, 141 * 25.4 / 72, 1e-9);
+  auto in = input(7, 120);
+  in.filename_maket = folder.file("negative.pdf").string();
+  po::skleyka_pdf(in, console);
+  EXPECT_EQ(doc::PdfSource(in.result.string()).page_count(), 3);
+
+  for (const char* name : {"template_bad_deflate_content.pdf", "template_damaged_trailer.pdf"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::copy_file(fixtures + name, folder.file(name));
+    // The choice takes it: its boxes read, its picture drawn (blank where the content is lost).
+    (void)po::make_template_raster(folder.file(name).string(), 300, folder.file("data/maket_n.png").string(), console);
+    in.filename_maket = folder.file(name).string();
+    testing_support::write_bytes(in.result, "earlier result");
+    try {
+      po::skleyka_pdf(in, console);
+      ADD_FAILURE() << "glued";
+    } catch (const doc::PdfError& error) {
+      const std::string what = error.what();
+      EXPECT_NE(what.find(name), std::string::npos) << what;
+      EXPECT_NE(what.find("исходный файл PDF повреждён"), std::string::npos) << what;
+      EXPECT_EQ(what.find("при записи"), std::string::npos) << what;
+    }
+    EXPECT_EQ(testing_support::read_bytes(in.result), "earlier result");
+  }
+}
+
 TEST_F(Gluing, RefusesCountsBelowOneBeforeWritingAnything) {
   for (const auto& [nX, nY] : {std::pair<long long, long long>{0, 5}, {2, 0}}) {
     auto in = input(7, 120);

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -45,7 +46,7 @@ std::optional<PdfBox> read_box(QPDFObjectHandle box) {
   out.bottom = v[1];
   out.right = v[2];
   out.top = v[3];
-  return out;
+  return normalised(out);
 }
 
 QPDFObjectHandle box_array(double left, double bottom, double right, double top) {
@@ -123,6 +124,18 @@ std::string unreadable(const std::string& path) {
   return "Файл " + detail::quoted(path) + " не читается как PDF: он повреждён или это не PDF.";
 }
 
+// The page's content is unpacked only when a result is written, by which time the failure
+// could no longer name the file it came from; so it is unpacked once here, before the page is
+// placed anywhere.
+void check_content(QPDFPageObjectHelper page, const std::string& path) {
+  try {
+    for (auto& stream : page.getPageContents()) (void)stream.getStreamData(qpdf_dl_generalized);
+  } catch (const std::exception&) {
+    throw PdfError("Файл " + detail::quoted(path) +
+                   " не читается: исходный файл PDF повреждён (содержимое страницы не распаковывается).");
+  }
+}
+
 // The boxes as the file has them, not turned.
 PageBoxes boxes_of(QPDFPageObjectHelper page, const std::string& path) {
   PageBoxes out;
@@ -181,6 +194,18 @@ std::string higher_version(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+PdfBox normalised(PdfBox box) {
+  if (box.left > box.right) {
+    std::swap(box.left, box.right);
+    std::swap(box.written[0], box.written[2]);
+  }
+  if (box.bottom > box.top) {
+    std::swap(box.bottom, box.top);
+    std::swap(box.written[1], box.written[3]);
+  }
+  return box;
+}
+
 struct PdfSource::Impl {
   std::string path;
   std::string bytes;  // the file's content when it is read from memory
@@ -208,6 +233,7 @@ struct PdfSource::Impl {
       }
       auto page_helper = page(index);
       const PageBoxes boxes = boxes_of(page_helper, path);
+      check_content(page_helper, path);
       auto made = page_helper.getFormXObjectForPage(false);
       const PdfBox& bbox = clip == PageClip::media_box ? boxes.media : boxes.crop;
       made.getDict().replaceKey("/BBox", box_array(bbox.left, bbox.bottom, bbox.right, bbox.top));

@@ -24,6 +24,10 @@ struct PdfBox {
   double height() const { return top - bottom; }
 };
 
+// A rectangle is the same whichever corners a file writes first: the box with left <= right
+// and bottom <= top, its written numbers moved with them. Every box read from a file passes here.
+PdfBox normalised(PdfBox box);
+
 // The boxes of a page, with the classic fallbacks: crop box → media box, trim box → crop box.
 struct PageBoxes {
   PdfBox media;
