@@ -8,6 +8,8 @@ namespace cifron {
 inline constexpr const char* kVersion = toolkit::kVersion;
 // The value of a template that has not been chosen.
 inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+// The start folder of the user-file and template dialogs, in the working folder.
+inline constexpr const char* kSamplesFolder = "smples";
 // Index 0 of list_variable_position_tab (never addressed).
 inline constexpr const char* kPositionTabTitle = "Список объектов с переменными \"отступ по оси ...\"";
 // The two preview modes (values of mode_preview).

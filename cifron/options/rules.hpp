@@ -7,7 +7,16 @@
 #include <string>
 #include <string_view>
 
+namespace tk {
+struct FileDialogRequest;
+}
+
 namespace cifron::options {
+
+// ---- the template's file dialog
+// "Открыть файл" in smples/ for "Файлы макетов": the template choice and the load's question
+// for a missing template ask with it.
+tk::FileDialogRequest template_dialog_request();
 
 // ---- the enabling rules as plain values
 // What set a rule off: a check box command, the pointer leaving a copy-count entry, a move of

@@ -9,7 +9,6 @@
 #include "cifron/options/options.hpp"
 #include "cifron/options/wiring.hpp"
 #include "cifron/preview_output/preview_output.hpp"
-#include "cifron/settings/settings.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
@@ -107,7 +106,7 @@ void choose_maket_file(State& state) {
   {
     const PrintButtonBack print_button(state);
     const toolkit::LoadingScreen loading(state.shared, kTemplateLoadingText);
-    const std::string path = state.dialogs.open_file(settings::template_dialog_request());
+    const std::string path = state.dialogs.open_file(template_dialog_request());
     // A cancelled dialog leaves the template held before (or none) as it was.
     if (!path.empty()) {
       const TemplateValues before = current_template(state);

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "cifron/composition/composition.hpp"
+#include "cifron/options/rules.hpp"
 #include "cifron/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/json_text.hpp"
@@ -17,15 +18,6 @@
 namespace cifron::settings {
 
 using nlohmann::json;
-
-tk::FileDialogRequest template_dialog_request() {
-  // Tk's X11 dialog matches each space-separated pattern; "*.pdf;" would match nothing.
-  return {"Открыть файл",
-          platform::resolve(std::string(kSamplesFolder)).string(),
-          {{"Файлы макетов", "*.pdf *.PDF"}},
-          "",
-          ""};
-}
 
 std::pair<std::string, std::string> template_question(const std::string& stored_path) {
   return {"ВНИМАНИЕ: Файл макета не найден",
@@ -79,7 +71,7 @@ bool plan_template(LoadPlan& plan, const json& section, LoadServices& services) 
       plan.error = 1;
       if (!services.dialogs().ask_yes_no(title, question)) {
         drop();
-      } else if (const std::string chosen = services.dialogs().open_file(template_dialog_request()); chosen.empty()) {
+      } else if (const std::string chosen = services.dialogs().open_file(options::template_dialog_request()); chosen.empty()) {
         plan.error = 2;
         drop();
       } else {

@@ -34,8 +34,7 @@ inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
 inline constexpr std::string_view kProgramVersion = toolkit::kVersion;
 inline constexpr std::string_view kDefaultSetupMode = "full";
 inline constexpr std::string_view kUserFileExtension = ".csf";
-// The start folder of the user-file and template dialogs, in the working folder.
-inline constexpr std::string_view kSamplesFolder = "smples";
+inline constexpr std::string_view kSamplesFolder = cifron::kSamplesFolder;
 inline constexpr std::string_view kYes = "да";
 inline constexpr std::string_view kNo = "нет";
 using cifron::kModeTemplateOnly;
@@ -126,8 +125,6 @@ using text::split_folder_file;
 
 // ---------------------------------------------------------------- the load
 
-// The template file dialog of the load ("Открыть файл", smples/, "Файлы макетов").
-tk::FileDialogRequest template_dialog_request();
 // The question box of a missing template: title "ВНИМАНИЕ: Файл макета не найден" and its text.
 std::pair<std::string, std::string> template_question(const std::string& stored_path);
 
