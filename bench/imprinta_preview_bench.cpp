@@ -45,8 +45,8 @@ void BM_PreviewRefreshA4WithTemplate(benchmark::State& bench) {
   for (auto _ : bench) {
     // The option change: fixed text 1 one millimetre lower (or back).
     y = y == 10 ? 11 : 10;
-    state.fixed_tabY_tf_1.call("delete", {"0", "end"});
-    state.fixed_tabY_tf_1.call("insert", {"0", std::to_string(y)});
+    state.fixed_row(1).tabY_tf.call("delete", {"0", "end"});
+    state.fixed_row(1).tabY_tf.call("insert", {"0", std::to_string(y)});
     pt::refresh_sample(state, state.font_name, state.font_path);
     w.interp().update_idletasks();  // the new picture drawn
   }

@@ -78,32 +78,39 @@ struct ScrolledText {
   tk::Widget scrollbar;
 };
 
-// References to the members of fixed row n (1 to 4) of the state, for code that loops over rows.
-struct FixedRowRefs {
-  ScrolledText& text_box;                   // fixed_parametr_frame_n
-  tk::Widget& caption;                      // the row's themed caption label
-  tk::Widget& align_combobox;               // fixed_align_combobox_n
-  std::string& align;                       // fixed_align_n
-  tk::Var& tabY_mm;                         // fixed_tabY_mm_n
-  tk::Widget& tabY_tf;                      // fixed_tabY_tf_n
-  tk::Var& tabX_mm;                         // fixed_tabX_mm_n
-  tk::Widget& tabX_tf;                      // fixed_tabX_tf_n
-  std::array<tk::Widget*, 4> side_move_lb;  // fixed_side_move_lb_n_1 … _4: up, down, left, right
-  tk::Widget& font_button;                  // font_button_n
-  tk::Widget& color_label;                  // color_label_n
+// Fixed row n (1 to 4): the widgets and values of text block n. A row is reached in place
+// (State::fixed_row), never copied: its handles are the window's.
+struct FixedRow {
+  FixedRow() = default;
+  FixedRow(const FixedRow&) = delete;
+  FixedRow& operator=(const FixedRow&) = delete;
+  ScrolledText text_box;                   // fixed_parametr_frame_n
+  tk::Widget caption;                      // the row's themed caption label
+  tk::Widget align_combobox;               // fixed_align_combobox_n
+  std::string align = "C";                 // fixed_align_n
+  tk::Var tabY_mm;                         // fixed_tabY_mm_n
+  tk::Widget tabY_tf;                      // fixed_tabY_tf_n
+  tk::Var tabX_mm;                         // fixed_tabX_mm_n
+  tk::Widget tabX_tf;                      // fixed_tabX_tf_n
+  std::array<tk::Widget, 4> side_move_lb;  // fixed_side_move_lb_n_1 … _4: up, down, left, right
+  tk::Widget font_button;                  // font_button_n
+  tk::Widget color_label;                  // color_label_n
 };
 
-// References to the members of variable row k (1 to 5).
-struct VariableRowRefs {
-  tk::Widget& align_combobox;  // variable_align_combobox_k
-  std::string& align;          // var_align_k
-  tk::Var& tabX_mm;            // variable_tabX_mm_k
-  tk::Widget& tabX_tf;         // variable_tabX_tf_k
-  tk::Var& tabY_mm;            // variable_tabY_mm_k
-  tk::Widget& tabY_tf;         // variable_tabY_tf_k
-  tk::Widget& font_button;     // font_button_{k+4}
-  tk::Widget& color_label;     // color_label_{k+4}
-  std::string& max_variable;   // max_variable_k
+// Variable row k (1 to 5): the widgets and values of text block k + 4.
+struct VariableRow {
+  VariableRow() = default;
+  VariableRow(const VariableRow&) = delete;
+  VariableRow& operator=(const VariableRow&) = delete;
+  tk::Widget align_combobox;  // variable_align_combobox_k
+  std::string align = "L";    // var_align_k
+  tk::Var tabX_mm;            // variable_tabX_mm_k
+  tk::Widget tabX_tf;         // variable_tabX_tf_k
+  tk::Var tabY_mm;            // variable_tabY_mm_k
+  tk::Widget tabY_tf;         // variable_tabY_tf_k
+  tk::Widget font_button;     // font_button_{k+4}
+  tk::Widget color_label;     // color_label_{k+4}
+  std::string max_variable;   // max_variable_k: the longest value of the list's column k
 };
 
 struct State {
@@ -221,23 +228,8 @@ struct State {
   std::string icon_delete_status = "off";  // whether the cancel icon exists
 
   // ---------------------------------------------------------------- section 3, fixed texts
-  ScrolledText fixed_parametr_frame_1, fixed_parametr_frame_2, fixed_parametr_frame_3, fixed_parametr_frame_4;
-  tk::Widget fixed_caption_lb_1, fixed_caption_lb_2, fixed_caption_lb_3, fixed_caption_lb_4;
-  tk::Widget fixed_align_combobox_1, fixed_align_combobox_2, fixed_align_combobox_3, fixed_align_combobox_4;
-  std::string fixed_align_1 = "C", fixed_align_2 = "C", fixed_align_3 = "C", fixed_align_4 = "C";
-  tk::Var fixed_tabY_mm_1, fixed_tabY_mm_2, fixed_tabY_mm_3, fixed_tabY_mm_4;
-  tk::Widget fixed_tabY_tf_1, fixed_tabY_tf_2, fixed_tabY_tf_3, fixed_tabY_tf_4;
-  tk::Var fixed_tabX_mm_1, fixed_tabX_mm_2, fixed_tabX_mm_3, fixed_tabX_mm_4;
-  tk::Widget fixed_tabX_tf_1, fixed_tabX_tf_2, fixed_tabX_tf_3, fixed_tabX_tf_4;
-  tk::Widget fixed_side_move_lb_1_1, fixed_side_move_lb_1_2, fixed_side_move_lb_1_3, fixed_side_move_lb_1_4;
-  tk::Widget fixed_side_move_lb_2_1, fixed_side_move_lb_2_2, fixed_side_move_lb_2_3, fixed_side_move_lb_2_4;
-  tk::Widget fixed_side_move_lb_3_1, fixed_side_move_lb_3_2, fixed_side_move_lb_3_3, fixed_side_move_lb_3_4;
-  tk::Widget fixed_side_move_lb_4_1, fixed_side_move_lb_4_2, fixed_side_move_lb_4_3, fixed_side_move_lb_4_4;
-  // Font buttons and colour marks of text blocks 1 to 9 (5 to 9 made by the variable rows).
-  tk::Widget font_button_1, font_button_2, font_button_3, font_button_4, font_button_5, font_button_6, font_button_7,
-      font_button_8, font_button_9;
-  tk::Widget color_label_1, color_label_2, color_label_3, color_label_4, color_label_5, color_label_6, color_label_7,
-      color_label_8, color_label_9;
+  std::array<FixedRow, 4> fixed_rows;  // rows 1 to 4 at [0] to [3]; their font buttons and colour marks
+                                       // are text blocks 1 to 4 (5 to 9 are the variable rows')
   // Item 0 stands for the title kPositionTabTitle (an invalid handle); then fixed_tabY_tf_1,
   // fixed_tabX_tf_1, …, fixed_tabY_tf_4, fixed_tabX_tf_4: item 2n-1 is row n's Y entry, 2n its X.
   std::vector<tk::Widget> list_fixed_position_tab;
@@ -252,20 +244,13 @@ struct State {
   int total_variable_parametrs = 0;   // field count of the line split last
   int total_people = 0;               // number of list records
   double modify_time_csv = 0;         // list file time when read; 0 = none
-  std::string max_variable_1, max_variable_2, max_variable_3, max_variable_4, max_variable_5;  // longest values
   tk::Widget csv_lb;           // "Список с переменными: " + filename_csv
   tk::Widget load_csv_button;  // "Выбрать список"
 
   // ---------------------------------------------------------------- section 5, variable texts
   std::string variable_zone = "off";  // whether line_variable exists yet
   tk::Widget line_variable;           // the variable section's separator line
-  tk::Widget variable_align_combobox_1, variable_align_combobox_2, variable_align_combobox_3, variable_align_combobox_4,
-      variable_align_combobox_5;
-  tk::Var variable_tabX_mm_1, variable_tabX_mm_2, variable_tabX_mm_3, variable_tabX_mm_4, variable_tabX_mm_5;
-  tk::Widget variable_tabX_tf_1, variable_tabX_tf_2, variable_tabX_tf_3, variable_tabX_tf_4, variable_tabX_tf_5;
-  tk::Var variable_tabY_mm_1, variable_tabY_mm_2, variable_tabY_mm_3, variable_tabY_mm_4, variable_tabY_mm_5;
-  tk::Widget variable_tabY_tf_1, variable_tabY_tf_2, variable_tabY_tf_3, variable_tabY_tf_4, variable_tabY_tf_5;
-  std::string var_align_1 = "L", var_align_2 = "L", var_align_3 = "L", var_align_4 = "L", var_align_5 = "L";
+  std::array<VariableRow, 5> variable_rows;            // rows 1 to 5 at [0] to [4], made per list
   std::vector<tk::Widget> list_variable_position_tab;  // as list_fixed_position_tab, for the built rows
 
   // ---------------------------------------------------------------- print button and preview
@@ -289,13 +274,13 @@ struct State {
 
   // ---------------------------------------------------------------- row access
   // Fixed row n (1 to 4); throws std::out_of_range for any other n.
-  FixedRowRefs fixed_row(int n);
+  FixedRow& fixed_row(int n);
   // Variable row k (1 to 5); throws std::out_of_range for any other k.
-  VariableRowRefs variable_row(int k);
+  VariableRow& variable_row(int k);
   // font_button_n and color_label_n of text block n (1 to 9); throw std::out_of_range otherwise.
   tk::Widget& font_button(int text_block);
   tk::Widget& color_label(int text_block);
-  // fixed_align_1…4 for blocks 1–4, var_align_1…5 for blocks 5–9.
+  // The align code of fixed row n for blocks 1–4, of variable row n - 4 for blocks 5–9.
   std::string& align_code(int text_block);
 };
 

@@ -73,10 +73,9 @@ void build_print_and_preview(State& state) {
 
   // 28. Return refreshes the preview from the page-size and fixed-position entries, with the
   // font values of the moment the key is pressed.
-  const std::vector<tk::Widget> entries = {state.page_sizeX_tf,   state.page_sizeY_tf,   state.fixed_tabY_tf_1,
-                                           state.fixed_tabY_tf_2, state.fixed_tabY_tf_3, state.fixed_tabY_tf_4,
-                                           state.fixed_tabX_tf_1, state.fixed_tabX_tf_2, state.fixed_tabX_tf_3,
-                                           state.fixed_tabX_tf_4};
+  std::vector<tk::Widget> entries = {state.page_sizeX_tf, state.page_sizeY_tf};
+  for (const FixedRow& row : state.fixed_rows) entries.push_back(row.tabY_tf);
+  for (const FixedRow& row : state.fixed_rows) entries.push_back(row.tabX_tf);
   for (const auto& entry : entries) {
     entry.bind("<Return>",
                [&state](const tk::Event&) { page_template::refresh_sample(state, state.font_name, state.font_path); });

@@ -46,7 +46,7 @@ WindowValues window_values(State& state) {
   values.maketXmm = state.maketXmm;
   values.maketYmm = state.maketYmm;
   for (int n = 1; n <= kFixedBlocks; ++n) {
-    FixedRowRefs row = state.fixed_row(n);
+    FixedRow& row = state.fixed_row(n);
     values.fixed[n - 1] = {row.text_box.text.call("get", {"1.0", "end"}), widget_text(row.align_combobox),
                            widget_text(row.tabX_tf), widget_text(row.tabY_tf)};
   }
@@ -57,7 +57,7 @@ WindowValues window_values(State& state) {
   values.total_people = state.total_people;
   const int rows = built_variable_rows(state);
   for (int k = 1; k <= rows; ++k) {
-    VariableRowRefs row = state.variable_row(k);
+    VariableRow& row = state.variable_row(k);
     values.variable.push_back({widget_text(row.align_combobox), widget_text(row.tabX_tf), widget_text(row.tabY_tf)});
   }
   for (int block = 1; block <= kFixedBlocks + kVariableBlocks; ++block)
@@ -147,7 +147,7 @@ class StateHost : public LoadHost {
     tk::Widget align_combobox, x_entry;
     tk::Var x_var, y_var;
     if (n <= kFixedBlocks) {
-      FixedRowRefs row = state_.fixed_row(n);
+      FixedRow& row = state_.fixed_row(n);
       if (view.text) {
         row.text_box.text.call("delete", {"1.0", "end"});
         row.text_box.text.call("insert", {"1.0", *view.text});
@@ -157,7 +157,7 @@ class StateHost : public LoadHost {
       x_var = row.tabX_mm;
       y_var = row.tabY_mm;
     } else {
-      VariableRowRefs row = state_.variable_row(n - kFixedBlocks);
+      VariableRow& row = state_.variable_row(n - kFixedBlocks);
       align_combobox = row.align_combobox;
       x_entry = row.tabX_tf;
       x_var = row.tabX_mm;

@@ -17,10 +17,10 @@ struct AlignmentWidgets {
 
 AlignmentWidgets alignment_widgets(State& state, int text_block) {
   if (text_block <= kFixedRows) {
-    FixedRowRefs row = state.fixed_row(text_block);
+    FixedRow& row = state.fixed_row(text_block);
     return {row.align_combobox, row.tabX_tf, row.align};
   }
-  VariableRowRefs row = state.variable_row(text_block - kFixedRows);
+  VariableRow& row = state.variable_row(text_block - kFixedRows);
   return {row.align_combobox, row.tabX_tf, row.align};
 }
 

@@ -123,7 +123,7 @@ void build_variable_row(State& state, int k) {
   const tk::Widget& frame = state.variable_parametr_frame;
   const VariableRowLayout layout = variable_row_layout(k);
   const int n = layout.text_block;
-  VariableRowRefs row = state.variable_row(k);
+  VariableRow& row = state.variable_row(k);
   const StoredRow stored = stored_row(state.settings_all, k);
   const std::array<ArrowLayout, 4> arrows = row_arrows(RowKind::variable, k);
   const std::string digit = std::to_string(k);
@@ -184,7 +184,7 @@ void build_variable_row(State& state, int k) {
 }
 
 void forget_row(State& state, int k) {
-  VariableRowRefs row = state.variable_row(k);
+  VariableRow& row = state.variable_row(k);
   row.align_combobox = tk::Widget();
   row.tabX_tf = tk::Widget();
   row.tabY_tf = tk::Widget();

@@ -44,8 +44,8 @@ TEST(EndToEnd, ListTemplateTextsAndFontBecomeOnePagePerRecordOnTheTemplate) {
   state.checkbutton_maket.call("invoke");
   ASSERT_EQ(state.maket_vopros.get(), "1");
 
-  state.fixed_parametr_frame_1.text.call("insert", {"1.0", "Награждается"});
-  state.fixed_parametr_frame_4.text.call("insert", {"1.0", "Директор"});
+  state.fixed_row(1).text_box.text.call("insert", {"1.0", "Награждается"});
+  state.fixed_row(4).text_box.text.call("insert", {"1.0", "Директор"});
 
   // Variable text 1 (the surname) in a serif font at 20 pt, picked in its font dialog.
   const auto serif = std::find_if(state.font_names.begin(), state.font_names.end(),

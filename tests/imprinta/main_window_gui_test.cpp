@@ -513,7 +513,7 @@ TEST_F(MainWindowTree, FixedTextRows) {
   }
   // Text boxes carry the clipboard aids; position entries the float check and Return.
   for (int n = 1; n <= 4; ++n) {
-    const auto row = state().fixed_row(n);
+    const auto& row = state().fixed_row(n);
     EXPECT_NE(interp().call({"bind", row.text_box.text.path(), "<Control-KeyPress>"}), "");
     EXPECT_NE(interp().call({"bind", row.text_box.text.path(), "<Button-3>"}), "");
     for (const auto* entry : {&row.tabY_tf, &row.tabX_tf}) {

@@ -118,10 +118,10 @@ TEST_F(ListAndPrint, AChosenListIsShownOnTheWindow) {
   EXPECT_EQ(find("variable_parametr_frame.variable_title_lb_4"), "");
 
   // The longest-values option is on at start: the longest value of each column, the first of a tie.
-  EXPECT_EQ(state().max_variable_1, "Константинопольский");
-  EXPECT_EQ(state().max_variable_2, "Пётр");
-  EXPECT_EQ(state().max_variable_3, "1А");
-  EXPECT_EQ(state().max_variable_4, "");
+  EXPECT_EQ(state().variable_row(1).max_variable, "Константинопольский");
+  EXPECT_EQ(state().variable_row(2).max_variable, "Пётр");
+  EXPECT_EQ(state().variable_row(3).max_variable, "1А");
+  EXPECT_EQ(state().variable_row(4).max_variable, "");
   EXPECT_EQ(state().mode, "sample");
   EXPECT_FALSE(loading_screen_up());
   EXPECT_NE(console_.str().find("Общее кол-во записей: 3"), std::string::npos);
@@ -375,9 +375,9 @@ TEST_F(ListAndPrint, BlankLastLineKeepsTheColumnsAfterAPrint) {
   for (int click = 0; click < 2; ++click) interp().call({state().checkbutton_max_variable.path(), "invoke"});
   EXPECT_EQ(state().checkbutton_max_variable_enabled.get(), "1");
   EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
-  EXPECT_EQ(state().max_variable_1, "Константинопольский");
-  EXPECT_EQ(state().max_variable_2, "Пётр");
-  EXPECT_EQ(state().max_variable_3, "10Б");
+  EXPECT_EQ(state().variable_row(1).max_variable, "Константинопольский");
+  EXPECT_EQ(state().variable_row(2).max_variable, "Пётр");
+  EXPECT_EQ(state().variable_row(3).max_variable, "10Б");
   const std::vector<std::string> preview = page_texts(dir_ / "data" / "sample_p.pdf");
   ASSERT_EQ(preview.size(), 1u);
   for (const char* value : {"Константинопольский", "Пётр", "10Б"}) {
