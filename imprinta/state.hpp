@@ -124,26 +124,19 @@ struct State {
   tk::Dialogs& dialogs;
   std::ostream& console;
 
-  // The toolkit's values (scroll host, loading screen, hint label, digit validator, context
-  // menu, page-size/cancel/new-version icons, font catalogue, update check). The reference
-  // members below name the same objects under their documented names.
+  // The toolkit's values under their documented names: the main window "." and its scroll host
+  // (super_main_frame, sec, my_canvas, second_frame, the scroll bars), the loading screen, the
+  // hint label tip_lb, defaultbg, the digit validator, the context menu m of the fixed-text
+  // boxes, the page-size/cancel/new-version icons, the font catalogue (fonts_map, font_names,
+  // BLOCKLIST_NAMES) and the update check's answers.
   toolkit::Shared shared;
 
   // ---------------------------------------------------------------- window and frame
-  tk::Widget& window = shared.window;  // the main window "."
   std::string version = "1.7";         // program version: title, about text, settings document
   int screen_width = 0;                // screen size in pixels, read by the geometry rule
   int screen_height = 0;
   int window_width = 0;  // 1900 x 1002, 1000 x 700 or 1920 x 1080
   int window_height = 0;
-  tk::Widget& super_main_frame = shared.super_main_frame;     // outer scroll host in window
-  tk::Widget& sec = shared.sec;                               // bottom strip that receives the horizontal scroll bar
-  tk::Widget& my_canvas = shared.my_canvas;                   // the scrolled surface
-  tk::Widget& second_frame = shared.second_frame;             // every column and the loading screen
-  std::string& scrollsbar_status = shared.scrollsbar_status;  // "on" while the scroll bars are shown
-  tk::Widget& x_scrollbar = shared.x_scrollbar;               // the scroll bars, made when first needed
-  tk::Widget& y_scrollbar = shared.y_scrollbar;
-  tk::Widget& m = shared.m;  // context menu of the fixed-text boxes (one entry)
   tk::Widget frame_left;     // column 0: logo and hint label
   tk::Widget frame_main;     // column 1: the option sections
   tk::Widget frame_right;    // column 2: the preview
@@ -169,10 +162,6 @@ struct State {
   tk::Photo icon_logo;                               // the logo picture data/logo_imprinta.png
   tk::Photo window_icon;                             // the window's icon picture (wm iconphoto)
   std::string about;                                 // the about text: hint of the logo
-  tk::Widget& tip_lb = shared.tip_lb;                // the hint label
-  std::string& defaultbg = shared.defaultbg;         // the window's default background colour
-  tk::Widget& frame_loading = shared.frame_loading;  // loading screen shown last (may be gone)
-  std::string& vcmd_digits = shared.vcmd_digits;     // validate command of digit-only entries
 
   // ---------------------------------------------------------------- settings document
   std::string file_settings = "settings-i.isf";           // settings document in use
@@ -193,9 +182,6 @@ struct State {
   std::string font_slant = "roman";
   std::string font_name = "Arial";  // font handed to the preview refresh
   std::string font_path = "data\\arial.ttf";
-  toolkit::BlockList& BLOCKLIST_NAMES = shared.BLOCKLIST_NAMES;  // lower-cased refused font names
-  toolkit::FontsMap& fonts_map = shared.fonts_map;               // font catalogue: display name → file
-  std::vector<std::string>& font_names = shared.font_names;      // keys of fonts_map, code-point order
 
   // ---------------------------------------------------------------- sections (shared)
   int razdel = 1;        // number of the option section being built
@@ -211,8 +197,7 @@ struct State {
   tk::Widget page_sizeY_lb;
   tk::Widget page_sizeY_tf;  // sheet height in mm (digits only)
   tk::Widget page_orientation_lb;
-  tk::Widget page_orientation_combobox;          // "Портретная", "Альбомная"
-  Icon& icon_page_size = shared.icon_page_size;  // orientation picture and its canvas
+  tk::Widget page_orientation_combobox;  // "Портретная", "Альбомная"
 
   // ---------------------------------------------------------------- section 2, template
   tk::Var maket_vopros;                          // print the template (boolean, "0"/"1")
@@ -224,7 +209,6 @@ struct State {
   tk::Widget checkbutton_maket;
   tk::Widget maket_lb;                     // "Макет: " + filename_maket
   tk::Widget maket_btn;                    // "Выбрать макет"
-  Icon& icon_delete = shared.icon_delete;  // template cancel icon (while a template is chosen)
   std::string icon_delete_status = "off";  // whether the cancel icon exists
 
   // ---------------------------------------------------------------- section 3, fixed texts
@@ -267,10 +251,6 @@ struct State {
   // ---------------------------------------------------------------- icon column
   bool isExist_cifron = false;  // the sibling program existed at start-up
   Icon icon_save, icon_load, icon_reset, icon_folder_with_pdf, icon_otstyp, icon_cifron_small, icon_youtube, icon_adobe;
-  Icon& icon_new_version = shared.icon_new_version;          // made by the update check for a newer version
-  std::optional<std::string>& video_URL = shared.video_URL;  // video address from the update check
-  std::optional<std::string>& actual_version_tavreks = shared.actual_version_tavreks;  // latest version
-  std::optional<std::string>& tavrek_changes = shared.tavrek_changes;                  // its change list
 
   // ---------------------------------------------------------------- row access
   // Fixed row n (1 to 4); throws std::out_of_range for any other n.

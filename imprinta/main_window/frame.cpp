@@ -28,7 +28,7 @@ void apply_geometry(State& state) {
   state.console << geometry.console_line << std::endl;
   state.window_width = geometry.width;
   state.window_height = geometry.height;
-  toolkit::apply_window_geometry(state.window, geometry);
+  toolkit::apply_window_geometry(state.shared.window, geometry);
 }
 
 tk::Widget frame(const tk::Widget& parent, const std::string& name, const tk::Options& options = {}) {
@@ -36,14 +36,14 @@ tk::Widget frame(const tk::Widget& parent, const std::string& name, const tk::Op
 }
 
 void build_columns(State& state) {
-  state.frame_left = frame(state.second_frame, "frame_left");
+  state.frame_left = frame(state.shared.second_frame, "frame_left");
   state.frame_left.grid({{"-row", "0"}, {"-column", "0"}, {"-sticky", "NE"}, {"-padx", "20"}, {"-pady", "20"}});
-  state.frame_main = frame(state.second_frame, "frame_main");
+  state.frame_main = frame(state.shared.second_frame, "frame_main");
   state.frame_main.grid({{"-row", "0"}, {"-column", "1"}, {"-sticky", "NS"}, {"-padx", "30"}, {"-pady", "20"}});
-  state.frame_right = frame(state.second_frame, "frame_right", {{"-width", "800"}, {"-height", "960"}});
+  state.frame_right = frame(state.shared.second_frame, "frame_right", {{"-width", "800"}, {"-height", "960"}});
   state.frame_right.grid({{"-row", "0"}, {"-column", "2"}, {"-sticky", "NS"}, {"-padx", "10 40"}, {"-pady", "30"}});
   // Made after frame_right, so it lies above it in the same cell.
-  state.frame_icons = frame(state.second_frame, "frame_icons", {{"-width", "1"}});
+  state.frame_icons = frame(state.shared.second_frame, "frame_icons", {{"-width", "1"}});
   state.frame_icons.grid({{"-row", "0"}, {"-column", "2"}, {"-sticky", "NE"}, {"-padx", "0 20"}, {"-pady", "15"}});
 
   toolkit::build_preview_struts(state.frame_right);
@@ -124,7 +124,7 @@ void build_logo(State& state) {
 
 void build_frame(State& state) {
   // 1. window, title, icon
-  state.window = tk::Widget(state.interp, ".");
+  state.shared.window = tk::Widget(state.interp, ".");
   state.version = kVersion;
   state.interp.call({"wm", "title", ".", "Импринтор " + state.version});
   set_window_icon(state);
@@ -132,9 +132,9 @@ void build_frame(State& state) {
   // 2. geometry rule
   apply_geometry(state);
   // 3. scroll host
-  toolkit::build_scroll_host(state.shared, state.window);
+  toolkit::build_scroll_host(state.shared, state.shared.window);
   // 4. context menu
-  toolkit::build_context_menu(state.shared, state.window);
+  toolkit::build_context_menu(state.shared, state.shared.window);
   // 5.–6. columns, spacers, separator size, column frames
   build_columns(state);
   state.line_w = 710;
@@ -157,7 +157,7 @@ void build_frame(State& state) {
   build_logo(state);
   toolkit::build_tip_label(state.shared, state.frame_left, texts::kTipStart);
   // 11. default background, resize handler
-  state.defaultbg = state.window.cget("-background");
+  state.shared.defaultbg = state.shared.window.cget("-background");
   toolkit::bind_window_resize(state.shared);
 }
 

@@ -40,7 +40,7 @@ void build_page_section(State& state) {
   state.page_sizeX_lb = tk::make("label", frame, "page_sizeX_lb", {{"-text", "Ширина (мм): "}});
   state.page_sizeX_lb.grid({{"-row", "0"}, {"-column", "5"}, {"-padx", "0"}});
   state.page_sizeX_lb.configure({{"-state", "disabled"}});
-  const tk::Options digits{{"-width", "5"}, {"-validate", "key"}, {"-validatecommand", state.vcmd_digits}};
+  const tk::Options digits{{"-width", "5"}, {"-validate", "key"}, {"-validatecommand", state.shared.vcmd_digits}};
   state.page_sizeX_tf = tk::make("entry", frame, "page_sizeX_tf", digits);
   state.page_sizeX_tf.grid({{"-row", "0"}, {"-column", "6"}, {"-pady", "7"}, {"-sticky", "w"}});
   state.page_sizeX_tf.call("insert", {"0", "210"});
@@ -64,9 +64,9 @@ void build_page_section(State& state) {
   state.page_orientation_combobox.grid({{"-row", "1"}, {"-column", "4"}});
   on_combobox_selected(state, state.page_orientation_combobox, page_template::page_orientation_vopros_changed);
   // 5. orientation picture, portrait to match "А4" and "Портретная"
-  state.icon_page_size =
+  state.shared.icon_page_size =
       make_icon(state, frame, "icon_page_size", "data\\page_size_P_P.png", 45, 57, 0, 0, /*clickable=*/false);
-  state.icon_page_size.canvas.grid(
+  state.shared.icon_page_size.canvas.grid(
       {{"-row", "0"}, {"-column", "7"}, {"-rowspan", "4"}, {"-padx", "27"}, {"-sticky", "ws"}});
 }
 

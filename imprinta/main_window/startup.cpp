@@ -17,7 +17,7 @@ void build_font_catalogue(State& state) {
   state.font_slant = "roman";
   state.font_name = "Arial";
   state.font_path = "data\\arial.ttf";
-  state.BLOCKLIST_NAMES.clear();
+  state.shared.BLOCKLIST_NAMES.clear();
   // 17. catalogue, sorted names and their count on the console
   toolkit::read_font_catalogue(state.shared);
 }

@@ -172,8 +172,8 @@ void on_font_selected(State& state, int number) {
   const std::string picked = dialog.font_name_cmb.exists() ? dialog.font_name_cmb.call("get") : std::string();
   state.console << "Выбрано: '" << picked << "'" << std::endl;
   if (picked.empty()) return;
-  const auto found = state.fonts_map.find(picked);
-  if (found == state.fonts_map.end()) {
+  const auto found = state.shared.fonts_map.find(picked);
+  if (found == state.shared.fonts_map.end()) {
     state.console << "ОШИБКА: не найден путь для имени: '" << picked << "'" << std::endl;
     return;
   }
@@ -218,8 +218,8 @@ void font_window(State& state, int number) {
     state.console << "Окно шрифта не удержало ввод: окно не показано" << std::endl;
   }
   // 7. console lines
-  state.console << "Список исключённых неподдерживаемых шрифтов: " << toolkit::blocklist_text(state.BLOCKLIST_NAMES)
-                << std::endl;
+  state.console << "Список исключённых неподдерживаемых шрифтов: "
+                << toolkit::blocklist_text(state.shared.BLOCKLIST_NAMES) << std::endl;
   state.console << "Старый список настроек текста № " << number << ": " << list_form(state.old_font_list) << std::endl;
   // 8. frame
   dialog.font_frame = tk::make("frame", dialog.window_font, "font_frame", {{"-padx", "10"}, {"-pady", "10"}});
@@ -229,14 +229,14 @@ void font_window(State& state, int number) {
   // 10. rows
   tk::make("label", dialog.font_frame, "font_name_lb", {{"-text", "Шрифт: "}}).grid({{"-row", "1"}, {"-column", "1"}});
   std::vector<std::string> names{"list"};
-  names.insert(names.end(), state.font_names.begin(), state.font_names.end());
+  names.insert(names.end(), state.shared.font_names.begin(), state.shared.font_names.end());
   dialog.font_name_cmb = tk::make("ttk::combobox", dialog.font_frame, "font_name_cmb",
                                   {{"-values", state.interp.call(names)}, {"-width", "40"}, {"-state", "readonly"}});
   dialog.font_name_cmb.grid({{"-row", "1"}, {"-column", "2"}});
   dialog.font_name_cmb.bind("<<ComboboxSelected>>",
                             [&state, number](const tk::Event&) { on_font_selected(state, number); });
 
-  const tk::Options digits{{"-width", "44"}, {"-validate", "key"}, {"-validatecommand", state.vcmd_digits}};
+  const tk::Options digits{{"-width", "44"}, {"-validate", "key"}, {"-validatecommand", state.shared.vcmd_digits}};
   const tk::Options field_grid{{"-column", "2"}, {"-pady", "5"}, {"-sticky", "e"}};
   tk::make("label", dialog.font_frame, "font_size_lb", {{"-text", "Высота (pt):  "}})
       .grid({{"-row", "2"}, {"-column", "1"}});

@@ -23,7 +23,7 @@ struct EndsLoadingScreen {
   State& state;
   ~EndsLoadingScreen() {
     try {
-      if (state.frame_loading.exists()) state.frame_loading.destroy();
+      if (state.shared.frame_loading.exists()) state.shared.frame_loading.destroy();
     } catch (const tk::TclError&) {
       // The window is gone already, and the screen with it.
     }

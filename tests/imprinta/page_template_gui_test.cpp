@@ -124,7 +124,7 @@ class PageTemplateWindow : public testing::Test {
     return count;
   }
 
-  bool loading_screen_shown() { return state().frame_loading.exists(); }
+  bool loading_screen_shown() { return state().shared.frame_loading.exists(); }
 
   void set_entry(const tk::Widget& entry, const std::string& text) {
     const std::string before = entry.cget("-state");
@@ -216,7 +216,7 @@ TEST_F(PageTemplateWindow, SizeAndOrientationPicksSetTheEntries) {
     EXPECT_EQ(state().title_sample_lb.cget("-text"), c.title);
     // The orientation picture follows the choice the refresh leaves.
     const bool portrait = std::string(c.orientation) == "Портретная";
-    EXPECT_EQ(state().icon_page_size.canvas.cget("-width"), portrait ? "45" : "57");
+    EXPECT_EQ(state().shared.icon_page_size.canvas.cget("-width"), portrait ? "45" : "57");
     EXPECT_EQ(dialogs().count("error"), 0);
   }
 }
@@ -444,7 +444,7 @@ TEST_F(PageTemplateWindow, ChoosingTemplateWritesSection2AndShowsIt) {
   EXPECT_EQ(raster.width(), 2481);
   EXPECT_EQ(raster.height(), 3508);
   EXPECT_EQ(cancel_icons(), 1);
-  EXPECT_EQ(state().icon_delete.canvas.grid_info().at("-column"), "3");
+  EXPECT_EQ(state().shared.icon_delete.canvas.grid_info().at("-column"), "3");
   EXPECT_EQ(state().icon_delete_status, "on");
   EXPECT_FALSE(loading_screen_shown());
   EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
@@ -510,7 +510,7 @@ TEST_F(PageTemplateWindow, RemovingTheTemplateClearsSection2AndTheIcon) {
   ASSERT_EQ(cancel_icons(), 1);
   state().maket_vopros.set("1");
   window_->console.str("");
-  interp().call({"event", "generate", state().icon_delete.canvas.path(), "<Button-1>", "-x", "3", "-y", "3"});
+  interp().call({"event", "generate", state().shared.icon_delete.canvas.path(), "<Button-1>", "-x", "3", "-y", "3"});
   interp().update();
 
   EXPECT_EQ(template_state(), pt::no_template());
@@ -835,16 +835,16 @@ TEST_F(FontDialog, OkWithAnEmptyFieldShowsTheBoxAndKeepsTheDialog) {
 
 TEST_F(FontDialog, CloseButtonPutsBackTheRecordHeldAtOpening) {
   // A font picked and a colour chosen: both reach the record at once and leave with the close.
-  const auto other = std::find_if(state().font_names.begin(), state().font_names.end(),
+  const auto other = std::find_if(state().shared.font_names.begin(), state().shared.font_names.end(),
                                   [](const std::string& name) { return name != "Arial"; });
-  ASSERT_NE(other, state().font_names.end());
+  ASSERT_NE(other, state().shared.font_names.end());
   const json before = record(2);
   open(2);
   field("font_name_cmb").call("set", {*other});
   interp().call({"event", "generate", field("font_name_cmb").path(), "<<ComboboxSelected>>"});
   interp().update();
   EXPECT_EQ(record(2)[0], *other);
-  EXPECT_EQ(record(2)[4], state().fonts_map.at(*other));
+  EXPECT_EQ(record(2)[4], state().shared.fonts_map.at(*other));
   EXPECT_EQ(state().font_name, *other);
 
   dialogs().answer("#00ff00");
@@ -894,7 +894,9 @@ TEST_F(FontDialog, APreviewThatCannotBeDrawnAtEachReturnShowsNoBox) {
 TEST_F(FontDialog, TheProgramsOwnFontsArePickedBackUnderTheirSettingsNames) {
   for (const char* name : {"Arial", "Arial Bold", "Arial Italic", "Arial Bold Italic", "Times New Roman",
                            "Times New Roman Bold", "Times New Roman Italic", "Times New Roman Bold Italic"}) {
-    EXPECT_NE(std::find(state().font_names.begin(), state().font_names.end(), name), state().font_names.end()) << name;
+    EXPECT_NE(std::find(state().shared.font_names.begin(), state().shared.font_names.end(), name),
+              state().shared.font_names.end())
+        << name;
   }
   const auto pick_font = [&](const std::string& name) {
     field("font_name_cmb").call("set", {name});
@@ -920,7 +922,7 @@ TEST_F(FontDialog, TheProgramsOwnFontsArePickedBackUnderTheirSettingsNames) {
 
 TEST_F(FontDialog, AFontWhoseFileIsNoLongerARegularFileIsRefusedWithTheCause) {
   fs::create_directory(dir() / "gone.ttf");
-  state().fonts_map["Пропавший"] = (dir() / "gone.ttf").string();
+  state().shared.fonts_map["Пропавший"] = (dir() / "gone.ttf").string();
   open(1);
   const json before = record(1);
   field("font_name_cmb").call("set", {"Пропавший"});

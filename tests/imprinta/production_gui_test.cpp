@@ -68,7 +68,7 @@ class ListAndPrint : public testing_support::ImprintaWindowTest {
   int boxes(const std::string& kind) const { return dialogs_.count(kind); }
   fs::path result() const { return dir_ / "pdf" / "Imprinted.pdf"; }
   fs::path settings_file() const { return dir_ / "settings-i.isf"; }
-  bool loading_screen_up() { return state().frame_loading.exists() || !find("frame_loading").empty(); }
+  bool loading_screen_up() { return state().shared.frame_loading.exists() || !find("frame_loading").empty(); }
 
   // The variable texts one under another, so that each page's words come apart in its text.
   void spread_variable_rows() {

@@ -74,7 +74,7 @@ class SettingsWindow : public testing_support::ImprintaWindowTest {
     dialogs.shown.clear();
     start();
   }
-  bool loading_screen_up() { return state().frame_loading.exists() || !find("frame_loading").empty(); }
+  bool loading_screen_up() { return state().shared.frame_loading.exists() || !find("frame_loading").empty(); }
 
   const fs::path& dir = dir_;
   tk::ScriptedDialogs& dialogs = dialogs_;
@@ -168,7 +168,7 @@ TEST_P(TemplateRepair, AtStartUp) {
   EXPECT_EQ(section[6], c.chosen ? state().maketYmm : 0);
   EXPECT_EQ(state().maket_lb.cget("-text"), c.chosen ? "Макет квитанции: new.pdf" : "Макет квитанции: НЕ ВЫБРАН");
   EXPECT_EQ(state().maket_vopros.get(), c.chosen ? "1" : "0");
-  EXPECT_EQ(state().icon_delete.canvas.valid() && state().icon_delete.canvas.exists(), c.chosen);
+  EXPECT_EQ(state().shared.icon_delete.canvas.valid() && state().shared.icon_delete.canvas.exists(), c.chosen);
   EXPECT_EQ(state().error, 0);
   EXPECT_NE(console.str().find("Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!"),
             std::string::npos);
@@ -224,7 +224,7 @@ TEST_F(SettingsWindow, UserSaveNameRulesAndTheWorkingFileStays) {
   }
   EXPECT_EQ(dialogs.file_requests.at(0).title, "Сохранить файл");
   EXPECT_EQ(working_file(), before);
-  EXPECT_FALSE(state().frame_loading.valid() && state().frame_loading.exists());
+  EXPECT_FALSE(state().shared.frame_loading.valid() && state().shared.frame_loading.exists());
 
   // Cancelled: nothing written. A folder that does not exist: a box, and the working name again.
   dialogs.answer("");
@@ -292,7 +292,7 @@ TEST_F(SettingsWindow, UnreadableUserFileChangesNothing) {
   EXPECT_EQ(state().settings_all, settings_before);
   EXPECT_EQ(state().file_settings, "settings-i.isf");
   EXPECT_EQ(get(state().page_size_combobox), "Свой размер");
-  EXPECT_FALSE(state().frame_loading.valid() && state().frame_loading.exists());
+  EXPECT_FALSE(state().shared.frame_loading.valid() && state().shared.frame_loading.exists());
 }
 
 TEST_F(SettingsWindow, UserLoadWithAMissingTemplateRepairsBothFiles) {
@@ -326,7 +326,7 @@ TEST_F(SettingsWindow, ResetWithTemplateAndListBringsBackTheDefaults) {
   document[2][2] = (dir / "samples" / "diplom.pdf").string();
   write_bytes(dir / "settings-i.isf", settings::settings_text(document));
   start();
-  ASSERT_TRUE(state().icon_delete.canvas.exists());
+  ASSERT_TRUE(state().shared.icon_delete.canvas.exists());
   choose_list();
   state().print_btn.configure({{"-state", "normal"}});
   state().checkbutton_max_variable_enabled.set("0");
@@ -337,7 +337,7 @@ TEST_F(SettingsWindow, ResetWithTemplateAndListBringsBackTheDefaults) {
   EXPECT_EQ(dialogs.last().title, "Сброс настроек");
   EXPECT_EQ(dialogs.last().message, "Все настройки программы сброшены!");
   EXPECT_EQ(working_file(), fixture("settings-i-default.isf"));
-  EXPECT_FALSE(state().icon_delete.canvas.exists());
+  EXPECT_FALSE(state().shared.icon_delete.canvas.exists());
   EXPECT_EQ(state().icon_delete_status, "off");
   EXPECT_FALSE(state().variable_parametr_frame.exists());
   EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
@@ -537,9 +537,9 @@ TEST_F(SettingsWindow, UserLoadWithoutATemplateRemovesItsCancelIcon) {
   document[2][2] = (dir / "samples" / "diplom.pdf").string();
   write_bytes(dir / "settings-i.isf", settings::settings_text(document));
   start();
-  ASSERT_TRUE(state().icon_delete.canvas.exists());
+  ASSERT_TRUE(state().shared.icon_delete.canvas.exists());
   load_user_file(user_file("plain.isf", settings::default_settings()));
-  EXPECT_FALSE(state().icon_delete.canvas.exists());
+  EXPECT_FALSE(state().shared.icon_delete.canvas.exists());
   EXPECT_TRUE(find("icon_delete").empty());
   EXPECT_EQ(state().maket_lb.cget("-text"), "Макет: НЕ ВЫБРАН");
 }

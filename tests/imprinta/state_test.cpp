@@ -69,9 +69,6 @@ TEST(ImprintaState, RowAccessRefusesRowsOutsideTheWindow) {
   EXPECT_THROW(state.fixed_row(5), std::out_of_range);
   EXPECT_THROW(state.variable_row(0), std::out_of_range);
   EXPECT_THROW(state.font_button(10), std::out_of_range);
-  // The toolkit's values and the documented names are the same objects.
-  EXPECT_EQ(&state.tip_lb, &state.shared.tip_lb);
-  EXPECT_EQ(&state.fonts_map, &state.shared.fonts_map);
   EXPECT_EQ(state.shared.console, &console);
 }
 
