@@ -47,7 +47,7 @@ void BM_PreviewRefreshA4WithTemplate(benchmark::State& bench) {
     y = y == 10 ? 11 : 10;
     state.fixed_row(1).tabY_tf.call("delete", {"0", "end"});
     state.fixed_row(1).tabY_tf.call("insert", {"0", std::to_string(y)});
-    pt::refresh_sample(state, state.font_name, state.font_path);
+    pt::refresh_sample(state);
     w.interp().update_idletasks();  // the new picture drawn
   }
   bench.counters["maketXmm"] = state.maketXmm;

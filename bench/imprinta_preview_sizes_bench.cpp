@@ -95,7 +95,7 @@ bool choose(testing_support::ImprintaWindowHost& w, const fs::path& pdf) {
 bool refresh(imprinta::State& state) {
   const std::string before = state.sample_picture.valid() ? state.sample_picture.name() : "";
   try {
-    pt::refresh_sample(state, state.font_name, state.font_path);
+    pt::refresh_sample(state);
   } catch (const tk::UserError& error) {
     std::cerr << "refresh failed: " << error.what() << "\n";
     return false;

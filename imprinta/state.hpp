@@ -43,9 +43,6 @@ namespace imprinta {
 inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
 // Item 0 of font_list.
 inline constexpr const char* kFontListTitle = "Список параметров написания всех элеменов";
-// Item 0 of list_fixed_position_tab and list_variable_position_tab (never read).
-inline constexpr const char* kPositionTabTitle =
-    "Список объектов с переменными \"отступ по оси ...\" для переменного текста";
 
 // One text block's font: ["Arial", "16", "(0, 0, 0)", "#000000", "data\\arial.ttf", 0, "6"]
 // (name, height in points as text, "(r, g, b)", "#rrggbb", TrueType file, an integer carried
@@ -180,7 +177,7 @@ struct State {
   std::string font_color_HEX = "#000000";
   std::string font_width = "normal";  // weight and slant words of the block buttons' font
   std::string font_slant = "roman";
-  std::string font_name = "Arial";  // font handed to the preview refresh
+  std::string font_name = "Arial";  // the font the font dialog picked last, and its file
   std::string font_path = "data\\arial.ttf";
 
   // ---------------------------------------------------------------- sections (shared)
@@ -214,8 +211,8 @@ struct State {
   // ---------------------------------------------------------------- section 3, fixed texts
   std::array<FixedRow, 4> fixed_rows;  // rows 1 to 4 at [0] to [3]; their font buttons and colour marks
                                        // are text blocks 1 to 4 (5 to 9 are the variable rows')
-  // Item 0 stands for the title kPositionTabTitle (an invalid handle); then fixed_tabY_tf_1,
-  // fixed_tabX_tf_1, …, fixed_tabY_tf_4, fixed_tabX_tf_4: item 2n-1 is row n's Y entry, 2n its X.
+  // Item 0 is an invalid handle, so that item 2n-1 is row n's Y entry (fixed_tabY_tf_n) and
+  // item 2n its X entry (fixed_tabX_tf_n), as the arrows address them.
   std::vector<tk::Widget> list_fixed_position_tab;
   Icon icon_seriya_XY;  // preview-refresh icon of the section
 

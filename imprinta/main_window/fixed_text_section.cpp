@@ -185,9 +185,7 @@ void build_fixed_text_section(State& state) {
 }
 
 void bind_seriya_click(State& state) {
-  // The font values are read at the moment of the click.
-  bind_click(state.icon_seriya_XY.canvas,
-             [&state] { page_template::refresh_sample(state, state.font_name, state.font_path); });
+  bind_click(state.icon_seriya_XY.canvas, [&state] { page_template::refresh_sample(state); });
 }
 
 }  // namespace imprinta::window_parts

@@ -67,18 +67,15 @@ void build_print_and_preview(State& state) {
   state.refresh_sample_blank_btn =
       tk::make("button", frame, "refresh_sample_blank_btn", {{"-text", "Обновить превью"}, {"-width", "15"}});
   state.refresh_sample_blank_btn.grid({{"-row", "4"}, {"-column", "0"}, {"-pady", "5"}});
-  bind_click(state.refresh_sample_blank_btn,
-             [&state] { page_template::refresh_sample(state, state.font_name, state.font_path); });
+  bind_click(state.refresh_sample_blank_btn, [&state] { page_template::refresh_sample(state); });
   bind_hint(state, state.refresh_sample_blank_btn, texts::kRefreshSampleHint);
 
-  // 28. Return refreshes the preview from the page-size and fixed-position entries, with the
-  // font values of the moment the key is pressed.
+  // Return refreshes the preview from the page-size and fixed-position entries.
   std::vector<tk::Widget> entries = {state.page_sizeX_tf, state.page_sizeY_tf};
   for (const FixedRow& row : state.fixed_rows) entries.push_back(row.tabY_tf);
   for (const FixedRow& row : state.fixed_rows) entries.push_back(row.tabX_tf);
   for (const auto& entry : entries) {
-    entry.bind("<Return>",
-               [&state](const tk::Event&) { page_template::refresh_sample(state, state.font_name, state.font_path); });
+    entry.bind("<Return>", [&state](const tk::Event&) { page_template::refresh_sample(state); });
   }
 }
 

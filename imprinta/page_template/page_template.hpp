@@ -156,11 +156,11 @@ void delete_selected_maket(State& state);
 
 // Redraws the sheet preview from the window's state (mode "sample", the orientation check, the
 // production run into data\sample_p.pdf, its 300-dpi raster into data\sample_p.png, the title and
-// the shown picture as a new img_paper label). Both arguments are accepted, not used. A failed
-// refresh keeps the previous picture and title and writes the reason on the console, without a
-// box; so do sheet entries without a positive whole number. No picture is made larger than
+// the shown picture as a new img_paper label). A failed refresh keeps the previous picture and
+// title and writes the reason on the console, without a box; so do sheet entries without a
+// positive whole number. No picture is made larger than
 // doc::bounded_size allows or than the preview shows.
-void refresh_sample(State& state, const std::string& font_name, const std::string& font_path);
+void refresh_sample(State& state);
 // Command of checkbutton_max_variable: longest values of the list, then the preview.
 void checkbutton_max_variable_changed(State& state);
 

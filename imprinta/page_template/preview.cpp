@@ -131,7 +131,7 @@ void draw_preview(State& state) {
 
 }  // namespace
 
-void refresh_sample(State& state, const std::string& /*font_name*/, const std::string& /*font_path*/) {
+void refresh_sample(State& state) {
   // The refresh follows every key press and pick: a box each time would help nobody. What it
   // could not draw is said on the console, and the picture and title shown stay.
   try {
@@ -144,7 +144,7 @@ void refresh_sample(State& state, const std::string& /*font_name*/, const std::s
 void checkbutton_max_variable_changed(State& state) {
   search_max_variable(state);
   state.mode = "sample";
-  refresh_sample(state, state.font_name, state.font_path);
+  refresh_sample(state);
 }
 
 }  // namespace imprinta::page_template

@@ -24,7 +24,7 @@ void page_size_changed(State& state) {
   }
   toolkit::set_state(all, pick.entries_enabled ? "normal" : "disabled");
   state.mode = "sample";
-  refresh_sample(state, state.font_name, state.font_path);
+  refresh_sample(state);
 }
 
 void page_orientation_vopros_changed(State& state) {
@@ -37,7 +37,7 @@ void page_orientation_vopros_changed(State& state) {
   }
   if (!pick.entries_enabled) toolkit::set_state({state.page_sizeX_tf, state.page_sizeY_tf}, "disabled");
   state.mode = "sample";
-  refresh_sample(state, state.font_name, state.font_path);
+  refresh_sample(state);
 }
 
 }  // namespace imprinta::page_template

@@ -91,7 +91,7 @@ void remove_cancel_icon(State& state) {
 // Refreshes the preview (which reports its own failures on the console), then shows a failure
 // of the settings write that came before it.
 void refresh_then_report(State& state, const std::string& write_failure) {
-  refresh_sample(state, state.font_name, state.font_path);
+  refresh_sample(state);
   if (!write_failure.empty()) throw tk::UserError(write_failure);
 }
 
@@ -177,7 +177,7 @@ void delete_selected_maket(State& state) {
 void checkbutton_maket_changed(State& state) {
   if (state.filename_maket == kNotChosen) return;
   state.mode = "sample";
-  refresh_sample(state, state.font_name, state.font_path);
+  refresh_sample(state);
 }
 
 }  // namespace imprinta::page_template

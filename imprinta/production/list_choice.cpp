@@ -72,7 +72,7 @@ void show_column_titles(State& state, const std::vector<std::string>& header) {
 void refresh_preview_after_read(State& state) {
   state.mode = "sample";
   try {
-    page_template::refresh_sample(state, state.font_name, state.font_path);
+    page_template::refresh_sample(state);
   } catch (const tk::UserError& error) {
     state.dialogs.error(error.title, std::string("Не удалось построить превью: ") + error.what());
   }

@@ -246,7 +246,6 @@ LoadReport load_settings(LoadHost& host, const std::string& file_settings, json 
     }
   }
 
-  host.set_setup_mode(text_of(all[7][1]));
   guarded(host.dialogs(), "Не удалось построить превью: ", [&] { host.finish_preview(); });
   return report;
 }

@@ -228,7 +228,7 @@ class StateHost : public LoadHost {
   void set_setup_mode(const std::string& mode) override { state_.setup_mode = mode; }
   void refresh_preview() override {
     state_.mode = "sample";
-    page_template::refresh_sample(state_, state_.font_name, state_.font_path);
+    page_template::refresh_sample(state_);
   }
   void finish_preview() override {
     toolkit::replace_paper_size_ico(state_.shared, state_.page_size_frame, state_.page_orientation_combobox);
@@ -342,7 +342,7 @@ void load_settings_from_user_file(State& state) {
   }
   try {
     state.mode = "sample";
-    page_template::refresh_sample(state, state.font_name, state.font_path);
+    page_template::refresh_sample(state);
   } catch (const tk::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }

@@ -31,7 +31,7 @@ void alignment_picked(State& state, int text_block) {
   if (!usable(row.combobox)) return;
   set_row_alignment(state, text_block, row.combobox.call("get"));
   state.mode = "sample";
-  page_template::refresh_sample(state, state.font_name, state.font_path);
+  page_template::refresh_sample(state);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void move_string(State& state, const std::vector<tk::Widget>& position_tab, int 
   // disabled, ignores both calls and keeps its "0".
   entry.call("delete", {"0", "end"});
   entry.call("insert", {"0", *moved});
-  page_template::refresh_sample(state, state.font_name, state.font_path);
+  page_template::refresh_sample(state);
 }
 
 }  // namespace

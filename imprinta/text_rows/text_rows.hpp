@@ -67,10 +67,6 @@ std::optional<std::string> step_position_text(std::string_view entry_text, MoveS
 
 // ---------------------------------------------------------------- position sequences
 
-// Item 0 of list_fixed_position_tab and list_variable_position_tab; nothing reads it.
-inline constexpr std::string_view kPositionTabTitle =
-    "Список объектов с переменными \"отступ по оси ...\" для переменного текста";
-
 inline constexpr int kFixedRows = 4;
 inline constexpr int kMaxVariableRows = 5;
 
@@ -87,9 +83,10 @@ struct PositionSlot {
   int row;    // 1-based row number
   bool is_x;  // the X entry (otherwise the Y entry)
 };
-// nullopt for index 0 (the title) and for an index beyond the sequence.
+// nullopt for index 0 (an invalid handle, so that rows count from 1) and for an index beyond
+// the sequence.
 std::optional<PositionSlot> position_slot(int index, int rows);
-// The length of a position sequence holding `rows` rows: the title and two entries a row.
+// The length of a position sequence holding `rows` rows: item 0 and two entries a row.
 int position_tab_size(int rows);
 
 // ---------------------------------------------------------------- variable zone

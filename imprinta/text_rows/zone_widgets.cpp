@@ -80,9 +80,7 @@ std::string font(State& state, const std::string& family, int size, const std::s
 }
 
 void refresh_on_return(State& state, const tk::Widget& entry) {
-  // The font values are those of the moment the key is pressed.
-  entry.bind("<Return>",
-             [&state](const tk::Event&) { page_template::refresh_sample(state, state.font_name, state.font_path); });
+  entry.bind("<Return>", [&state](const tk::Event&) { page_template::refresh_sample(state); });
 }
 
 tk::Widget make_arrow(State& state, const tk::Widget& frame, int row, int label, const ArrowLayout& arrow) {
