@@ -10,6 +10,7 @@
 #include <string>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
 #include "support/imprinta_window_host.hpp"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "imprinta/settings/settings.hpp"
+#include "imprinta/settings/window_handlers.hpp"
 #include "support/imprinta_window_host.hpp"
 #include "toolkit/tk/tk.hpp"
 

@@ -2,9 +2,13 @@
 // icon and the addressing table of the arrow moves.
 #include <array>
 
-#include "imprinta/main_window/neighbours.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/state.hpp"
+#include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::window_parts {

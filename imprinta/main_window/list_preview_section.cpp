@@ -1,8 +1,11 @@
 // Option section 4 (list choice), the print button, the preview column and the Return
 // bindings that refresh the preview.
-#include "imprinta/main_window/neighbours.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/production/window_handlers.hpp"
+#include "imprinta/state.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::window_parts {

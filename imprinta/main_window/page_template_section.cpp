@@ -1,7 +1,9 @@
 // Option sections 1 (sheet size and orientation) and 2 (template choice).
-#include "imprinta/main_window/neighbours.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/state.hpp"
 
 namespace imprinta::window_parts {
 

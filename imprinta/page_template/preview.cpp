@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
+#include "imprinta/production/window_handlers.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/files.hpp"

@@ -1,5 +1,6 @@
 // The handlers of option section 1: the sheet size and the orientation choices.
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::page_template {

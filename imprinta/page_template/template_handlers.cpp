@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"

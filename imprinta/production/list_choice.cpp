@@ -5,10 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
+#include "imprinta/production/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"
+#include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
+#include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"

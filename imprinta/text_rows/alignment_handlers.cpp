@@ -2,8 +2,11 @@
 // it, and the selection handlers that apply the picked word and refresh the preview.
 #include <string>
 
-#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 
 namespace imprinta::text_rows {
 

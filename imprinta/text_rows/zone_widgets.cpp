@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
 

@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
+#include "imprinta/production/window_handlers.hpp"
 #include "support/imprinta_window_host.hpp"
 #include "support/private_x_server.hpp"
+#include "tests/support/tk_focus.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/text/json_text.hpp"
-#include "tests/support/tk_focus.hpp"
 
 namespace {
 

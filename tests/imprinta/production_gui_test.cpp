@@ -1,19 +1,20 @@
 // The list choice and the print button on the Imprinta window, under a real Tk on Xvfb: the
 // list shown on the window, the result written, and bad input that changes nothing.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
-#include <iterator>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "imprinta/production/production.hpp"
+#include "imprinta/production/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"
+#include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
 #include "support/test_files.hpp"

@@ -1,6 +1,7 @@
 // The settings document against the real Imprinta window under Xvfb: start-up loads, saves
 // from the widgets, the template repair, user files and the reset.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/settings/settings.hpp"
+#include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
 #include "support/test_files.hpp"

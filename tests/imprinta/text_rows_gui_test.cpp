@@ -10,9 +10,10 @@
 
 #include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 #include "support/imprinta_window_test.hpp"
-#include "toolkit/tk/tk.hpp"
 #include "tests/support/tk_focus.hpp"
+#include "toolkit/tk/tk.hpp"
 
 namespace {
 
