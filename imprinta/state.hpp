@@ -20,6 +20,11 @@
 //     document, a reset) clears font_list_shared first.
 #pragma once
 
+// The window's state is out of reach of the core: see imprinta/CMakeLists.txt.
+#ifdef IMPRINTA_CORE
+#error "imprinta/state.hpp belongs to the window: a source of imprinta_core must not include it"
+#endif
+
 #include <array>
 #include <iosfwd>
 #include <memory>
