@@ -6,8 +6,6 @@
 
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/page_template/window_handlers.hpp"
-#include "imprinta/text_rows/text_rows.hpp"
-#include "imprinta/text_rows/window_handlers.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -153,7 +151,7 @@ void dismiss(State& state, int number) {
   if (button.exists()) {
     if (number == 1) state.console << state.font_width << std::endl;
     button.configure({{"-font", tcl_list(state, {"Arial", "9", state.font_width, state.font_slant})}});
-    text_rows::show_font_button_text(state, number, height + ", " + name);
+    show_font_button_text(state, number, height + ", " + name);
   }
   const tk::Widget& mark = state.color_label(number);
   if (mark.exists()) {
@@ -285,6 +283,13 @@ void font_window(State& state, int number) {
     state.interp.call(
         {"wm", "geometry", dialog.window_font.path(), std::to_string(width) + "x" + std::to_string(height)});
   }
+}
+
+void show_font_button_text(State& state, int text_block, const std::string& text) {
+  const tk::Widget& mark = state.color_label(text_block);
+  // The mark is gridded at the east of the button's cell with 10 pixels of margin.
+  const int covered = mark.valid() && mark.exists() ? tk::to_int(mark.winfo("reqwidth")) + 10 : 0;
+  toolkit::set_button_text(state.shared, state.font_button(text_block), text, covered);
 }
 
 }  // namespace imprinta::page_template

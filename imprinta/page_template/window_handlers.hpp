@@ -50,6 +50,10 @@ void checkbutton_max_variable_changed(State& state);
 // built. Its edits change the record at once, "ОК" confirms it into the block's font button and
 // colour mark, its close button puts the copy back. While one dialog is open no other opens.
 void font_window(State& state, int number);
+// Shows `text` ("16, Arial") on the font button of `text_block` (set its font first): a text
+// longer than the button is shortened with "…", clear of the colour mark inside the button's
+// right end, and the button's hint then gives it whole.
+void show_font_button_text(State& state, int text_block, const std::string& text);
 // The dialog's font pick: items 0 and 4 of block `number`'s record, font_name and font_path
 // from fonts_map, then the preview; an empty or unknown name changes nothing. A font whose file
 // is no longer a regular file is refused (tk::UserError), the combo box showing the record's font.

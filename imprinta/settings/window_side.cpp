@@ -188,7 +188,7 @@ class StateHost : public LoadHost {
       button.configure({{"-font", toolkit::default_family_font(state_.interp, 9, view.button_font->weight,
                                                                view.button_font->slant)}});
     }
-    text_rows::show_font_button_text(state_, n, view.button_text);
+    page_template::show_font_button_text(state_, n, view.button_text);
     state_.color_label(n).configure({{"-foreground", view.color}});
   }
 

@@ -15,11 +15,6 @@ namespace imprinta::text_rows {
 // fixed section, 0 for the variable one). Changes nothing else.
 void create_designations(State& state, const tk::Widget& frame, int row);
 
-// Shows `text` ("16, Arial") on the font button of `text_block` (set its font first): a text
-// longer than the button is shortened with "…", clear of the colour mark inside the button's
-// right end, and the button's hint then gives it whole.
-void show_font_button_text(State& state, int text_block, const std::string& text);
-
 // Builds section 5 on the new, empty variable_parametr_frame: the separator line_variable on
 // frame_main when none is there (so there is exactly one), the numeral "5" with its hint, the
 // headers, and one row for each of the first five list columns (total_variable_parametrs),

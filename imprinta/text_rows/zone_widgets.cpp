@@ -165,7 +165,7 @@ void build_variable_row(State& state, int k) {
   state.font_slant = stored.font_slant;
   row.font_button.configure(
       {{"-font", toolkit::default_family_font(state.interp, 9, state.font_width, state.font_slant)}});
-  show_font_button_text(state, n, font_item(record, 1, "16") + ", " + font_item(record, 0, "Arial"));
+  page_template::show_font_button_text(state, n, font_item(record, 1, "16") + ", " + font_item(record, 0, "Arial"));
   try {
     row.color_label.configure({{"-foreground", font_item(record, 3, "#000000")}});
   } catch (const tk::TclError&) {
@@ -194,13 +194,6 @@ void forget_row(State& state, int k) {
 }
 
 }  // namespace
-
-void show_font_button_text(State& state, int text_block, const std::string& text) {
-  const tk::Widget& mark = state.color_label(text_block);
-  // The mark is gridded at the east of the button's cell with 10 pixels of margin.
-  const int covered = usable(mark) ? tk::to_int(mark.winfo("reqwidth")) + 10 : 0;
-  toolkit::set_button_text(state.shared, state.font_button(text_block), text, covered);
-}
 
 void create_designations(State& state, const tk::Widget& frame, int row) {
   for (const Designation& header : designations()) {
