@@ -11,6 +11,7 @@
 
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "support/imprinta_window_host.hpp"
 
 namespace {
@@ -48,7 +49,7 @@ void BM_PreviewRefreshA4WithTemplate(benchmark::State& bench) {
     y = y == 10 ? 11 : 10;
     state.fixed_row(1).tabY_tf.call("delete", {"0", "end"});
     state.fixed_row(1).tabY_tf.call("insert", {"0", std::to_string(y)});
-    pt::refresh_sample(state);
+    imprinta::preview::refresh_sample(state);
     w.interp().update_idletasks();  // the new picture drawn
   }
   bench.counters["maketXmm"] = state.maketXmm;

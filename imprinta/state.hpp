@@ -38,8 +38,8 @@
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
 
-namespace imprinta::page_template {
-struct PreviewCache;  // the template picture as the preview draws it (page_template)
+namespace imprinta::preview {
+struct PreviewCache;  // the template picture as the preview draws it
 }
 
 namespace imprinta {
@@ -245,7 +245,7 @@ struct State {
   tk::Widget title_sample_lb;                // "Превью листа (…)"
   tk::Widget img_paper;                      // the preview widget (blank sheet, then the picture)
   tk::Photo sample_picture;                  // the picture img_paper shows after a refresh
-  std::shared_ptr<page_template::PreviewCache> preview_cache;  // template picture decoded once per raster
+  std::shared_ptr<preview::PreviewCache> preview_cache;  // template picture decoded once per raster
   tk::Var checkbutton_max_variable_enabled;  // show the longest values (boolean, starts "1")
   tk::Widget checkbutton_max_variable;
   tk::Widget refresh_sample_blank_btn;  // "Обновить превью"

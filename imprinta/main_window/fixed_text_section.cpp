@@ -6,6 +6,7 @@
 #include "imprinta/main_window/window_parts.hpp"
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
 #include "imprinta/text_rows/window_handlers.hpp"
@@ -189,7 +190,7 @@ void build_fixed_text_section(State& state) {
 }
 
 void bind_seriya_click(State& state) {
-  bind_click(state.icon_seriya_XY.canvas, [&state] { page_template::refresh_sample(state); });
+  bind_click(state.icon_seriya_XY.canvas, [&state] { preview::refresh_sample(state); });
 }
 
 }  // namespace imprinta::window_parts

@@ -2,8 +2,7 @@
 // bindings that refresh the preview.
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
-#include "imprinta/page_template/page_template.hpp"
-#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "toolkit/toolkit.hpp"
@@ -62,7 +61,7 @@ void build_print_and_preview(State& state) {
       tk::make("ttk::checkbutton", frame, "checkbutton_max_variable",
                {{"-text", "Отображать самые длинные переменные из списка"},
                 {"-variable", state.checkbutton_max_variable_enabled.name()},
-                {"-command", command(state, [&state] { page_template::checkbutton_max_variable_changed(state); })}});
+                {"-command", command(state, [&state] { checkbutton_max_variable_changed(state); })}});
   state.checkbutton_max_variable.grid({{"-row", "3"}, {"-column", "0"}, {"-pady", "15"}});
   bind_hint(state, state.checkbutton_max_variable, texts::kMaxVariableHint);
 
@@ -70,7 +69,7 @@ void build_print_and_preview(State& state) {
   state.refresh_sample_blank_btn =
       tk::make("button", frame, "refresh_sample_blank_btn", {{"-text", "Обновить превью"}, {"-width", "15"}});
   state.refresh_sample_blank_btn.grid({{"-row", "4"}, {"-column", "0"}, {"-pady", "5"}});
-  bind_click(state.refresh_sample_blank_btn, [&state] { page_template::refresh_sample(state); });
+  bind_click(state.refresh_sample_blank_btn, [&state] { preview::refresh_sample(state); });
   bind_hint(state, state.refresh_sample_blank_btn, texts::kRefreshSampleHint);
 
   // Return refreshes the preview from the page-size and fixed-position entries.
@@ -78,7 +77,7 @@ void build_print_and_preview(State& state) {
   for (const FixedRow& row : state.fixed_rows) entries.push_back(row.tabY_tf);
   for (const FixedRow& row : state.fixed_rows) entries.push_back(row.tabX_tf);
   for (const auto& entry : entries) {
-    entry.bind("<Return>", [&state](const tk::Event&) { page_template::refresh_sample(state); });
+    entry.bind("<Return>", [&state](const tk::Event&) { preview::refresh_sample(state); });
   }
 }
 

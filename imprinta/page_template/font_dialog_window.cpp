@@ -6,6 +6,7 @@
 
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -104,7 +105,7 @@ void on_enter_pressed(State& state, int number) {
   nlohmann::json& record = record_of(state, number);
   // An empty field is not stored: the block keeps a size the page can be laid out with.
   record = record_with_fields(record, dialog.font_size_tf.call("get"), dialog.font_interlignage_tf.call("get"));
-  refresh_sample(state);
+  preview::refresh_sample(state);
 }
 
 void choose_color(State& state, int number) {
@@ -118,7 +119,7 @@ void choose_color(State& state, int number) {
   nlohmann::json& record = record_of(state, number);
   record = record_with_color(record, *color);
   state.font_path = item_text(record, 4);
-  refresh_sample(state);
+  preview::refresh_sample(state);
 }
 
 void close_with_nothing(State& state, int number, const nlohmann::json& old_font_list) {
@@ -126,7 +127,7 @@ void close_with_nothing(State& state, int number, const nlohmann::json& old_font
   record_of(state, number) = old_font_list;
   // The dialog goes even when the preview cannot be built: the window must not stay locked.
   try {
-    refresh_sample(state);
+    preview::refresh_sample(state);
   } catch (...) {
     close_dialog(dialog);
     throw;
@@ -145,7 +146,7 @@ void dismiss(State& state, int number) {
   record = *confirmed.record;
   state.mode = "sample";
   // A preview that fails says why on the console; the dialog closes all the same.
-  refresh_sample(state);
+  preview::refresh_sample(state);
 
   const tk::Widget& button = state.font_button(number);
   if (button.exists()) {
@@ -185,7 +186,7 @@ void on_font_selected(State& state, int number) {
   state.font_name = picked;
   state.font_path = found->second;
   record = record_with_font(record, state.font_name, state.font_path);
-  refresh_sample(state);
+  preview::refresh_sample(state);
 }
 
 void font_window(State& state, int number) {

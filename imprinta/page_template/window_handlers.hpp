@@ -14,10 +14,6 @@ void page_size_changed(State& state);
 // Selection handler of page_orientation_combobox: picture, width/height swap when they contradict
 // the choice (unreadable entries are left alone), entries locked under "А4"/"А3", preview.
 void page_orientation_vopros_changed(State& state);
-// Under "Свой размер" selects the orientation the width and height entries give and redraws the
-// orientation picture (console lines of the check); otherwise, or with an entry holding no
-// positive whole number, changes nothing.
-void check_orientation_paper(State& state);
 
 // Command of checkbutton_maket: refreshes the preview when a template is chosen.
 void checkbutton_maket_changed(State& state);
@@ -34,16 +30,6 @@ void refresh_maket_img(State& state, int dpi);
 // Left click of the template cancel icon: no template ("НЕ ВЫБРАН" three times, 0, 0), the
 // print-template option off, section 2 cleared in memory and in file_settings, icon gone, preview.
 void delete_selected_maket(State& state);
-
-// Redraws the sheet preview from the window's state (mode "sample", the orientation check, the
-// production run into data\sample_p.pdf, its 300-dpi raster into data\sample_p.png, the title and
-// the shown picture as a new img_paper label). A failed refresh keeps the previous picture and
-// title and writes the reason on the console, without a box; so do sheet entries without a
-// positive whole number. No picture is made larger than
-// doc::bounded_size allows or than the preview shows.
-void refresh_sample(State& state);
-// Command of checkbutton_max_variable: longest values of the list, then the preview.
-void checkbutton_max_variable_changed(State& state);
 
 // Opens the modal font dialog "Шрифт" of text block `number` (1 to 9) over the block's
 // font_record (old_font_list becomes a copy of it, font_path its file); returns once it is

@@ -5,8 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "imprinta/page_template/page_template.hpp"
-#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
 #include "imprinta/production/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"
@@ -77,7 +76,7 @@ void show_column_titles(State& state, const std::vector<std::string>& header) {
 void refresh_preview_after_read(State& state) {
   state.mode = "sample";
   try {
-    page_template::refresh_sample(state);
+    preview::refresh_sample(state);
   } catch (const tk::UserError& error) {
     state.dialogs.error(error.title, std::string("Не удалось построить превью: ") + error.what());
   }
@@ -173,6 +172,12 @@ void search_max_variable(State& state) {
     state.total_variable_parametrs = static_cast<int>(found.last_split->size());
   }
   state.console.flush();
+}
+
+void checkbutton_max_variable_changed(State& state) {
+  search_max_variable(state);
+  state.mode = "sample";
+  preview::refresh_sample(state);
 }
 
 }  // namespace imprinta

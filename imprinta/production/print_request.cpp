@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
 #include "imprinta/production/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"

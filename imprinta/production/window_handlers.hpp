@@ -1,5 +1,5 @@
 // The list and print handlers over the window (they run on the GUI thread, inside Tk event
-// handlers), and the run's input read from the window.
+// handlers).
 #pragma once
 
 #include <string>
@@ -8,12 +8,6 @@
 #include "imprinta/state.hpp"
 
 namespace imprinta {
-
-// The run's input as the window holds it now: the sheet entries, the fixed text boxes, every
-// row's alignment code and X/Y entries, font_list, the list lines, the template state and the
-// longest-values option, for `mode` ("sample" or "print"). A row whose widgets do not exist
-// (a variable row the list does not fill) counts as empty. Reads the widgets; changes nothing.
-ProductionInput production_snapshot(State& state, const std::string& mode);
 
 // Command of load_csv_button: the list dialog behind the loading screen; a chosen list is read
 // first, and only a readable one becomes filename_csv (with the settings document saved to
@@ -36,5 +30,8 @@ void search_max_variable(State& state);
 // run into pdf/Imprinted.pdf, the "Инфо" box and the result opened. Every failure is told in
 // an "Ошибка" box, with the loading screen removed and no partial result.
 void print_it(State& state);
+
+// Command of checkbutton_max_variable: longest values of the list, then the preview.
+void checkbutton_max_variable_changed(State& state);
 
 }  // namespace imprinta

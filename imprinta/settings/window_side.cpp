@@ -6,6 +6,7 @@
 
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
 #include "imprinta/production/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"
@@ -234,7 +235,7 @@ class StateHost : public LoadHost {
   void set_setup_mode(const std::string& mode) override { state_.setup_mode = mode; }
   void refresh_preview() override {
     state_.mode = "sample";
-    page_template::refresh_sample(state_);
+    preview::refresh_sample(state_);
   }
   void finish_preview() override {
     toolkit::replace_paper_size_ico(state_.shared, state_.page_size_frame, state_.page_orientation_combobox);
@@ -348,7 +349,7 @@ void load_settings_from_user_file(State& state) {
   }
   try {
     state.mode = "sample";
-    page_template::refresh_sample(state);
+    preview::refresh_sample(state);
   } catch (const tk::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }

@@ -2,8 +2,7 @@
 // it, and the selection handlers that apply the picked word and refresh the preview.
 #include <string>
 
-#include "imprinta/page_template/page_template.hpp"
-#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
 #include "imprinta/text_rows/window_handlers.hpp"
@@ -34,7 +33,7 @@ void alignment_picked(State& state, int text_block) {
   if (!usable(row.combobox)) return;
   set_row_alignment(state, text_block, row.combobox.call("get"));
   state.mode = "sample";
-  page_template::refresh_sample(state);
+  preview::refresh_sample(state);
 }
 
 }  // namespace

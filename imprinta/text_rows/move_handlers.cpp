@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "imprinta/page_template/page_template.hpp"
-#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
 #include "imprinta/text_rows/window_handlers.hpp"
@@ -26,7 +25,7 @@ void move_string(State& state, const std::vector<tk::Widget>& position_tab, int 
   // disabled, ignores both calls and keeps its "0".
   entry.call("delete", {"0", "end"});
   entry.call("insert", {"0", *moved});
-  page_template::refresh_sample(state);
+  preview::refresh_sample(state);
 }
 
 }  // namespace

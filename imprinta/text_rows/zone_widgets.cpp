@@ -9,6 +9,7 @@
 
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
 #include "imprinta/text_rows/window_handlers.hpp"
@@ -83,7 +84,7 @@ std::string font(State& state, const std::string& family, int size, const std::s
 }
 
 void refresh_on_return(State& state, const tk::Widget& entry) {
-  entry.bind("<Return>", [&state](const tk::Event&) { page_template::refresh_sample(state); });
+  entry.bind("<Return>", [&state](const tk::Event&) { preview::refresh_sample(state); });
 }
 
 tk::Widget make_arrow(State& state, const tk::Widget& frame, int row, int label, const ArrowLayout& arrow) {

@@ -18,8 +18,8 @@
 
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
-#include "imprinta/production/window_handlers.hpp"
 #include "support/imprinta_window_host.hpp"
 #include "support/private_x_server.hpp"
 #include "tests/support/tk_focus.hpp"

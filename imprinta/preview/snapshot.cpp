@@ -1,6 +1,6 @@
 // The production run's input read from the window at the moment the run starts.
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
-#include "imprinta/production/window_handlers.hpp"
 #include "imprinta/state.hpp"
 
 namespace imprinta {

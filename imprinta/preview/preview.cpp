@@ -14,9 +14,8 @@
 #include <vector>
 
 #include "imprinta/page_template/page_template.hpp"
-#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
-#include "imprinta/production/window_handlers.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/files.hpp"
@@ -24,7 +23,10 @@
 #include "toolkit/preview_size.hpp"
 #include "toolkit/toolkit.hpp"
 
-namespace imprinta::page_template {
+namespace imprinta::preview {
+
+// The sheet rules and the working-file names of the page and its template.
+using namespace page_template;
 
 // The template raster decoded once, and the part of it that the shown picture holds, cut once
 // for the place and size it is shown at.
@@ -90,8 +92,8 @@ void draw_preview(State& state) {
     return;
   }
   ProductionInput input = production_snapshot(state, "sample");
-  const bool with_template = input.filename_maket != kNotChosen;
-  input.filename_maket = std::string(kNotChosen);  // laid under the texts below
+  const bool with_template = input.filename_maket != page_template::kNotChosen;
+  input.filename_maket = std::string(page_template::kNotChosen);  // laid under the texts below
   PreviewCache* cache = with_template ? &template_picture(state) : nullptr;
   const ProductionResult made = print_pdf(input, state.console);
   // The run split the first record: the list state describes it now.
@@ -143,10 +145,4 @@ void refresh_sample(State& state) {
   }
 }
 
-void checkbutton_max_variable_changed(State& state) {
-  search_max_variable(state);
-  state.mode = "sample";
-  refresh_sample(state);
-}
-
-}  // namespace imprinta::page_template
+}  // namespace imprinta::preview
