@@ -189,17 +189,11 @@ void on_font_selected(State& state, int number) {
   preview::refresh_sample(state);
 }
 
-void font_window(State& state, int number) {
-  nlohmann::json& record = record_of(state, number);  // std::out_of_range for a block outside 1..9
-  FontDialog dialog = dialog_widgets(state);
-  if (dialog.window_font.exists()) {
-    // One dialog at a time; its grab normally keeps the buttons from getting here.
-    state.interp.try_call({"raise", dialog.window_font.path()});
-    return;
-  }
-  // 1. the copy the close button puts back
-  state.old_font_list = record;
-  // 2.–4. the window, shown where the system puts it, then moved right and down
+namespace {
+
+// The dialog's window "Шрифт": shown where the system puts it, then moved right and down of
+// there (so the place is read after a first update), its close button, its grab.
+void open_font_window(State& state, int number, FontDialog& dialog) {
   dialog.window_font = tk::make(state.interp, "toplevel", ".", "window_font");
   state.interp.call({"wm", "title", dialog.window_font.path(), "Шрифт"});
   state.interp.call({"wm", "geometry", dialog.window_font.path(),
@@ -208,26 +202,20 @@ void font_window(State& state, int number) {
   const int x = tk::to_int(dialog.window_font.winfo("x")) + tk::to_int(dialog.window_font.winfo("width")) + 180;
   const int y = tk::to_int(dialog.window_font.winfo("y")) + 150;
   state.interp.call({"wm", "geometry", dialog.window_font.path(), "+" + std::to_string(x) + "+" + std::to_string(y)});
-  // 5. the close button restores the copy held at the moment of closing
+  // The close button restores the copy held at the moment of closing.
   state.interp.call(
       {"wm", "protocol", dialog.window_font.path(), "WM_DELETE_WINDOW", dialog.window_font.command([&state, number] {
          const nlohmann::json old_font_list = state.old_font_list;
          close_with_nothing(state, number, old_font_list);
        })});
-  // 6. modal through its grab
+  // Modal through its grab.
   if (!state.interp.try_call({"grab", "set", dialog.window_font.path()})) {
     state.console << "Окно шрифта не удержало ввод: окно не показано" << std::endl;
   }
-  // 7. console lines
-  state.console << "Список исключённых неподдерживаемых шрифтов: "
-                << toolkit::blocklist_text(state.shared.BLOCKLIST_NAMES) << std::endl;
-  state.console << "Старый список настроек текста № " << number << ": " << list_form(state.old_font_list) << std::endl;
-  // 8. frame
-  dialog.font_frame = tk::make("frame", dialog.window_font, "font_frame", {{"-padx", "10"}, {"-pady", "10"}});
-  dialog.font_frame.grid({{"-row", "0"}, {"-column", "0"}, {"-padx", "10"}, {"-pady", "10"}, {"-sticky", "nsew"}});
-  // 9. the dialog's font file until a font is picked
-  state.font_path = item_text(record, 4);
-  // 10. rows
+}
+
+// The dialog's rows: font name, height, line height, colour and the "ОК" button.
+void build_font_fields(State& state, int number, FontDialog& dialog) {
   tk::make("label", dialog.font_frame, "font_name_lb", {{"-text", "Шрифт: "}}).grid({{"-row", "1"}, {"-column", "1"}});
   std::vector<std::string> names{"list"};
   names.insert(names.end(), state.shared.font_names.begin(), state.shared.font_names.end());
@@ -268,8 +256,11 @@ void font_window(State& state, int number) {
        {"-command", state.interp.add_widget_command(dialog.font_frame.child_path("close_button"),
                                                     [&state, number](const tk::Args&) { dismiss(state, number); })}});
   dialog.close_button.grid({{"-row", "10"}, {"-column", "1"}, {"-columnspan", "3"}, {"-sticky", "e"}, {"-pady", "5"}});
+}
 
-  // 11. the record's values; the digit check refuses a stored value that is not all digits
+// The record's values into the fields; the digit check refuses a stored value that is not all
+// digits. Then the window grows to what its content needs.
+void fill_font_fields(State& state, const nlohmann::json& record, const FontDialog& dialog) {
   dialog.font_name_cmb.call("set", {item_text(record, 0)});
   dialog.font_size_tf.call("insert", {"0", item_text(record, 1)});
   dialog.font_interlignage_tf.call("insert", {"0", item_text(record, 6)});
@@ -284,6 +275,30 @@ void font_window(State& state, int number) {
     state.interp.call(
         {"wm", "geometry", dialog.window_font.path(), std::to_string(width) + "x" + std::to_string(height)});
   }
+}
+
+}  // namespace
+
+void font_window(State& state, int number) {
+  nlohmann::json& record = record_of(state, number);  // std::out_of_range for a block outside 1..9
+  FontDialog dialog = dialog_widgets(state);
+  if (dialog.window_font.exists()) {
+    // One dialog at a time; its grab normally keeps the buttons from getting here.
+    state.interp.try_call({"raise", dialog.window_font.path()});
+    return;
+  }
+  // The copy the close button puts back, taken before anything can change the record.
+  state.old_font_list = record;
+  open_font_window(state, number, dialog);
+  state.console << "Список исключённых неподдерживаемых шрифтов: "
+                << toolkit::blocklist_text(state.shared.BLOCKLIST_NAMES) << std::endl;
+  state.console << "Старый список настроек текста № " << number << ": " << list_form(state.old_font_list) << std::endl;
+  dialog.font_frame = tk::make("frame", dialog.window_font, "font_frame", {{"-padx", "10"}, {"-pady", "10"}});
+  dialog.font_frame.grid({{"-row", "0"}, {"-column", "0"}, {"-padx", "10"}, {"-pady", "10"}, {"-sticky", "nsew"}});
+  // The dialog's font file until a font is picked.
+  state.font_path = item_text(record, 4);
+  build_font_fields(state, number, dialog);
+  fill_font_fields(state, record, dialog);
 }
 
 void show_font_button_text(State& state, int text_block, const std::string& text) {
