@@ -1,8 +1,10 @@
 // Cifron's preview refresh under a real Tk (run under xvfb-run): one option change (the number
 // moved by 1 mm) until the new picture is on screen, in the template-only view of an A4
 // template with a 3 mm bleed (300-dpi raster) and in the whole-sheet view of an A4 sheet of
-// 2 x 5 grouped copies with crop marks. Goals: medians under 300 ms and 400 ms.
+// 2 x 5 grouped copies with crop marks. Goals: medians under 300 ms and 400 ms. And the whole
+// sheet of the most copies an A4 sheet admits, 210 x 297: goal under 2 s and 500 MB.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,10 +111,10 @@ struct Window {
     state->maket_vopros.set("да");
   }
 
-  void measure(benchmark::State& bench) {
-    int y = 20;
+  void measure(benchmark::State& bench, int low = 20) {
+    int y = low;
     for (auto _ : bench) {
-      y = y == 20 ? 21 : 20;  // the option change: the number one millimetre lower (or back)
+      y = y == low ? low + 1 : low;  // the option change: the number one millimetre lower (or back)
       state->number_posY_mm.set(std::to_string(y));
       const std::string before = state->sample_picture.name();
       cifron::preview_output::refresh_sample(*state, state->font_name, state->font_path);
@@ -156,6 +158,32 @@ void BM_WholeSheetA4Grouped2x5WithCropMarks(benchmark::State& bench) {
   w.measure(bench);
 }
 
+// The most copies a sheet admits: 210 x 297 cells of a millimetre on A4, no template, the
+// numbers 1 to 62,370 at 16 pt, overlapping as such a layout makes them. Run it alone
+// (--benchmark_filter) for its peak memory.
+void BM_WholeSheetA4Of210x297Copies(benchmark::State& bench) {
+  Window& w = window();
+  w.state->filename_maket = cifron::kNotChosen;
+  w.state->maketXmm = w.state->maketYmm = 0;
+  w.state->maket_vopros.set("нет");
+  w.state->mode_preview.set(cifron::kModeWholeSheet);
+  w.state->duplicat_vopros.set("да");
+  type(w.state->first_number_tf, "1");
+  type(w.state->end_number_tf, "62370");
+  type(w.state->font_size_tf, "16");
+  type(w.state->page_sizeX_tf, "210");
+  type(w.state->page_sizeY_tf, "297");
+  type(w.state->total_duplicat_onX_tf, "210");
+  type(w.state->total_duplicat_onY_tf, "297");
+  w.state->group_vopros.set("нет");
+  w.state->crop_vopros.set("нет");
+  w.state->number_posX_mm.set("0");
+  w.measure(bench, 0);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  bench.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 const auto kMin = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
 
 BENCHMARK(BM_TemplateViewA4WithBleed)
@@ -168,6 +196,7 @@ BENCHMARK(BM_WholeSheetA4Grouped2x5WithCropMarks)
     ->Iterations(3)
     ->Repetitions(9)
     ->ComputeStatistics("min", kMin);
+BENCHMARK(BM_WholeSheetA4Of210x297Copies)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 
 }  // namespace
 

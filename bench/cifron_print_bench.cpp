@@ -6,12 +6,14 @@
 // peak memory, size against the template's).
 //
 // Goals: numbers PDF < 2 s, < 3 s with the gluing, < 300 MB, < template + 1.5 KB a page;
-// one per page < 5 s; the preview < 150 ms, < 600 ms when makets.png is made again.
+// one per page < 5 s; 10^6 pages one per page (the most a result holds) < 500 MB; the preview < 150 ms, < 600 ms when
+// makets.png is made again.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "bench/child_run.hpp"
+#include "bench/print_window.hpp"
 #include "cifron/composition/production.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
@@ -93,7 +96,7 @@ class BenchServices : public cc::RunServices {
       for (long long c = 1; c <= in.nX; ++c) {
         const cc::PointMm corner = cc::text_point(in.layout, in.sheet, size, in.nX, in.nY, c, r, 0, 0);
         sheet.place_page(0, maket, 0, corner.x * kPtPerMm - media.left,
-                         height_pt - (corner.y + size.height_mm) * kPtPerMm - media.bottom);
+                         height_pt - (corner.y + size.height_mm) * kPtPerMm - media.bottom, doc::PageClip::media_box);
       }
     const std::string paper = platform::resolve("data\\Cifron-makets-paper.pdf").string();
     sheet.write(paper);
@@ -218,20 +221,50 @@ void BM_SheetsNumbersPdf(benchmark::State& state) {
          glued ? static_cast<double>(fs::file_size(folder.maket)) : 0);
 }
 
-void BM_OnePerPage(benchmark::State& state) {
-  Folder folder;
-  cc::RunInput in = sheets_input(folder, 100000, false);
+// `count` numbers one per page, nothing else on the page.
+cc::RunInput one_per_page_input(const Folder& folder, long long count) {
+  cc::RunInput in = sheets_input(folder, count, false);
   in.duplicat_vopros = "нет";
   in.seriya_vopros = "нет";
   in.crop_vopros = "нет";
   in.filename_maket = "НЕ ВЫБРАН";
+  return in;
+}
+
+void BM_OnePerPage(benchmark::State& state) {
+  const long long count = state.range(0);
+  Folder folder;
+  const cc::RunInput in = one_per_page_input(folder, count);
   Made made;
   for (auto _ : state) {
-    made = print_in_child(folder, in, "Numbers-1-100000.pdf");
+    made = print_in_child(folder, in, "Numbers-1-" + std::to_string(count) + ".pdf");
     state.SetIterationTime(made.run.seconds);
     if (!made.run.ok) state.SkipWithError("the print failed");
   }
-  report(state, "100,000 pages of one number", made, 100000, 0);
+  report(state, std::to_string(count) + " pages of one number", made, static_cast<double>(count), 0);
+}
+
+// 100,000 pages of one number behind the print's real loading screen, without (0) and with (1)
+// the progress line and the stop button: the progress must cost under 2 % of the run. The two
+// alternate, three runs each, and the fastest of each is reported.
+void BM_OnePerPageProgress(benchmark::State& state) {
+  bench_support::print_display();
+  Folder folder;
+  const cc::RunInput in = one_per_page_input(folder, 100000);
+  const auto print = [&](bool progress) {
+    return bench_support::run_in_child([&] {
+      bench_support::PrintWindow window(toolkit::Program::cifron, progress);
+      BenchServices services(folder.maket);
+      cc::ToolkitRunUi ui(window.shared, window.interp, window.dialogs);
+      toolkit::Busy busy;
+      cc::RunMemory memory;
+      cc::RunContext context{services, ui, busy, memory, window.console};
+      const bool finished = cc::print_pdf(in, context).finished;
+      if (progress) bench_support::report_showings(*window.session);
+      return finished;
+    });
+  };
+  bench_support::compare_progress(state, "100,000 pages of one number behind the loading screen", 3, print);
 }
 
 // The preview of the first sheet: the run in sample mode, then page 1 drawn at 300 dpi over the
@@ -268,7 +301,8 @@ void BM_SampleSheet(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SheetsNumbersPdf)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OnePerPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePerPage)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePerPageProgress)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "bench/child_run.hpp"
+#include "bench/print_window.hpp"
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
@@ -94,8 +96,9 @@ bench_support::ChildRun print_in_child(const fs::path& root, const fs::path& mak
   });
 }
 
-void BM_Print(benchmark::State& state) {
-  const int records = static_cast<int>(state.range(0));
+// A working folder of the bench's own with the fonts, the template maket.pdf and list.csv of
+// `records` records; the program's working folder from now on.
+fs::path make_folder(int records) {
   std::string pattern = (fs::temp_directory_path() / "imprinta-bench-XXXXXX").string();
   const fs::path root = ::mkdtemp(pattern.data());
   fs::create_directories(root / "data");
@@ -103,9 +106,15 @@ void BM_Print(benchmark::State& state) {
   fs::copy_file(kFonts / "LiberationSans-Bold.ttf", root / "data" / "arialbd.ttf");
   fs::copy_file(kFonts / "LiberationSerif-Regular.ttf", root / "data" / "times.ttf");
   platform::set_working_dir(root);
-  const fs::path maket = root / "maket.pdf";
-  write_template(maket);
+  write_template(root / "maket.pdf");
   write_list(root / "list.csv", records);
+  return root;
+}
+
+void BM_Print(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const fs::path root = make_folder(records);
+  const fs::path maket = root / "maket.pdf";
 
   bench_support::ChildRun run;
   for (auto _ : state) {
@@ -130,7 +139,38 @@ void BM_Print(benchmark::State& state) {
   fs::remove_all(root);
 }
 
+// 200,000 records behind the print's real loading screen, without (0) and with (1) the progress
+// line and the stop button: the progress must cost under 2 % of the run. The two alternate,
+// twice each, and the fastest of each is reported.
+void BM_PrintProgress(benchmark::State& state) {
+  bench_support::print_display();
+  const int records = 200000;
+  const fs::path root = make_folder(records);
+  const fs::path maket = root / "maket.pdf";
+
+  const auto print = [&](bool progress) {
+    return bench_support::run_in_child([&] {
+      const imprinta::ListFile list = imprinta::read_list_file((root / "list.csv").string());
+      bench_support::PrintWindow window(toolkit::Program::imprinta, progress);
+      const toolkit::LoadingScreen screen(window.shared, toolkit::kPrintLoadingText);
+      if (progress) window.session->attach();
+      window.interp.update_idletasks();
+      if (progress) {
+        imprinta::print_pdf(nine_blocks(list, maket), window.console, window.session->progress());
+        bench_support::report_showings(*window.session);
+      } else {
+        imprinta::print_pdf(nine_blocks(list, maket), window.console);
+      }
+      return true;
+    });
+  };
+  bench_support::compare_progress(state, "200,000 records behind the loading screen", 2, print);
+  platform::set_working_dir({});
+  fs::remove_all(root);
+}
+
 BENCHMARK(BM_Print)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintProgress)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include "cifron/state.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "cifron/main_window/texts.hpp"
 #include "cifron/options/options.hpp"
+#include "cifron/preview_output/preview_output.hpp"
 
 namespace cifron {
 
@@ -18,8 +20,16 @@ State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& conso
     : interp(interp_in),
       dialogs(dialogs_in, busy),
       console(console_in),
-      hot_keys(interp_in, busy,
-               [this](int num, const std::string& move_side) { options::move_variable_string(*this, num, move_side); }),
+      hot_keys(
+          interp_in, busy,
+          [this](int num, const std::string& move_side) {
+            if (options::step_variable_string(*this, num, move_side)) hot_key_refresh_due = true;
+          },
+          [this] {
+            if (std::exchange(hot_key_refresh_due, false)) {
+              preview_output::refresh_sample(*this, font_name, font_path);
+            }
+          }),
       super_main_frame(shared.super_main_frame),
       sec(shared.sec),
       my_canvas(shared.my_canvas),
@@ -38,6 +48,11 @@ State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& conso
                            {&seriya_posY_mm, "seriya_posY_mm"}, {&mode_preview, "mode_preview"}}) {
     *var = tk::Var(interp, name, "");
   }
+}
+
+State::~State() {
+  // A pending count rule must not run over a State that is gone.
+  if (!count_rule_after.empty()) interp.try_call({"after", "cancel", count_rule_after});
 }
 
 }  // namespace cifron

@@ -13,21 +13,25 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cifron/composition/production.hpp"
 #include "toolkit/busy_dialogs.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/version.hpp"
 
 namespace cifron {
 
@@ -35,7 +39,7 @@ namespace preview_output {
 struct PreviewCache;
 }
 
-inline constexpr const char* kVersion = "1.7";
+inline constexpr const char* kVersion = toolkit::kVersion;
 // The value of a template that has not been chosen.
 inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
 // Index 0 of list_variable_position_tab (never addressed).
@@ -69,12 +73,14 @@ struct State {
   State(tk::Interp& interp, tk::Dialogs& dialogs, std::ostream& console);
   State(const State&) = delete;
   State& operator=(const State&) = delete;
+  ~State();
 
   tk::Interp& interp;
   toolkit::Busy busy;
   toolkit::BusyDialogs dialogs;
   std::ostream& console;
   toolkit::Shared shared;  // program = cifron; scroll host, loading screen, hint label, fonts
+  bool hot_key_refresh_due = false;  // a hot-key move of the batch being carried out asks for a refresh
   toolkit::HotKeyBridge hot_keys;
 
   // ---- identity, size, scrolling host
@@ -119,10 +125,15 @@ struct State {
   std::string page_orientation;  // "P" or "L" once the settings are loaded
   std::string filename_maket = kNotChosen;
   std::optional<std::string> filename_maket_path, filename_maket_cut;
+  // Section 1 as the loaded document had it, while its template could not be drawn: every
+  // save writes it back unchanged until the user chooses a template or removes it.
+  std::optional<nlohmann::json> kept_template_section;
   // The template's bleed as the last raster measured it (refresh_maket_img): points, pixels
-  // (console only) and millimetres to one decimal; and its media box in exact millimetres.
+  // (console only) and millimetres to one decimal; its media box in exact millimetres, and
+  // where its trim box lies inside it (the cut the crop marks show).
   double crop_size_pt = 0, crop_size_px = 0, crop_size_mm = 0;
   double maket_width_mm = 0, maket_height_mm = 0;
+  composition::TrimInsets maket_trim;
   tk::Var selected_font_var;  // "Ничего не выбрано"; no widget shows it in this window
 
   // ---- section 1, template
@@ -141,6 +152,15 @@ struct State {
   tk::Widget duplicat_vopros_lb, total_duplicat_onX_lb, total_duplicat_onX_tf, total_duplicat_onY_lb,
       total_duplicat_onY_tf, enabled_checkbutton, lb_type_numeration, checkbutton_type_numeration, lb_group,
       checkbutton_group;
+  // The count rule after a change of the counts (options::watch_copy_counts): the texts of the
+  // two count entries, the counts the rule last ran on, and its pending run.
+  tk::Var copy_count_texts[2];
+  std::pair<std::string, std::string> counts_ruled;
+  std::string count_rule_after;    // the pending run's `after` id, "" when none
+  std::chrono::steady_clock::time_point count_rule_due;  // the counts have settled from then on
+  bool count_rule_forced = false;  // the pointer left an entry: it runs on unchanged counts too
+  bool counts_loaded = false;      // the pending counts were written by a settings load
+  int rules_running = 0;           // an option rule is being applied now
   // ---- section 6, repeats
   tk::Var number_copy_vopros;
   tk::Widget number_copy_lb, number_copy_tf, enabled_checkbutton2;
@@ -166,6 +186,7 @@ struct State {
   tk::Photo sample_picture;  // the picture img_paper shows after a refresh
   // The template picture cut for the shown size, kept while the place and size stay.
   std::shared_ptr<preview_output::PreviewCache> preview_cache;
+  toolkit::WorkingPictureWriter working_picture;  // the 300-dpi picture of the last refresh, written meanwhile
 
   // ---- icon column
   Icon icon_save, icon_load, icon_reset, icon_folder_with_pdf, icon_otstyp, icon_cifron_small, icon_youtube,

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ class Scratch {
  private:
   std::filesystem::path dir_;
 };
+
+// The bytes of a file ("" when it cannot be read).
+inline std::string bytes_of(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // The one scratch folder of the process.
 inline Scratch& scratch() {

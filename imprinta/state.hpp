@@ -34,9 +34,11 @@
 #include <vector>
 
 #include "imprinta/production/list_lines.hpp"
+#include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/version.hpp"
 
 namespace imprinta::preview {
 struct PreviewCache;  // the template picture as the preview draws it
@@ -134,7 +136,7 @@ struct State {
   toolkit::Shared shared;
 
   // ---------------------------------------------------------------- window and frame
-  std::string version = "1.7";         // program version: title, about text, settings document
+  std::string version = toolkit::kVersion;  // program version: title, about text, settings document
   int screen_width = 0;                // screen size in pixels, read by the geometry rule
   int screen_height = 0;
   int window_width = 0;  // 1900 x 1002, 1000 x 700 or 1920 x 1080
@@ -246,6 +248,7 @@ struct State {
   tk::Widget img_paper;                      // the preview widget (blank sheet, then the picture)
   tk::Photo sample_picture;                  // the picture img_paper shows after a refresh
   std::shared_ptr<preview::PreviewCache> preview_cache;  // template picture decoded once per raster
+  toolkit::WorkingPictureWriter working_picture;  // the 300-dpi picture of the last refresh, written meanwhile
   tk::Var checkbutton_max_variable_enabled;  // show the longest values (boolean, starts "1")
   tk::Widget checkbutton_max_variable;
   tk::Widget refresh_sample_blank_btn;  // "Обновить превью"

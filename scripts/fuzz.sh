@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 targets=(truetype_pdf truetype_patch_pdf list_reader settings_reader settings_load template_merge template_raster
-  cifron_settings)
+  cifron_settings cifron_template imprinta_print settings_round_trip layer_merge)
 jobs=${FUZZ_JOBS:-4}
 build=$root/build-fuzz
 

@@ -3,6 +3,7 @@
 # need. Quick when everything is present: apt is called only for what is missing.
 #   scripts/install-deps.sh          the build, the programs and the tests
 #   scripts/install-deps.sh fuzz     also what the fuzz build needs (scripts/fuzz.sh)
+#   scripts/install-deps.sh format   also clang-format (scripts/check-format.sh)
 set -euo pipefail
 
 packages=(
@@ -23,6 +24,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils poppler-utils
 )
+if [[ "${1:-}" == "format" ]]; then
+  packages+=(clang-format)
+fi
 if [[ "${1:-}" == "fuzz" ]]; then
   packages+=(
     # the fuzz build: clang with libFuzzer and the sanitizer runtimes, the symboliser of their

@@ -56,4 +56,9 @@ std::string hex_text(const RgbColor& color) {
   return buffer;
 }
 
+std::string chooser_start(std::string_view colour) {
+  const std::optional<RgbColor> color = parse_tk_color(colour);
+  return color ? hex_text(*color) : std::string();
+}
+
 }  // namespace toolkit

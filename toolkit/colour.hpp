@@ -27,5 +27,8 @@ std::string rgb_text(const RgbColor& color);
 std::string rgb_text(std::string_view colour);
 // "#rrggbb" in lower case.
 std::string hex_text(const RgbColor& color);
+// The colour chooser's starting colour for a colour that parse_tk_color takes, as "#rrggbb";
+// "" for another text (the chooser then starts at its own default).
+std::string chooser_start(std::string_view colour);
 
 }  // namespace toolkit

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/platform/font_source.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace toolkit {
@@ -74,7 +75,14 @@ void clear_fonts_folder(Shared& shared) {
 
 void bind_close_handler(Shared& shared) {
   tk::Interp& interp = shared.window.interp();
-  const std::string command = interp.add_command([&shared](const tk::Args&) { clear_fonts_folder(shared); });
+  const std::string command = interp.add_command([&shared](const tk::Args&) {
+    // During a print the window stays until the print has ended: it uses the window to the end.
+    if (shared.print_session != nullptr) {
+      shared.print_session->close_asked();
+      return;
+    }
+    clear_fonts_folder(shared);
+  });
   interp.call({"wm", "protocol", shared.window.path(), "WM_DELETE_WINDOW", command});
 }
 

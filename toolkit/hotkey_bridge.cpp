@@ -4,8 +4,10 @@
 #include <tcl.h>
 #include <tk.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <utility>
+#include <vector>
 
 namespace toolkit {
 
@@ -31,13 +33,30 @@ struct HotKeyBridge::Events {
     return 1;
   }
 
+  // Takes the bridge's presses out of the queue and keeps them, in queue order.
+  struct Taken {
+    HotKeyBridge* bridge;
+    std::vector<platform::HotKey>* keys;
+  };
+  static int take_ours(Tcl_Event* event, ClientData data) {
+    auto* taken = static_cast<Taken*>(data);
+    if (event->proc != run || reinterpret_cast<Press*>(event)->bridge != taken->bridge) return 0;
+    taken->keys->push_back(reinterpret_cast<Press*>(event)->key);
+    --taken->bridge->pending_;
+    return 1;
+  }
+
   static void watch_window(ClientData bridge, XEvent* event) {
     if (event->type == DestroyNotify) static_cast<HotKeyBridge*>(bridge)->window_destroyed();
   }
 };
 
-HotKeyBridge::HotKeyBridge(tk::Interp& interp, Busy& busy, Move move)
-    : interp_(interp), busy_(busy), move_(std::move(move)), gui_thread_(Tcl_GetCurrentThread()) {
+HotKeyBridge::HotKeyBridge(tk::Interp& interp, Busy& busy, Move move, std::function<void()> after_moves)
+    : interp_(interp),
+      busy_(busy),
+      move_(std::move(move)),
+      after_moves_(std::move(after_moves)),
+      gui_thread_(Tcl_GetCurrentThread()) {
   // Tcl makes a thread's queue lock on its first use; a use here, on the GUI thread, makes it
   // before the listener's thread can queue to it.
   Tcl_DeleteEvents(Events::drop_ours, this);
@@ -61,6 +80,8 @@ HotKeyBridge::~HotKeyBridge() {
 }
 
 bool HotKeyBridge::listen(std::ostream& console) {
+  if (const std::string notice = platform::wayland_hot_key_notice(std::getenv("WAYLAND_DISPLAY")); !notice.empty())
+    console << notice << std::endl;
   std::string display;
   if (interp_.has_tk() && !window_gone_) display = DisplayString(Tk_Display(Tk_MainWindow(interp_.raw())));
   listener_ = std::make_unique<platform::HotKeyListener>(
@@ -96,9 +117,20 @@ int HotKeyBridge::handle(const platform::HotKey& key, int flags) {
   // for the same reason until the guard goes.
   if (busy_.held()) return 0;
   --pending_;
-  const BusyGuard guard(busy_);  // a press that arrives during the move waits for it
+  const BusyGuard guard(busy_);  // a press that arrives during the moves waits for them
+  // The presses queued behind this one join it: they are applied together and their result
+  // is drawn once.
+  std::vector<platform::HotKey> keys{key};
+  Events::Taken taken{this, &keys};
+  Tcl_DeleteEvents(Events::take_ours, &taken);
+  for (const platform::HotKey& each : keys) guarded([&] { move_(each.num, each.move_side); });
+  if (after_moves_) guarded(after_moves_);
+  return 1;
+}
+
+void HotKeyBridge::guarded(const std::function<void()>& step) {
   try {
-    move_(key.num, key.move_side);
+    step();
   } catch (const tk::UserError& error) {
     interp_.report(error);
   } catch (const std::exception& error) {
@@ -106,7 +138,6 @@ int HotKeyBridge::handle(const platform::HotKey& key, int flags) {
   } catch (...) {
     std::cerr << "Ошибка в обработчике: неизвестное исключение" << std::endl;
   }
-  return 1;
 }
 
 void HotKeyBridge::window_destroyed() {

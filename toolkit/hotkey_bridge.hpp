@@ -2,14 +2,18 @@
 // hot-key move wait while the GUI thread is in the middle of something.
 //
 // The hot-key listener (platform/hotkeys) calls in from its own thread; the bridge queues each
-// press as a Tcl event to the GUI thread, where the program's move routine runs, one press at a
-// time in the order of the presses. Presses before the program's event loop runs and after
-// its main window is gone are dropped; presses while a BusyGuard is held wait and run after it.
+// press as a Tcl event to the GUI thread, where the program's move routine runs for each press
+// in the order of the presses. The presses queued when the GUI thread comes to them (those
+// that arrived while the last moves' refresh ran, or while it was busy) are carried out
+// together, then the program's after-moves routine runs once: a held key costs one refresh per
+// batch, not one per press, and never falls behind. Presses before the program's event loop
+// runs and after its main window is gone are dropped; presses while a BusyGuard is held wait
+// and run after it.
 //
 // Wiring in a program (all on the GUI thread):
 //   State holds `toolkit::Busy busy;` and, made after the main window,
 //   `toolkit::HotKeyBridge hot_keys{interp, busy, [&](int num, const std::string& side) {
-//        move_variable_string(state, num, side); }};`
+//        step_variable_string(state, num, side); }, [&] { refresh(state); }};`
 //   at its start-up step: `hot_keys.listen(*shared.console);`
 //   right before `interp.main_loop()`: `hot_keys.event_loop_started();`
 //   long operations (print, preview refresh, settings handlers, template choice) and every
@@ -42,8 +46,8 @@ class Busy {
 };
 
 // Marks the GUI thread busy for the guard's lifetime; guards nest. Hot-key presses that
-// arrive meanwhile wait in the queue and run, in order, once the last guard is gone and the
-// event loop gets control again.
+// arrive meanwhile wait in the queue and run, in order and as one batch, once the last guard
+// is gone and the event loop gets control again.
 class BusyGuard {
  public:
   explicit BusyGuard(Busy& busy) : busy_(busy) { ++busy_.depth_; }
@@ -61,9 +65,10 @@ class HotKeyBridge {
 
   // Made on the GUI thread (whose Tcl thread the presses go to), after the main window exists
   // when `interp` has Tk: that window's destruction ends the hot keys. `move` runs for each
-  // press on the GUI thread, under a BusyGuard of `busy`; an exception it throws is reported
-  // as a handler's is.
-  HotKeyBridge(tk::Interp& interp, Busy& busy, Move move);
+  // press on the GUI thread, under a BusyGuard of `busy`; `after_moves` (may be empty) runs
+  // once after each batch of moves, under the same guard. An exception either throws is
+  // reported as a handler's is, and the other presses of the batch still run.
+  HotKeyBridge(tk::Interp& interp, Busy& busy, Move move, std::function<void()> after_moves = {});
   // Stops the listener and drops the presses still queued.
   ~HotKeyBridge();
   HotKeyBridge(const HotKeyBridge&) = delete;
@@ -84,13 +89,17 @@ class HotKeyBridge {
 
  private:
   struct Events;  // the Tcl event and the window watch
-  // Carries out or drops a queued press; 0 keeps it queued for a later try.
+  // Carries out (with the presses queued behind it) or drops a queued press; 0 keeps it
+  // queued for a later try.
   int handle(const platform::HotKey& key, int flags);
+  // Runs `step`, reporting what it throws.
+  void guarded(const std::function<void()>& step);
   void window_destroyed();
 
   tk::Interp& interp_;
   Busy& busy_;
   Move move_;
+  std::function<void()> after_moves_;
   Tcl_ThreadId_* gui_thread_;
   std::atomic<bool> accepting_{false};
   std::atomic<int> pending_{0};

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
@@ -34,14 +39,41 @@ struct ShownPart {
   void clear() { *this = ShownPart{}; }
 };
 
+// Draws and writes the preview's working picture on a worker thread of its own, so that the
+// shown picture does not wait for it. A picture asked for while the one before is still being
+// drawn waits for it, and replaces one that waited before it and was never begun: the file
+// always ends as the last picture asked for, drawn whole, and a held key costs no picture it
+// does not keep. wait() (and the destruction, at the program's exit) returns once that last
+// picture is written. A picture that cannot be drawn or written says so on the error stream.
+class WorkingPictureWriter {
+ public:
+  WorkingPictureWriter() = default;
+  ~WorkingPictureWriter();
+  WorkingPictureWriter(const WorkingPictureWriter&) = delete;
+  WorkingPictureWriter& operator=(const WorkingPictureWriter&) = delete;
+  // Hands `draw_and_write` to the worker; `png` names the file in the error line.
+  void start(std::function<void()> draw_and_write, const std::string& png);
+  void wait();
+
+ private:
+  void work();
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> next_;  // asked for and not begun
+  bool drawing_ = false;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
 // Draws page 1 of the preview PDF `pdf` twice, with `under` (when given) laid beneath the
-// page's content at `placement`: at `dpi` into the PNG `png` (doc::bounded_size for a page too
-// large for that), and at the shown size that preview_display_size gives for a shape of
-// shape_width_mm × shape_height_mm, which it returns. Only the part of `under` that falls on
-// the shown page is scaled, kept in `cut` (when given) for the next call. Both pictures are
-// never held at once. Throws doc::PdfError.
-doc::Image draw_preview_pictures(const std::string& pdf, double dpi, const doc::Image* under,
+// page's content at `placement`: at the shown size that preview_display_size gives for a shape
+// of shape_width_mm × shape_height_mm, which it returns, and then at `dpi` into the PNG `png`
+// (doc::bounded_size for a page too large for that) on `writer`'s worker, after the shown one.
+// Only the part of `under` that falls on the shown page is scaled, kept in `cut` (when given)
+// for the next call. `under` must not change while `writer` still draws. Throws doc::PdfError
+// for the shown picture.
+doc::Image draw_preview_pictures(const std::string& pdf, double dpi, std::shared_ptr<const doc::Image> under,
                                  const doc::PicturePlacement& placement, double shape_width_mm, double shape_height_mm,
-                                 const std::string& png, ShownPart* cut);
+                                 const std::string& png, ShownPart* cut, WorkingPictureWriter& writer);
 
 }  // namespace toolkit

@@ -19,6 +19,9 @@ inline constexpr const char* kNoTemplateMessage =
 inline constexpr const char* kPrintDoneMessage =
     "Файл PDF успешно создан. \nОн лежит в папке 'PDF', в папке с программой. \n"
     "Нажмите кнопку ОК и созданный файл откроется.";
+// "Ошибка" box of a print whose result was written while the settings document could not be
+// saved; the cause follows.
+inline constexpr const char* kSettingsNotSavedMessage = "Файл PDF создан, но не удалось сохранить настройки: ";
 // The loading screen of a print.
 inline constexpr const char* kPrintLoadingText = "Подождите, идет печать в PDF...";
 // Info box ("Инфо") after kPrintDoneMessage when the result could not be opened: no program

@@ -15,8 +15,12 @@ void switch_to_sibling(Shared& shared, tk::Dialogs& dialogs, const std::string& 
   // so that a sibling that cannot start leaves this program usable instead of ending it silently.
   interp.call({"wm", "withdraw", shared.window.path()});
   interp.update_idletasks();
+  // The sibling may switch back: the new copy of this program must find the folder free.
+  const bool held = shared.instance_lock.held();
+  shared.instance_lock.release();
   const platform::StartedProgram sibling = platform::start_program(folder / executable, folder);
   if (!sibling.started()) {
+    if (held) shared.instance_lock.reacquire();
     interp.call({"wm", "deiconify", shared.window.path()});
     *shared.console << "Не удалось запустить " << program_name << ": " << sibling.reason << std::endl;
     dialogs.error("Ошибка", "Не удалось запустить программу " + program_name + " (" + (folder / executable).string() +

@@ -2,6 +2,7 @@
 #include "toolkit/settings_file.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,13 @@ void write_settings_file(const std::string& path, const json& document) {
     throw tk::UserError(write_failure(path, std::string("документ нельзя записать (") + error.what() + ")"));
   }
   const std::filesystem::path target = platform::resolve(path);
+  // A pipe or a device of that name is not the settings file: the start said that changes are
+  // not saved while it stands there, and a rename would put a file in its place. (A folder
+  // refuses the rename itself, which names it.)
+  struct stat present {};
+  if (::stat(target.c_str(), &present) == 0 && !S_ISREG(present.st_mode) && !S_ISDIR(present.st_mode)) {
+    throw tk::UserError(write_failure(path, "на этом месте не обычный файл, а канал или устройство"));
+  }
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   std::string temporary_name = target.filename().string();
   temporary_name.insert(0, 1, '.');
@@ -110,16 +118,47 @@ json read_settings_document(const std::string& path, const DocumentCheck& check)
   return document;
 }
 
+std::string damaged_name(const std::string& path, int number) {
+  std::string name = path;
+  name.append(kDamagedSuffix);
+  if (number > 1) name.append(1, '-').append(std::to_string(number));
+  return name;
+}
+
+int move_to_free_damaged_name(const std::string& path, std::string& aside) {
+  const std::filesystem::path from = platform::resolve(path);
+  for (int number = 1;; ++number) {
+    aside = damaged_name(path, number);
+    const std::filesystem::path to = platform::resolve(aside);
+    // The kernel refuses to replace an existing name, so a copy set aside earlier, or one that
+    // another program puts there at the same moment, is never overwritten.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    int cause = errno;
+    if (cause == EINVAL || cause == ENOSYS) {
+      // A file system without that flag: a hard link cannot replace a name either.
+      if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return 0;
+        cause = errno;
+        ::unlink(to.c_str());
+        return cause;
+      }
+      cause = errno;
+    }
+    if (cause != EEXIST) return cause;
+    if (number == kMaxDamagedCopies) return EEXIST;
+  }
+}
+
 WorkingDocument set_working_file_aside(const std::string& path, std::string problem, const json& defaults,
                                        std::ostream& console) {
   WorkingDocument result{defaults, std::move(problem)};
   const std::filesystem::path file = platform::resolve(path);
-  const std::string aside = path + std::string(kDamagedSuffix);
   std::error_code error;
   if (std::filesystem::exists(file, error)) {
-    std::filesystem::rename(file, platform::resolve(aside), error);
-    if (error) {
-      result.problem += "\nОтложить его как «" + aside + "» не удалось: " + platform::system_cause(error.value()) +
+    std::string aside;
+    const int failure = move_to_free_damaged_name(path, aside);
+    if (failure != 0) {
+      result.problem += "\nОтложить его как «" + aside + "» не удалось: " + platform::system_cause(failure) +
                         ". Файл оставлен как есть, используются настройки по умолчанию.";
       return result;
     }

@@ -14,6 +14,16 @@ namespace toolkit {
 
 // The working file set aside when it cannot be used.
 inline constexpr std::string_view kDamagedSuffix = ".bad";
+// How many damaged copies of one file are kept at most ("….bad" to "….bad-1000").
+inline constexpr int kMaxDamagedCopies = 1000;
+
+// The name of the number-th damaged copy of path: path + ".bad", then path + ".bad-2", ….
+std::string damaged_name(const std::string& path, int number);
+
+// Renames the file at path to the first damaged_name that is free, never replacing an earlier
+// copy; `aside` is set to the name tried last. Returns 0, or the errno value of the failure
+// (EEXIST when all kMaxDamagedCopies names are taken); the file stays where it was then.
+int move_to_free_damaged_name(const std::string& path, std::string& aside);
 
 // Writes the document's text form (text::to_json_text) to a temporary file in the same folder,
 // flushed to the disk, and renames it into place keeping the old file's permissions, so a
@@ -29,7 +39,7 @@ void create_settings_file(nlohmann::json& settings_all, nlohmann::json defaults,
 // A settings file that cannot be used: `what()` is a Russian sentence naming the file.
 class SettingsReadError : public std::runtime_error {
  public:
-  SettingsReadError(const std::string& message, int code) : std::runtime_error(message), code(code) {}
+  SettingsReadError(const std::string& message, int error_code) : std::runtime_error(message), code(error_code) {}
   // The errno value when the file could not be read at all, else 0.
   int code;
   // The path names something other than a file (a folder, a pipe, a device): it is left where
@@ -51,9 +61,10 @@ struct WorkingDocument {
   std::string problem;      // "" or the text of an "Ошибка" box naming the file
 };
 
-// The fallback for a damaged working file: renamed to path + ".bad", `defaults` written in its
-// place with the console line "Запись настроек по-умолчанию прошла успешно!"; `problem` (the
-// fault found) is completed with what was done. The defaults are used even when a step fails.
+// The fallback for a damaged working file: renamed to its first free damaged_name, `defaults`
+// written in its place with the console line "Запись настроек по-умолчанию прошла успешно!";
+// `problem` (the fault found) is completed with what was done, naming the copy. The defaults
+// are used even when a step fails.
 WorkingDocument set_working_file_aside(const std::string& path, std::string problem, const nlohmann::json& defaults,
                                        std::ostream& console = std::cout);
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "toolkit/platform/font_source.hpp"
+#include "toolkit/platform/instance_lock.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 
@@ -50,6 +52,8 @@ using FontsMap = std::map<std::string, std::string>;
 // Lower-cased font-list names whose load test failed, in insertion order, no repeats.
 using BlockList = std::vector<std::string>;
 
+class PrintSession;
+
 // The toolkit's program-wide values, held by each program's State.
 struct Shared {
   Program program = Program::imprinta;
@@ -69,6 +73,10 @@ struct Shared {
 
   std::string defaultbg;     // background of the loading screen; read from the window when empty
   tk::Widget frame_loading;  // the newest loading screen (may be destroyed already)
+  // The print under way (toolkit/print_progress.hpp), and whether the close box asked to close
+  // the window once it has ended.
+  PrintSession* print_session = nullptr;
+  bool close_after_print = false;
   tk::Widget tip_lb;         // the hint label
   std::string vcmd_digits;   // -validatecommand value of the digit-only entries
   tk::Widget m;              // context menu of the fixed-text boxes
@@ -84,6 +92,9 @@ struct Shared {
   std::optional<std::string> actual_version_tavreks;
   std::optional<std::string> tavrek_changes;
   std::optional<std::string> video_URL;  // only an http(s) address is ever stored
+
+  // This copy's hold on the working folder; let go while the other program runs after a switch.
+  platform::InstanceLock instance_lock;
 };
 
 // ---- Tk set-up of both programs ----
@@ -278,8 +289,21 @@ void create_sample_paper(Shared& shared, const tk::Widget& img_blank_frame, cons
 // destroyed (no close handler, no sweep) and the call waits until it ends, so the event loop then
 // returns. When it cannot start, the window comes back, the console says why and an "Ошибка" box
 // names `program_name` ("Цифрон", "Импринтор"), the file and the reason.
+// This copy's lock is let go before the sibling starts (so that the sibling can switch back to
+// a new copy of this program), and taken again when the sibling cannot start.
 void switch_to_sibling(Shared& shared, tk::Dialogs& dialogs, const std::string& executable,
                        const std::string& program_name);
+
+// ---- One copy per working folder ----
+
+// The first step of a start: takes the working folder's lock `lock_name` ("imprinta",
+// "cifron"). When another running copy holds it, shows the box "Программа уже запущена."
+// naming `program_name`, touches no file and returns nullopt: the program then ends. A lock
+// that cannot be taken for another reason (a read-only disk) does not stop the start.
+std::optional<platform::InstanceLock> claim_working_folder(const std::string& lock_name,
+                                                           const std::string& program_name);
+// The text of that box.
+std::string already_running_message(const std::string& program_name);
 
 // ---- Font-cache sweep at exit ----
 
@@ -352,6 +376,20 @@ void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const st
 // The same on a page fetched before (fetch_site_page).
 void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version, SiteCheck variant,
                          const std::optional<std::string>& page);
+// fetch_site_page on a worker thread of its own from construction on, so that the network wait
+// overlaps the start-up steps made meanwhile; take() waits for the answer (once). The
+// destruction waits for the fetch, which its time-out bounds.
+class SitePageFetch {
+ public:
+  explicit SitePageFetch(const WebSettings& web);
+  ~SitePageFetch();
+  SitePageFetch(const SitePageFetch&) = delete;
+  SitePageFetch& operator=(const SitePageFetch&) = delete;
+  std::optional<std::string> take();
+
+ private:
+  std::future<std::optional<std::string>> page_;
+};
 // Hint text of the new-version icon.
 std::string new_version_hint(const std::string& actual_version_tavreks, const std::string& tavrek_changes);
 // True for an address that may be opened from the page: http:// or https://, a host, no

@@ -248,6 +248,15 @@ void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const st
   if (info.video_URL) shared.video_URL = info.video_URL;
 }
 
+SitePageFetch::SitePageFetch(const WebSettings& web)
+    : page_(std::async(std::launch::async, [web] { return fetch_site_page(web); })) {}
+
+SitePageFetch::~SitePageFetch() {
+  if (page_.valid()) page_.wait();
+}
+
+std::optional<std::string> SitePageFetch::take() { return page_.valid() ? page_.get() : std::nullopt; }
+
 bool go_website(const std::string& url) { return platform::opener().open(url); }
 
 }  // namespace toolkit

@@ -2,6 +2,7 @@
 // own dialogs, the scale of point sizes, the default fonts, and the maximised state.
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "toolkit/platform/paths.hpp"
 
@@ -17,12 +18,26 @@ namespace {
 constexpr const char* kUiFamily = "Arial";
 constexpr const char* kUiSize = "8";
 
+// Texts of the stock dialogs the programs open (colour chooser, file dialogs, message boxes)
+// that Tk's Russian catalogue leaves in English or lacks.
+constexpr std::pair<const char*, const char*> kRussianDialogTexts[] = {
+    {"&Selection:", "&Выбранный цвет:"},
+    {"Show &Hidden Directories", "Показать &скрытые каталоги"},
+    {"Show &Hidden Files and Directories", "Показать &скрытые файлы и каталоги"},
+    {"File \"%1$s\"  does not exist.", "Файл \"%1$s\" не найден."},
+};
+
 }  // namespace
 
 void prepare_tk(tk::Interp& interp) {
   // The stock boxes and dialogs (message boxes, file dialogs, colour chooser) take their
   // button texts from Tk's message catalogue, which otherwise follows the locale.
   interp.call({"::msgcat::mclocale", "ru"});
+  // Set after the locale, whose catalogue is loaded by then and would otherwise replace them;
+  // in Tk's namespace, where the dialogs look their texts up.
+  for (const auto& [english, russian] : kRussianDialogTexts) {
+    interp.call({"apply", "{english russian} {::msgcat::mcset ru $english $russian} ::tk", english, russian});
+  }
   // The layout is drawn in pixels for a 96-dpi screen. X servers report all kinds of sizes
   // (Xvfb about 100 dpi, large monitors less, small ones more); points follow the same scale
   // as the pixels, so texts keep their place in the layout whatever the server reports.

@@ -12,6 +12,7 @@
 // its copy row by row; the whole millimetres of `maketXmm` only tell whether a size is known.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,15 +50,24 @@ struct SheetMm {
 // Millimetres in a PDF point.
 inline constexpr double kMmPerPt = 25.4 / 72.0;
 
+// Where a copy is cut: its trim box inside its media box, each inset measured from the media
+// box's edge on its own side, in mm (top and bottom as the sheet is seen). All 0 for a
+// template without bleed.
+struct TrimInsets {
+  double left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const TrimInsets&) const = default;
+};
+
 // The template as the composition sees it. `maketXmm` is the whole-millimetre width the
 // settings keep (0: no template size, the texts are measured from the sheet or the cell);
 // width_mm × height_mm is the exact size of the template page's media box, bleed included
-// (points × kMmPerPt), by which the copies are laid. A known `maketXmm` needs an exact size
-// above 0.
+// (points × kMmPerPt), by which the copies are laid; `trim` is where the crop marks show the
+// cut. A known `maketXmm` needs an exact size above 0.
 struct TemplateSize {
   int maketXmm = 0;
   double width_mm = 0;
   double height_mm = 0;
+  TrimInsets trim{};
 };
 
 struct PointMm {
@@ -76,6 +86,9 @@ std::string number_text(long long n, long long digits);
 // would otherwise make a text of billions of zeros at the next refresh; a thousand digits are
 // far wider than any sheet.
 inline constexpr long long kMaxTotalDigits = 1000;
+// The largest font size, in points: the height of the largest sheet (5080 mm). A taller
+// number could not stand on any sheet.
+inline constexpr long long kMaxFontSize = 14400;
 
 // Where a template of one page lies on a one-number page: the top-left corner of the template
 // centred on the sheet, ((W − width) / 2, (H − height) / 2) of the exact size, half
@@ -131,8 +144,10 @@ int sheet_pixels(int mm);
 // an earlier one, and what falls outside the picture is cut. The copies stand in the cell or
 // the grouped layout in whole pixels, the margins truncated toward zero at every use. Throws
 // std::invalid_argument for a count below 1 or an empty raster, doc::PdfError for a sheet
-// whose picture cannot be made.
-doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout);
+// whose picture cannot be made. With a console, each row of copies writes "вертикаль" and each
+// copy pasted "горизонталь"; copies wholly outside the picture are not pasted and write none.
+doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout,
+                       std::ostream* console = nullptr);
 
 // Reads kTemplateRasterFile, builds its sheet_image and writes it to kSheetImageFile
 // (temporary file and rename), both resolved in the working folder. Throws as sheet_image
@@ -151,12 +166,15 @@ struct CropMark {
 };
 
 // The marks around the grouped block of nX × nY copies of the template's exact size,
-// centred on the sheet, in drawing order: top, bottom (nX + 1 each, left to right, one on
-// every vertical copy edge), left, right (nY + 1 each, top to bottom, one on every
-// horizontal copy edge). Each is 5 mm long and lies 3 to 8 mm outside the block; the top
-// side mirrors the bottom side. Marks beyond the page are kept (the page cuts them). A count
-// below 1 gives no marks on the sides it governs: nX the top and bottom, nY the left and
-// right.
+// centred on the sheet, in drawing order: top, bottom (left to right), left, right (top to
+// bottom). They mark the trim lines, where the sheet is cut: the top and bottom sides one
+// mark on each copy column's left and right trim line, the left and right sides one on each
+// row's top and bottom trim line; trim lines of neighbours that coincide (no bleed between
+// them) give one mark, so a template without bleed has nX + 1 marks on the top and bottom
+// and nY + 1 on the left and right. Each mark is 5 mm long and lies 3 to 8 mm outside the
+// block's media box, never on a copy's bleed. Marks beyond the page are kept (the page cuts
+// them). A count below 1 gives no marks on the sides it governs: nX the top and bottom, nY
+// the left and right.
 std::vector<CropMark> crop_segments(const SheetMm& sheet, const TemplateSize& maket, long long nX, long long nY);
 
 // The mark style: 0.1 mm, black.

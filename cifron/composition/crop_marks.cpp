@@ -2,12 +2,31 @@
 #include "cifron/composition/composition.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 
+#include <cmath>
+
 namespace cifron::composition {
 
 namespace {
 
 constexpr double kGap = 3;     // from the block to a mark
 constexpr double kLength = 5;  // of a mark
+// Trim lines of neighbouring copies closer than this are one cut, and get one mark: far
+// below the mark's own width, it only absorbs the rounding of boxes written in points.
+constexpr double kSameLineMm = 0.01;
+
+// The trim lines across one side of the block, in order: for each of n copies of `size`
+// starting at `start`, its first and its second trim line, `first_inset` and `second_inset`
+// inside its edges.
+std::vector<double> trim_lines(double start, double size, long long n, double first_inset, double second_inset) {
+  std::vector<double> lines;
+  for (long long k = 0; k < n; ++k) {
+    const double near = start + static_cast<double>(k) * size + first_inset;
+    const double far = start + static_cast<double>(k + 1) * size - second_inset;
+    if (lines.empty() || std::fabs(near - lines.back()) > kSameLineMm) lines.push_back(near);
+    lines.push_back(far);
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -19,27 +38,15 @@ std::vector<CropMark> crop_segments(const SheetMm& sheet, const TemplateSize& ma
   const double T = (H - MY * static_cast<double>(nY)) / 2;  // its top edge
   const double B = H - T;                                   // its bottom edge
   std::vector<CropMark> marks;
-  // The top side mirrors the bottom one: both stand on the vertical edges of the copies as
-  // the block lays them, whatever bleed the template carries.
   if (nX >= 1) {
-    for (long long k = 0; k <= nX; ++k) {
-      const double x = L + static_cast<double>(k) * M;
-      marks.push_back({CropSide::top, x, T - kGap - kLength, x, T - kGap});
-    }
-    for (long long k = 0; k <= nX; ++k) {
-      const double x = L + static_cast<double>(k) * M;
-      marks.push_back({CropSide::bottom, x, B + kGap, x, B + kGap + kLength});
-    }
+    const std::vector<double> xs = trim_lines(L, M, nX, maket.trim.left, maket.trim.right);
+    for (const double x : xs) marks.push_back({CropSide::top, x, T - kGap - kLength, x, T - kGap});
+    for (const double x : xs) marks.push_back({CropSide::bottom, x, B + kGap, x, B + kGap + kLength});
   }
   if (nY >= 1) {
-    for (long long k = 0; k <= nY; ++k) {
-      const double y = T + static_cast<double>(k) * MY;
-      marks.push_back({CropSide::left, L - kGap - kLength, y, L - kGap, y});
-    }
-    for (long long k = 0; k <= nY; ++k) {
-      const double y = T + static_cast<double>(k) * MY;
-      marks.push_back({CropSide::right, R + kGap, y, R + kGap + kLength, y});
-    }
+    const std::vector<double> ys = trim_lines(T, MY, nY, maket.trim.top, maket.trim.bottom);
+    for (const double y : ys) marks.push_back({CropSide::left, L - kGap - kLength, y, L - kGap, y});
+    for (const double y : ys) marks.push_back({CropSide::right, R + kGap, y, R + kGap + kLength, y});
   }
   return marks;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "toolkit/doc/page_limits.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
 
@@ -38,10 +39,16 @@ long long entry_whole(const EntryWording& wording, const char* caption, const st
 }
 
 double entry_decimal(const EntryWording& wording, const char* caption, const std::string& value,
-                     const char* what_to_type) {
+                     const char* what_to_type, double limit) {
   const std::optional<double> x = text::parse_float(value);  // inf and nan are refused
-  if (!x) refuse_entry(wording, caption, value, what_to_type);
+  if (!x || std::abs(*x) > limit) refuse_entry(wording, caption, value, what_to_type);
   return *x;
+}
+
+double entry_position(const EntryWording& wording, const char* caption, const std::string& value,
+                      const char* what_to_type) {
+  // Farther out a text lies off every sheet, and the page writer's figures overflow.
+  return entry_decimal(wording, caption, value, what_to_type, doc::kMaxPageSideMm);
 }
 
 std::optional<std::array<int, 3>> colour_parts(const std::string& value) {

@@ -33,9 +33,14 @@ long long entry_whole(const EntryWording& wording, const char* caption, const st
                       const char* what_to_type, long long least = 0,
                       long long most = std::numeric_limits<long long>::max());
 
-// The entry's decimal number written with a point (inf and nan are refused).
+// The entry's decimal number written with a point (inf and nan are refused), from -`limit`
+// to `limit`.
 double entry_decimal(const EntryWording& wording, const char* caption, const std::string& value,
-                     const char* what_to_type);
+                     const char* what_to_type, double limit = std::numeric_limits<double>::infinity());
+
+// A position on the sheet, in millimetres: no farther from its edge than the largest sheet.
+double entry_position(const EntryWording& wording, const char* caption, const std::string& value,
+                      const char* what_to_type);
 
 // "(r, g, b)": the parentheses at both ends dropped, the rest cut at ",", each of the first
 // three parts a decimal number from 0 to below 256, truncated toward zero; nullopt when a part

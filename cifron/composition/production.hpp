@@ -22,6 +22,7 @@
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/hotkey_bridge.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/version.hpp"
 
 namespace tk {
 class Interp;
@@ -86,7 +87,7 @@ struct RunInput {
   TemplateSize maket;
   std::string font_color_RGB = "(0, 0, 0)";
   std::string page_orientation;  // "P" or "L", for a console line only
-  std::string version = "1.7";
+  std::string version = toolkit::kVersion;
 };
 
 // ---------------------------------------------------------------- what the run uses
@@ -135,6 +136,11 @@ class RunUi {
   virtual std::unique_ptr<LoadingShown> show_loading(const std::string& text) = 0;
   // The main window processes its pending redraws.
   virtual void redraw() = 0;
+  // After page `done` of a print of `total` pages: shows the count now and then. Throws
+  // toolkit::PrintStopped once the user stopped the print. Nothing without a window.
+  virtual void progress(long long /*done*/, long long /*total*/) {}
+  // The result file is in place: the print can no longer be stopped.
+  virtual void result_written() {}
 };
 
 // The RunUi of the program: toolkit::LoadingScreen over the window, `dialogs` for the boxes.
@@ -145,6 +151,8 @@ class ToolkitRunUi : public RunUi {
   tk::Dialogs& dialogs() override { return dialogs_; }
   std::unique_ptr<LoadingShown> show_loading(const std::string& text) override;
   void redraw() override;
+  void progress(long long done, long long total) override;
+  void result_written() override;
 
  private:
   toolkit::Shared& shared_;
@@ -221,5 +229,16 @@ struct RunValues {
 // Reads the entries of `input` in the run's order. Throws tk::UserError ("Ошибка") naming the
 // first field that holds no fitting number: its caption, what it holds, what to type.
 RunValues read_run_values(const RunInput& input);
+
+// The pages the result of `values` holds: distinct pages or sheets times the repeats
+// (saturated at the largest count); 0 for a last number below the first.
+long long run_pages(const RunValues& values);
+// "Ошибка" box of a sheet layout whose raised last number would need more than 18 digits.
+std::string raised_number_too_long_message(long long end_number, long long cells);
+// Throws tk::UserError ("Ошибка") before anything is written or changed: a sheet layout that
+// would raise the last number beyond 18 digits (print and preview); in a print, a result of
+// more than toolkit::kMaxResultPages pages, or one whose estimated size exceeds the free
+// space of pdf/ and data/ (the template counted once). Reads the disks' free space only.
+void check_job_limits(const RunInput& input, const RunValues& values);
 
 }  // namespace cifron::composition

@@ -14,6 +14,7 @@
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
@@ -46,6 +47,8 @@ class Run {
   void go() {
     try {
       steps();
+    } catch (const toolkit::PrintStopped&) {
+      stopped();
     } catch (const tk::UserError& error) {
       fail(error.title, error.what());
     } catch (const std::exception& error) {
@@ -65,6 +68,7 @@ class Run {
   long long end_ = 0;  // the last number, raised to whole sheets
   std::optional<CountStep> count_;
   PointMm correction_;
+  std::unique_ptr<doc::PdfWriter> document_;
 
   tk::Dialogs& dialogs() { return cx_.ui.dialogs(); }
   std::ostream& console() { return cx_.console; }
@@ -85,6 +89,20 @@ class Run {
     }
   }
 
+  // Nothing of the print stays: no partial file, the entries as they were, no settings saved.
+  void stopped() {
+    std::error_code ignored;
+    if (in_.maket_vopros == kYes) fs::remove(platform::resolve(kNumbersFile), ignored);
+    out_ = RunResult{};
+    screen_.reset();
+    console() << toolkit::kPrintStoppedMessage << std::endl;
+    try {
+      dialogs().info("Инфо", toolkit::kPrintStoppedMessage);
+    } catch (const std::exception& error) {
+      console() << error.what() << std::endl;
+    }
+  }
+
   void steps() {
     if (!sample_ && in_.mode != "print") throw std::invalid_argument("print_pdf: mode must be sample or print");
     console() << in_.mode << '\n' << in_.font_name << ' ' << in_.font_path << std::endl;
@@ -96,6 +114,7 @@ class Run {
       return;
     }
     v_ = read_run_values(in_);
+    check_job_limits(in_, v_);
     console() << in_.type_numeration_vopros << '\n' << "Ориентация страницы: " << in_.page_orientation << std::endl;
 
     chosen_ = in_.filename_maket != kNotChosen;
@@ -152,7 +171,11 @@ class Run {
 
   void compose() {
     correction_ = cx_.services.correction(in_.font_family, v_.font_size, "000001");
-    doc::PdfWriter pdf("P", {static_cast<double>(v_.sheet.width), static_cast<double>(v_.sheet.height)});
+    // Held by the run, not by this frame: a stopped print's document of many pages takes a few
+    // tenths of a second to drop, which then follow the box instead of holding it up.
+    document_ = std::make_unique<doc::PdfWriter>(
+        "P", std::pair<double, double>{static_cast<double>(v_.sheet.width), static_cast<double>(v_.sheet.height)});
+    doc::PdfWriter& pdf = *document_;
     pdf.set_auto_page_break(false, 0);
     int rgb[3];
     text_colour(in_.font_color_RGB, rgb);
@@ -191,9 +214,12 @@ class Run {
 
   void one_per_page(doc::PdfWriter& pdf, const std::vector<CropMark>& marks) {
     const PointMm offset = template_offset(v_.sheet, maket_);
+    const long long total = (v_.end_number - v_.first_number + 1) * v_.number_copy;
+    long long done = 0;
     for (long long n = v_.first_number; n <= v_.end_number; ++n) {
       const std::string number = number_text(n, v_.total_digits);
       for (long long k = 0; k < v_.number_copy; ++k) {
+        if (!sample_) cx_.ui.progress(done++, total);
         start_page(pdf);
         text_cell(pdf, number, v_.number_posX + offset.x, v_.number_posY + offset.y);
         if (v_.seriya) text_cell(pdf, v_.seriya_name, v_.seriya_posX + offset.x, v_.seriya_posY + offset.y);
@@ -221,15 +247,24 @@ class Run {
           series_points.push_back(
               text_point(layout, v_.sheet, maket_, v_.nX, v_.nY, c, r, v_.seriya_posX, v_.seriya_posY));
       }
+    const long long total = G * v_.number_copy;
+    long long done = 0;
     for (long long d = 0; d < G; ++d) {
       for (long long k = 0; k < v_.number_copy; ++k) {
+        if (!sample_) cx_.ui.progress(done++, total);
         start_page(pdf);
+        // Without the series each cell says its number on the console, on the first sheet only:
+        // a line per cell would slow a run of many sheets.
+        const bool cell_lines = !v_.seriya && d == 0 && k == 0;
+        std::string lines;
         for (long long p = 0; p < P; ++p) {
           const std::size_t cell = static_cast<std::size_t>(p);
-          text_cell(pdf, number_text(cell_number(order, v_.first_number, G, P, d, p), v_.total_digits),
-                    number_points[cell].x, number_points[cell].y);
+          const std::string number = number_text(cell_number(order, v_.first_number, G, P, d, p), v_.total_digits);
+          text_cell(pdf, number, number_points[cell].x, number_points[cell].y);
           if (v_.seriya) text_cell(pdf, v_.seriya_name, series_points[cell].x, series_points[cell].y);
+          if (cell_lines) lines += number + " номер в момент записи\n";
         }
+        if (cell_lines) console() << lines << std::flush;
         if (!marks.empty()) draw_crop_marks(pdf, marks);
         if (sample_) return;  // the preview holds the first sheet
       }
@@ -239,6 +274,9 @@ class Run {
   // ------------------------------------------------------------ output and the end
 
   void output(doc::PdfWriter& pdf) {
+    // The sheet layout with the series tells its mode, its template option and its result.
+    const bool told = v_.duplicat && v_.seriya;
+    if (told) console() << in_.mode << std::endl;
     if (sample_) {
       console() << "Создан превью" << std::endl;
       out_.file_name = platform::resolve(kSampleFile);
@@ -247,6 +285,7 @@ class Run {
       return;
     }
     const fs::path result = result_path();
+    if (told) console() << in_.maket_vopros << std::endl;
     if (in_.maket_vopros == kYes) {
       out_.file_name = platform::resolve(kNumbersFile);
       pdf.output(out_.file_name.string());
@@ -255,7 +294,9 @@ class Run {
     } else {
       pdf.output(result.string());
     }
+    cx_.ui.result_written();
     out_.file_name = result;
+    if (told) console() << result_file_name(v_.first_number, end_) << std::endl;
     end_of_print();
   }
 
@@ -267,7 +308,7 @@ class Run {
       cx_.services.save_settings(end_);
     } catch (const std::exception& error) {
       // The result is written; only the settings document is behind.
-      dialogs().error("Ошибка", std::string("Файл PDF создан, но не удалось сохранить настройки: ") + error.what());
+      dialogs().error("Ошибка", toolkit::kSettingsNotSavedMessage + std::string(error.what()));
     }
     if (in_.maket_vopros == kYes) {
       std::error_code error;
@@ -308,7 +349,8 @@ class Run {
     if (!memory.sheet_picture || key != memory.sheet_key || !fs::is_regular_file(file)) {
       memory.sheet_picture.reset();
       memory.sheet_key.clear();
-      auto picture = std::make_shared<const doc::Image>(sheet_image(*copy, v_.sheet, v_.nX, v_.nY, layout));
+      auto picture =
+          std::make_shared<const doc::Image>(sheet_image(*copy, v_.sheet, v_.nX, v_.nY, layout, &console()));
       picture->save_png(file.string());
       memory.sheet_picture = std::move(picture);
       memory.sheet_key = key;
@@ -360,10 +402,20 @@ class ToolkitLoading : public LoadingShown {
 }  // namespace
 
 std::unique_ptr<LoadingShown> ToolkitRunUi::show_loading(const std::string& text) {
-  return std::make_unique<ToolkitLoading>(shared_, text);
+  auto screen = std::make_unique<ToolkitLoading>(shared_, text);
+  if (shared_.print_session != nullptr) shared_.print_session->attach();
+  return screen;
 }
 
 void ToolkitRunUi::redraw() { interp_.update_idletasks(); }
+
+void ToolkitRunUi::progress(long long done, long long total) {
+  if (shared_.print_session != nullptr) shared_.print_session->progress().page(done, total);
+}
+
+void ToolkitRunUi::result_written() {
+  if (shared_.print_session != nullptr) shared_.print_session->result_written();
+}
 
 RunResult print_pdf(const RunInput& input, RunContext& context) {
   RunResult result;

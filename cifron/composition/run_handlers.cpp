@@ -19,9 +19,10 @@ namespace cifron::composition {
 
 namespace {
 
-// The exact size of page 1's media box, bleed included, by which the copies are laid.
-doc::PdfBox template_media(const std::string& filename_maket) {
-  return doc::PdfSource(platform::resolve(filename_maket).string()).boxes(0).media;
+// Page 1's boxes: the media box, bleed included, by which the copies are laid, and the trim box
+// inside it, where the crop marks stand.
+doc::PageBoxes template_boxes(const std::string& filename_maket) {
+  return doc::PdfSource(platform::resolve(filename_maket).string()).boxes(0);
 }
 
 class WindowServices : public RunServices {
@@ -34,16 +35,17 @@ class WindowServices : public RunServices {
     try {
       preview_output::refresh_maket_img(state_, kDpi);
     } catch (const tk::UserError& error) {
-      throw tk::UserError(error.title, std::string("Не удалось подготовить макет квитанции к печати.\n") +
-                                           error.what());
+      throw tk::UserError(error.title,
+                          std::string("Не удалось подготовить макет квитанции к печати.\n") + error.what());
     }
-    return {state_.maketXmm, state_.maket_width_mm, state_.maket_height_mm};
+    return {state_.maketXmm, state_.maket_width_mm, state_.maket_height_mm, state_.maket_trim};
   }
 
   // The text cells lose what the measuring font puts above and beside the letters.
   PointMm correction(const std::string& /*font_name*/, long long font_size, const std::string& text) override {
-    if (font_size < 1 || font_size > std::numeric_limits<int>::max())
-      throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1.");
+    if (font_size < 1 || font_size > kMaxFontSize)
+      throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1 до " +
+                          std::to_string(kMaxFontSize) + ".");
     const preview_output::Correction c = preview_output::correction_coordinate(
         platform::resolve(preview_output::kMeasuringFont).string(), static_cast<int>(font_size), text);
     return {c.x_mm, c.y_mm};
@@ -100,11 +102,12 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
   if (state.filename_maket != kNotChosen && state.maket_width_mm > 0 && state.maket_height_mm > 0) {
     // As the template's raster measured it: a preview follows every key press, and reading the
     // template file again each time would add its parsing to every one.
-    in.maket = {state.maketXmm, state.maket_width_mm, state.maket_height_mm};
+    in.maket = {state.maketXmm, state.maket_width_mm, state.maket_height_mm, state.maket_trim};
   } else if (state.filename_maket != kNotChosen) {
     try {
-      const doc::PdfBox media = template_media(state.filename_maket);
-      in.maket = {state.maketXmm, media.width() * kMmPerPt, media.height() * kMmPerPt};
+      const doc::PageBoxes boxes = template_boxes(state.filename_maket);
+      in.maket = {state.maketXmm, boxes.media.width() * kMmPerPt, boxes.media.height() * kMmPerPt,
+                  preview_output::trim_insets_of(boxes)};
     } catch (const doc::PdfError& error) {
       throw tk::UserError(std::string("Не удалось прочитать файл макета квитанции.\n") + error.what() +
                           "\n\nВыберите PDF файл макета квитанции заново.");

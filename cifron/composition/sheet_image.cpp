@@ -1,6 +1,8 @@
 // The picture of a sheet of template copies that the whole-sheet preview lays under the
 // numbers, in whole pixels of the template raster.
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "cifron/composition/composition.hpp"
@@ -47,7 +49,8 @@ std::pair<long long, long long> visible(const Run& run, long long size, long lon
 
 int sheet_pixels(int mm) { return static_cast<int>(mm / 10.0 * kDpi / 2.54); }
 
-doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout) {
+doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long nX, long long nY, Layout layout,
+                       std::ostream* console) {
   if (nX < 1 || nY < 1) throw std::invalid_argument("на листе нет ни одной ячейки");
   if (raster.empty()) throw std::invalid_argument("нет растра макета");
   const long long paper_x = sheet_pixels(sheet.width), paper_y = sheet_pixels(sheet.height);
@@ -57,11 +60,16 @@ doc::Image sheet_image(const doc::Image& raster, const SheetMm& sheet, long long
   const Run down = copies_along(paper_y, h, nY, layout);
   const auto [first_column, end_column] = visible(across, w, paper_x, nX);
   const auto [first_row, end_row] = visible(down, h, paper_y, nY);
+  std::string lines;
   for (long long r = first_row; r < end_row; ++r) {
     const int y = static_cast<int>(down.origin + r * down.step);
-    for (long long c = first_column; c < end_column; ++c)
+    if (console) lines += "вертикаль\n";
+    for (long long c = first_column; c < end_column; ++c) {
       picture.paste(raster, static_cast<int>(across.origin + c * across.step), y);
+      if (console) lines += "горизонталь\n";
+    }
   }
+  if (console) *console << lines << std::flush;
   return picture;
 }
 

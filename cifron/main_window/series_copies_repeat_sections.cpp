@@ -43,6 +43,7 @@ void build_copies_and_repeat_sections(State& state) {
   state.total_duplicat_onY_tf = entry_at(digits_entry(state, d, "total_duplicat_onY_tf", {{"-width", "12"}}), 3, 4);
   state.total_duplicat_onY_tf.bind("<Leave>", [&state](const tk::Event&) { options::check_total_duplicat_XY(state); });
   arrow(state, d, "↑", 8, "down", texts::kDownMoreHint, 3, 4, false, "110 1");
+  options::watch_copy_counts(state);
   holder_picture(state.icon_duplicat_XY_frame, d, "data\\duplicat_XY.png", 57, 72, false);
   state.icon_duplicat_XY_frame.canvas.grid(
       {{"-row", "1"}, {"-column", "5"}, {"-rowspan", "3"}, {"-padx", "10"}, {"-sticky", "e"}});

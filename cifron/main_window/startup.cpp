@@ -1,6 +1,8 @@
 // The start-up order of Cifron and the program entry.
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "cifron/main_window/app.hpp"
 #include "cifron/main_window/texts.hpp"
@@ -35,13 +37,13 @@ void ensure_settings_file(State& state) {
 }
 
 // The first check reads the version and the video address, the second only the version; both
-// read the one page fetched here, so an offline start waits for one time-out, not two.
-void update_check_and_video_icon(State& state) {
-  const std::optional<std::string> page = toolkit::fetch_site_page(state.shared.web);
+// read the one page, fetched since the first step, so an offline start waits for one time-out
+// at most, not two, and that while the window is built.
+void update_check_and_video_icon(State& state, toolkit::SitePageFetch& site_page) {
+  const std::optional<std::string> page = site_page.take();
   toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::with_video, page);
   window_parts::build_video_icon(state);
-  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::without_video,
-                               page);
+  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::without_video, page);
 }
 
 }  // namespace
@@ -51,8 +53,10 @@ void start_up(State& state) {
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
       [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
+  toolkit::SitePageFetch site_page(state.shared.web);                            // taken at step 31
   parts::build_frame(state);                                                     // 1–9
   toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);        // 10
+  state.interp.draw_now(state.shared.frame_loading.child_path("loading_window"));
   parts::build_reader_and_imprinta_icons(state);                                 // 11
   parts::build_picture_holders(state);                                           // 12
   set_start_values(state);                                                       // 13
@@ -73,16 +77,20 @@ void start_up(State& state) {
   apply_crop_marks_availability(state);                                          // 28
   state.hot_keys.listen(state.console);                                          // 29
   toolkit::bind_close_handler(state.shared);                                     // 30
-  update_check_and_video_icon(state);                                            // 31
+  update_check_and_video_icon(state, site_page);                                 // 31
   preview_output::refresh_sample(state, state.font_name, state.font_path);       // 32
   toolkit::clear_loading_window(state.shared);                                   // 33
 }
 
 int run() {
+  // Before anything else: a second copy in this folder ends here, touching no file.
+  std::optional<platform::InstanceLock> lock = toolkit::claim_working_folder("cifron", "Цифрон");
+  if (!lock) return 1;
   try {
     tk::Interp interp(true, kAppName);
     tk::TkDialogs dialogs(interp);
     State state(interp, dialogs, std::cout);
+    state.shared.instance_lock = std::move(*lock);
     try {
       platform::ensure_dirs();
     } catch (const std::exception& error) {

@@ -90,6 +90,15 @@ RuleOutcome option_rules(const RuleInputs& in) {
     case RuleTrigger::count_moved:
       count_rule(in, out);
       break;
+    case RuleTrigger::counts_loaded:
+      count_rule(in, out);
+      // Grouped copies keep the marks the document asked for, as switching grouping on offers them.
+      if (!out.stop && copies_per_sheet(in.countX, in.countY) == Copies::several && in.template_chosen &&
+          in.group_vopros == kYes) {
+        out.crop_vopros.reset();
+        out.crop_normal = true;
+      }
+      break;
     case RuleTrigger::group_switched:
       if (in.group_vopros == kYes && in.template_chosen) {
         out.crop_normal = true;
@@ -208,6 +217,11 @@ bool apply_rule_outcome(State& state, const RuleOutcome& out) {
 }
 
 bool apply_rule(State& state, RuleTrigger trigger) {
+  struct Running {
+    int& depth;
+    explicit Running(int& d) : depth(++d) {}
+    ~Running() { --depth; }
+  } running(state.rules_running);
   return apply_rule_outcome(state, option_rules(rule_inputs(state, trigger)));
 }
 
@@ -223,7 +237,6 @@ void rule_then_refresh(State& state, RuleTrigger trigger) {
 
 }  // namespace
 
-void check_total_duplicat_XY(State& state) { rule_then_refresh(state, RuleTrigger::counts_left); }
 
 void checkbutton_duplicat_changed(State& state) { rule_then_refresh(state, RuleTrigger::duplicat_switched); }
 

@@ -1,6 +1,7 @@
 // The font section's font and colour choices, each followed by a preview.
 #include <optional>
 
+#include "cifron/composition/entry_reading.hpp"
 #include "cifron/options/options.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/colour.hpp"
@@ -26,12 +27,25 @@ void on_font_selected(State& state) {
   preview_output::refresh_sample(state, state.font_name, state.font_path);
 }
 
+namespace {
+
+// The colour the numbers are printed in, as the chooser starts from it.
+std::string current_colour(const State& state) {
+  if (const auto rgb = composition::colour_parts(state.font_color_RGB))
+    return toolkit::hex_text({(*rgb)[0], (*rgb)[1], (*rgb)[2]});
+  return toolkit::chooser_start(state.font_color_HEX.value_or(""));
+}
+
+}  // namespace
+
 void choose_color(State& state) {
-  const std::string chosen = state.dialogs.choose_color("", "Выберите цвет");
+  const std::string initial = current_colour(state);
+  const std::string chosen = state.dialogs.choose_color(initial, "Выберите цвет");
   // The chooser gives "#rrggbb" or nothing; anything else counts as a cancel.
   const std::optional<toolkit::RgbColor> color = toolkit::parse_hex_color(chosen);
   state.console << "Выбран цвет: " << (color ? toolkit::rgb_text(*color) : state.font_color_RGB) << std::endl;
-  if (!color) return;
+  // OK on the colour it opened at keeps both stored texts as they were.
+  if (!color || toolkit::hex_text(*color) == initial) return;
   state.font_color_RGB = toolkit::rgb_text(*color);
   state.font_color_HEX = chosen;
   state.font_color_canvas.configure({{"-background", chosen}});

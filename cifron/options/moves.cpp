@@ -52,18 +52,22 @@ std::optional<std::string> swapped_first_number(std::string_view end_number) {
   return std::to_string(*first);
 }
 
-void move_variable_string(State& state, int num, const std::string& move_side) {
-  if (num < 1 || num > kRepeatCountIndex) return;
+bool step_variable_string(State& state, int num, const std::string& move_side) {
+  if (num < 1 || num > kRepeatCountIndex) return false;
   const tk::Widget& entry = state.list_variable_position_tab[num];
   // A press queued while the window went away finds no entry.
-  if (!entry.valid() || !entry.exists()) return;
+  if (!entry.valid() || !entry.exists()) return false;
   const std::optional<std::string> text = stepped_text(entry.call("get"), move_side);
-  if (!text) return;
+  if (!text) return false;
   // A locked entry keeps its text; the preview is refreshed all the same.
   wiring::replace_text(entry, *text);
   // A count moved across 1 would otherwise leave crop marks on over copies in cells.
   if (num == 7 || num == 8) wiring::apply_rule(state, RuleTrigger::count_moved);
-  if (num != kRepeatCountIndex) wiring::refresh_preview(state);
+  return num != kRepeatCountIndex;
+}
+
+void move_variable_string(State& state, int num, const std::string& move_side) {
+  if (step_variable_string(state, num, move_side)) wiring::refresh_preview(state);
 }
 
 void rotate_number(State& state) {

@@ -28,8 +28,22 @@ void choose_color(State& state);
 // Click of the rotate icon: the end number plus one becomes the first number.
 void rotate_number(State& state);
 // ---- series, copies per sheet and repeats (sections 3, 5, 6)
-// <Leave> of the across and down entries: settles grouping and crop marks by the counts.
+// <Leave> of the across and down entries: settles grouping and crop marks by the counts, at
+// once unless another handler or a box is under way (then as soon as it has ended).
 void check_total_duplicat_XY(State& state);
+// How long the counts must stay unchanged before the count rule follows a change: a count typed
+// digit by digit is settled by its last value, not by each digit on the way ("1" on the way to
+// "12" would switch grouping off).
+inline constexpr int kCountRuleDelayMs = 300;
+// Gives the two count entries their text variables and makes the count rule follow every
+// change of their texts (typed, pasted, moved, written by a load or by another rule): it runs
+// from the event loop once the counts have settled and no handler or box is under way, and only
+// when the counts differ from those it last ran on.
+void watch_copy_counts(State& state);
+// After a settings load: the count rule settles the loaded counts once the load has ended, as
+// the pointer leaving an entry would, except that a stored crop-mark choice over grouped copies
+// with a template stays (grouping already "да" offers the marks).
+void copy_counts_loaded(State& state);
 void checkbutton_duplicat_changed(State& state);
 void checkbutton_type_numeration_changed(State& state);
 void checkbutton_group_changed(State& state);
@@ -49,6 +63,9 @@ void check_orientation_paper(State& state);
 // Steps entry `num` (1 to 9) of list_variable_position_tab by 1 towards `move_side` ("down" and
 // "right" add, "up" and "left" subtract while above 0) and refreshes, except for index 9.
 void move_variable_string(State& state, int num, const std::string& move_side);
+// move_variable_string without its refresh, for moves whose result is drawn once for several
+// (held hot keys); true when the move asks for a refresh.
+bool step_variable_string(State& state, int num, const std::string& move_side);
 
 // ---- the enabling rules as plain values
 // What set a rule off: a check box command, the pointer leaving a copy-count entry, a move of
@@ -58,6 +75,7 @@ enum class RuleTrigger {
   duplicat_switched,
   counts_left,
   count_moved,
+  counts_loaded,
   group_switched,
   crop_switched,
   type_numeration_switched,

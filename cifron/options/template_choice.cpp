@@ -40,11 +40,12 @@ struct TemplateValues {
   int maketXmm = 0, maketYmm = 0;
   // The media box as the raster measured it; 0 until a raster has measured this template.
   double width_mm = 0, height_mm = 0;
+  composition::TrimInsets trim{};
 };
 
 TemplateValues current_template(const State& state) {
   return {state.filename_maket, state.filename_maket_path, state.filename_maket_cut, state.maketXmm,
-          state.maketYmm,       state.maket_width_mm,      state.maket_height_mm};
+          state.maketYmm,       state.maket_width_mm,      state.maket_height_mm, state.maket_trim};
 }
 
 void set_template(State& state, const TemplateValues& values) {
@@ -55,10 +56,13 @@ void set_template(State& state, const TemplateValues& values) {
   state.maketYmm = values.maketYmm;
   state.maket_width_mm = values.width_mm;
   state.maket_height_mm = values.height_mm;
+  state.maket_trim = values.trim;
 }
 
 // Positions 1 to 6 of section 1; a position not given is left as it is, later ones always.
 void patch_section_1(State& state, const std::optional<std::string>& flag, const TemplateValues& values) {
+  // A template chosen or removed by the user replaces the one a load kept without drawing it.
+  state.kept_template_section.reset();
   nlohmann::json& document = state.settings_all;
   if (!document.is_array()) document = nlohmann::json::array();
   while (document.size() < 2) document.push_back(nlohmann::json::array({"Настройки 1-го раздела"}));

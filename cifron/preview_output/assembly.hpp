@@ -76,11 +76,18 @@ std::string console_box(const doc::PdfBox& box);
 // left, right and bottom edges; the media, trim and crop box.
 std::vector<std::string> template_console_lines(const Bleed& bleed, const doc::PageBoxes& boxes);
 
+// Where a page's trim box lies inside its media box, in millimetres from each media edge
+// (top and bottom as the page is seen). A trim box reaching beyond the media box is cut to
+// it: the page ends at its media box, and a negative inset would put a copy's cut outside
+// the copy.
+composition::TrimInsets trim_insets_of(const doc::PageBoxes& boxes);
+
 // What one raster of a template measured.
 struct TemplateRaster {
   Bleed bleed;
   int maketXmm = 0, maketYmm = 0;
   double width_mm = 0, height_mm = 0;  // the exact size of page 1's media box
+  composition::TrimInsets trim;        // page 1's trim box inside it
 };
 
 // Reads page 1 of `template_pdf` leniently, writes its eleven console lines, renders it over

@@ -20,10 +20,12 @@ void glue_template_sheet(const GluingJob& job, std::ostream& console) {
   const int page = sheet.add_blank_page(job.sheet_width_pt, job.sheet_height_pt);
   console << kGluingLine << std::endl;
   // Merging order: the bottom row first, each row left to right; a later copy covers an
-  // earlier one where they overlap. All copies share one form of the template page.
+  // earlier one where they overlap. All copies share one form of the template page. A copy is
+  // its whole media box, bleed included, as the raster and the positions measure it: a crop
+  // box drawn in to the trim box would leave white gaps between grouped copies.
   for (const Translation& t :
        copy_translations(job.sheet_width_pt, job.sheet_height_pt, boxes, job.nX, job.nY, job.layout))
-    sheet.place_page(page, maket, 0, t.x, t.y);
+    sheet.place_page(page, maket, 0, t.x, t.y, doc::PageClip::media_box);
   sheet.write(job.sheet_pdf);
   // The sheet is read back as the file it became, so the result carries exactly that sheet.
   doc::merge_under_template(job.numbers_pdf, job.sheet_pdf, 0, job.sheet_width_pt, job.sheet_height_pt, 0, 0,

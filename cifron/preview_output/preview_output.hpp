@@ -42,6 +42,9 @@ struct TemplatePreviewInput {
   std::string number_posX, number_posY;
   std::string seriya_vopros, seriya_name, seriya_posX, seriya_posY;
   int maketXmm = 0, maketYmm = 0;
+  // The exact size of the template's media box as its raster measured it, the size the print
+  // lays a copy at; 0 when it is not known, and the whole millimetres stand in.
+  double width_mm = 0, height_mm = 0;
   std::string font_color_RGB = "(0, 0, 0)";
   std::string font_path;
   std::string maket_vopros;
@@ -87,8 +90,10 @@ struct TextCell {
   bool operator==(const TextCell&) const = default;
 };
 
-// The one page of the template preview: maketXmm x maketYmm, the number's cell, the series'
-// cell while the series is on, and whether the template lies under them.
+// The one page of the template preview: the template's exact size (maketXmm x maketYmm when
+// that is not known), so that the texts stand on the picture where the print puts them on a
+// copy; the number's cell, the series' cell while the series is on, and whether the template
+// lies under them.
 struct TemplatePreviewPage {
   double width_mm = 0, height_mm = 0;
   std::vector<TextCell> cells;

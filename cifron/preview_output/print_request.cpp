@@ -1,13 +1,19 @@
 // The print button: the whole production run inside its command, then a 10 ms pause.
 #include "cifron/composition/run_handlers.hpp"
 #include "cifron/preview_output/preview_output.hpp"
+#include "toolkit/print_progress.hpp"
 
 namespace cifron::preview_output {
 
 void print_it(State& state) {
   state.mode = "print";
   // The run holds the busy guard and shows its own boxes; the font is the one chosen now.
-  composition::print_pdf(state, "print", state.font_name, state.font_path);
+  {
+    // Shows the progress on the run's loading screen and answers the close box meanwhile.
+    toolkit::PrintSession session(state.shared, state.dialogs);
+    composition::print_pdf(state, "print", state.font_name, state.font_path);
+  }
+  if (toolkit::close_after_print(state.shared)) return;
   state.interp.call({"after", "10"});
 }
 

@@ -1,9 +1,10 @@
 // The preview refresh: one of the two builders writes data\sample_n.pdf (the template alone, or
 // the first sheet by the production run in sample mode) and hands back the template picture to
-// lay under it; the page is drawn at 300 dpi over that picture into data\sample_n.png and once
-// more at the shown size for the preview area. The picture is laid under the page while
-// drawing instead of being embedded in the PDF: decoding a 300-dpi raster from the PDF at every
-// key press cost four times as much, and the picture is the same.
+// lay under it; the page is drawn at the shown size for the preview area, and then at 300 dpi
+// over that picture into data\sample_n.png on a worker thread, which the shown picture does not
+// wait for. The picture is laid under the page while drawing instead of being embedded in the
+// PDF: decoding a 300-dpi raster from the PDF at every key press cost four times as much, and
+// the picture is the same.
 //
 // Everything that can fail runs before the shown picture and the title are touched: a builder
 // that stops (its box shown, or a field without a number) or a page that cannot be drawn
@@ -62,9 +63,10 @@ doc::Image draw_pictures(State& state, const std::optional<composition::UnderPic
     cut = &cache.shown;
   }
   try {
-    return toolkit::draw_preview_pictures(platform::resolve(composition::kSampleFile).string(), kRasterDpi, picture,
-                                          under ? under->placement() : doc::PicturePlacement{}, shape_width,
-                                          shape_height, platform::resolve("data\\sample_n.png").string(), cut);
+    return toolkit::draw_preview_pictures(
+        platform::resolve(composition::kSampleFile).string(), kRasterDpi, picture != nullptr ? under->picture : nullptr,
+        under ? under->placement() : doc::PicturePlacement{}, shape_width, shape_height,
+        platform::resolve("data\\sample_n.png").string(), cut, state.working_picture);
   } catch (const doc::PdfError& error) {
     throw tk::UserError(std::string("не удалось нарисовать превью: ") + error.what());
   }

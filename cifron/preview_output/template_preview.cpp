@@ -28,11 +28,11 @@ namespace fs = std::filesystem;
 constexpr composition::EntryWording kPreviewWording{"не заполнено поле ", "в поле ", " ", "."};
 
 long long whole(const char* caption, const std::string& value) {
-  return composition::entry_whole(kPreviewWording, caption, value, "Нужно целое число");
+  return composition::entry_whole(kPreviewWording, caption, value, "Нужно целое число не больше 18 цифр");
 }
 
 double decimal(const char* caption, const std::string& value) {
-  return composition::entry_decimal(kPreviewWording, caption, value, "Нужно число, вместо запятой точка");
+  return composition::entry_position(kPreviewWording, caption, value, "Нужно число, вместо запятой точка");
 }
 
 TemplatePreviewInput preview_input(const State& state) {
@@ -49,6 +49,8 @@ TemplatePreviewInput preview_input(const State& state) {
   in.seriya_posY = state.seriya_posY_mm.get();
   in.maketXmm = state.maketXmm;
   in.maketYmm = state.maketYmm;
+  in.width_mm = state.maket_width_mm;
+  in.height_mm = state.maket_height_mm;
   in.font_color_RGB = state.font_color_RGB;
   in.font_path = state.font_path;
   in.maket_vopros = state.maket_vopros.get();
@@ -65,8 +67,9 @@ TemplatePreviewValues read_template_preview(const TemplatePreviewInput& in) {
   v.total_digits = composition::entry_whole(kPreviewWording, "Сколько знаков в номере включая нули", in.total_digits,
                                             "Нужно целое число от 0 до 1000", 0, composition::kMaxTotalDigits);
   // A size of 0 opens the measuring font at no pixels and draws nothing.
-  v.font_size = static_cast<int>(composition::entry_whole(kPreviewWording, "Высота НОМЕРА и СЕРИИ (pt)", in.font_size,
-                                                          "Нужно целое число от 1", 1, std::numeric_limits<int>::max()));
+  v.font_size =
+      static_cast<int>(composition::entry_whole(kPreviewWording, "Высота НОМЕРА и СЕРИИ (pt)", in.font_size,
+                                                "Нужно целое число от 1 до 14400", 1, composition::kMaxFontSize));
   v.number_posX = decimal("Расстояние от левого края листа до НОМЕРА по оси Х (мм)", in.number_posX);
   v.number_posY = decimal("Расстояние от верхнего края листа до НОМЕРА по оси Y (мм)", in.number_posY);
   // A switched-off series is not drawn, whatever its entries hold.
@@ -106,8 +109,9 @@ bool template_preview_has_picture(const std::string& maket_vopros, const std::st
 TemplatePreviewPage template_preview_page(const TemplatePreviewInput& in, const TemplatePreviewValues& v,
                                           const Correction& correction, const std::string& mode) {
   TemplatePreviewPage page;
-  page.width_mm = in.maketXmm;
-  page.height_mm = in.maketYmm;
+  const bool exact = in.width_mm > 0 && in.height_mm > 0;
+  page.width_mm = exact ? in.width_mm : in.maketXmm;
+  page.height_mm = exact ? in.height_mm : in.maketYmm;
   page.picture = template_preview_has_picture(in.maket_vopros, in.filename_maket, mode);
   page.cells.push_back(
       {number_text(v.first_number, v.total_digits), v.number_posX - correction.x_mm, v.number_posY - correction.y_mm});

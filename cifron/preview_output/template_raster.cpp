@@ -1,5 +1,6 @@
 // The template raster: page 1 of the chosen template rendered into data\maket_n.png, its size
 // in whole millimetres and its bleed.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,22 @@ Bleed bleed_of(const doc::PdfBox& media) {
   std::snprintf(text, sizeof text, "%.1f", bleed.pt * 0.352778);
   bleed.mm = std::fabs(std::strtod(text, nullptr));
   return bleed;
+}
+
+composition::TrimInsets trim_insets_of(const doc::PageBoxes& boxes) {
+  const doc::PdfBox& media = boxes.media;
+  const doc::PdfBox& trim = boxes.trim;
+  const double width = std::max(0.0, media.width()), height = std::max(0.0, media.height());
+  composition::TrimInsets out;
+  out.left = std::clamp(trim.left - media.left, 0.0, width);
+  out.right = std::clamp(media.right - trim.right, 0.0, width - out.left);
+  out.bottom = std::clamp(trim.bottom - media.bottom, 0.0, height);
+  out.top = std::clamp(media.top - trim.top, 0.0, height - out.bottom);
+  out.left *= composition::kMmPerPt;
+  out.right *= composition::kMmPerPt;
+  out.bottom *= composition::kMmPerPt;
+  out.top *= composition::kMmPerPt;
+  return out;
 }
 
 std::string console_number(double value) {
@@ -108,6 +125,7 @@ TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, co
   out.maketYmm = toolkit::raster_mm(size.height, dpi);
   out.width_mm = boxes.media.width() * composition::kMmPerPt;
   out.height_mm = boxes.media.height() * composition::kMmPerPt;
+  out.trim = trim_insets_of(boxes);
   return out;
 }
 
@@ -128,6 +146,7 @@ void refresh_maket_img(State& state, int dpi) {
   state.maketYmm = raster.maketYmm;
   state.maket_width_mm = raster.width_mm;
   state.maket_height_mm = raster.height_mm;
+  state.maket_trim = raster.trim;
   if (state.print_btn.valid() && state.print_btn.exists()) state.print_btn.configure({{"-state", "normal"}});
 }
 

@@ -97,10 +97,16 @@ bool plan_template(LoadPlan& plan, const json& section, LoadServices& services) 
       std::tie(plan.maketXmm, plan.maketYmm) = services.rasterise_template(plan.filename_maket);
     } catch (const std::exception& failure) {
       // Without its raster the template can be neither previewed nor printed: this run goes on
-      // without it, and the document keeps naming it for the next one.
-      plan.notices.push_back({"error", "Ошибка",
-                              "Макет «" + plan.filename_maket + "» не удалось прочитать: " + failure.what() +
-                                  "\nНастройки загружены без макета; в файле настроек он остался."});
+      // without it, and the document keeps naming the template it named, which is not the one
+      // just chosen when the choice of the missing-template question failed.
+      const bool chosen_now = plan.filename_maket != stored;
+      plan.notices.push_back(
+          {"error", "Ошибка",
+           chosen_now ? "Выбранный макет «" + plan.filename_maket + "» не удалось прочитать: " + failure.what() +
+                            "\nНастройки загружены без макета; в файле настроек по-прежнему указан прежний макет «" +
+                            stored + "»."
+                      : "Макет «" + plan.filename_maket + "» не удалось прочитать: " + failure.what() +
+                            "\nНастройки загружены без макета; в файле настроек он остался."});
       drop();
       left_out = true;
     }
@@ -157,6 +163,7 @@ LoadPlan plan_load(json document, const std::string& file_settings, LoadServices
   const double version = version_number(plan.settings_version).value_or(0);
 
   const bool left_out = plan_template(plan, all[1], services);
+  if (left_out) plan.kept_template_section = all[1];
   plan_font(plan, all[2], version, services);
 
   const json& series = all[3];

@@ -12,7 +12,9 @@ json build_settings_document(const SettingsSnapshot& v) {
   if (v.filename_maket != kNotChosen) std::tie(folder, file) = split_folder_file(v.filename_maket);
   return json::array({
       json::array({"Все настройки", v.version}),
-      json::array({"Настройки 1-го раздела", v.maket_vopros, v.filename_maket, folder, file, v.maketXmm, v.maketYmm}),
+      v.kept_template_section ? *v.kept_template_section
+                              : json::array({"Настройки 1-го раздела", v.maket_vopros, v.filename_maket, folder, file,
+                                             v.maketXmm, v.maketYmm}),
       json::array(
           {"Настройки 2-го раздела", v.font_name, v.font_size, v.font_color_RGB, v.font_color_HEX, v.font_path}),
       json::array({"Настройки 3-го раздела", v.seriya_vopros, v.seriya_name, v.seriya_posX_mm, v.seriya_posY_mm}),

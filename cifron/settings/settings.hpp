@@ -21,6 +21,7 @@
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/version.hpp"
 
 namespace cifron::settings {
 
@@ -29,7 +30,7 @@ namespace cifron::settings {
 inline constexpr std::string_view kWorkingFile = "settings-c.csf";
 inline constexpr std::string_view kDamagedSuffix = toolkit::kDamagedSuffix;
 inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
-inline constexpr std::string_view kProgramVersion = "1.7";
+inline constexpr std::string_view kProgramVersion = toolkit::kVersion;
 inline constexpr std::string_view kDefaultSetupMode = "full";
 inline constexpr std::string_view kUserFileExtension = ".csf";
 // The start folder of the user-file and template dialogs, in the working folder.
@@ -83,9 +84,10 @@ std::string check_document(const nlohmann::json& document);
 // when it cannot be read, is not JSON or fails the check; nothing else changes.
 nlohmann::json read_settings_file(const std::string& path);
 
-// Reads the working file; a damaged or missing one is renamed to path + ".bad" and the
-// defaults are written in its place and used, with `problem` saying so for an "Ошибка" box. A
-// folder, a pipe or a device of that name stays: the defaults are used, `problem` says why.
+// Reads the working file; a damaged or missing one is renamed to the first free of
+// path + ".bad", ".bad-2", … and the defaults are written in its place and used, with `problem`
+// saying so for an "Ошибка" box. A folder, a pipe or a device of that name stays: the
+// defaults are used, `problem` says why.
 toolkit::WorkingDocument read_working_settings_file(const std::string& path = std::string(kWorkingFile),
                                                     std::string_view version = kProgramVersion,
                                                     std::string_view setup_mode = kDefaultSetupMode,
@@ -177,6 +179,9 @@ struct LoadPlan {
   std::string maket_lb;      // "Макет квитанции: " + file name or "НЕ ВЫБРАН"
   bool cancel_icon = false;  // true: show it (replacing one shown); false: remove one shown
   bool template_chosen() const { return filename_maket != kNotChosen; }
+  // Section 1 as the document has it, when its template was left out because it could not be
+  // drawn: saves keep it until the user chooses or removes a template.
+  std::optional<nlohmann::json> kept_template_section;
 
   // Section 2, the font (font_name_combobox shows font_name; font_color_canvas gets the HEX colour).
   std::string font_name, font_path, font_color_HEX, font_color_RGB;
@@ -240,6 +245,9 @@ struct SettingsSnapshot {
   std::string number_copy_vopros{kNo}, number_copy;
   std::string page_size{"А4"}, page_sizeX, page_sizeY, page_orientation{"Портретная"};  // combobox texts
   std::string setup_mode{kDefaultSetupMode}, mode_preview{kModeTemplateOnly}, crop_vopros{kNo};
+  // Section 1 to write as it stands instead of the template values above (a stored template
+  // the load could not draw, kept for the next start).
+  std::optional<nlohmann::json> kept_template_section;
 };
 
 // The document read_and_save_all_settings builds: sections of 2, 7, 6, 5, 6, 6, 3, 5 and 4

@@ -59,6 +59,7 @@ class StateServices : public LoadServices {
     state_.maketYmm = 0;
     state_.maket_width_mm = 0;
     state_.maket_height_mm = 0;
+    state_.maket_trim = {};
     preview_output::refresh_maket_img(state_, 300);
     return {state_.maketXmm, state_.maketYmm};
   }
@@ -77,6 +78,7 @@ void apply_plan(State& state, const LoadPlan& plan) {
   s.filename_maket = plan.filename_maket;
   s.filename_maket_cut = plan.filename_maket_cut;
   if (plan.filename_maket_path) s.filename_maket_path = plan.filename_maket_path;
+  s.kept_template_section = plan.kept_template_section;
   s.maketXmm = static_cast<int>(plan.maketXmm);
   s.maketYmm = static_cast<int>(plan.maketYmm);
   s.maket_vopros.set(plan.maket_vopros);
@@ -145,6 +147,7 @@ void apply_plan(State& state, const LoadPlan& plan) {
   s.crop_vopros.set(plan.crop_vopros);
   set_plain_state(s.lb_crop, plan.crop_normal);
   set_themed_state(s.checkbutton_crop, plan.crop_normal);
+  options::copy_counts_loaded(state);
 
   toolkit::replace_paper_size_ico(s.shared, s.page_size_frame, s.page_orientation_combobox);
   if (plan.cancel_icon) {
@@ -176,6 +179,7 @@ SettingsSnapshot window_snapshot(State& state) {
   values.filename_maket = s.filename_maket;
   values.maketXmm = s.maketXmm;
   values.maketYmm = s.maketYmm;
+  values.kept_template_section = s.kept_template_section;
   values.font_name = s.font_name;
   values.font_size = text_of(s.font_size_tf);
   values.font_color_RGB = s.font_color_RGB;

@@ -8,10 +8,11 @@
 #include "imprinta/state.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
+#include "toolkit/version.hpp"
 
 namespace imprinta {
 
-inline constexpr const char* kVersion = "1.7";
+inline constexpr const char* kVersion = toolkit::kVersion;
 // Class of the main window and send name of the application.
 inline constexpr const char* kAppName = "Imprinta";
 // The sibling program beside ours that the other-program icon starts.

@@ -1,5 +1,7 @@
 // The start-up order of Imprinta and the program entry.
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/main_window/window_parts.hpp"
@@ -31,10 +33,12 @@ void start_up(State& state) {
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
       [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
+  // The update check's page is read while the window is built; step 34 takes it.
+  toolkit::SitePageFetch site_page(state.shared.web);
   parts::build_frame(state);  // steps 1–11
   // 12. loading screen, drawn at once
   toolkit::view_loading_window(state.shared, kStartUpLoadingText);
-  state.interp.update_idletasks();
+  state.interp.draw_now(state.shared.frame_loading.child_path("loading_window"));
   // 13. start values, key validator, first section number
   state.total_people = 0;
   state.total_variable_parametrs = 0;
@@ -54,16 +58,21 @@ void start_up(State& state) {
   settings::read_and_load_all_settings(state, state.file_settings);              // 31
   parts::bind_seriya_click(state);                                               // 32
   toolkit::bind_close_handler(state.shared);                                     // 33
-  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version);  // 34
+  toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::with_video,
+                               site_page.take());                                // 34
   parts::build_video_icon(state);                                                // 35
   toolkit::clear_loading_window(state.shared);                                   // 36
 }
 
 int run() {
+  // Before anything else: a second copy in this folder ends here, touching no file.
+  std::optional<platform::InstanceLock> lock = toolkit::claim_working_folder("imprinta", "Импринтор");
+  if (!lock) return 1;
   try {
     tk::Interp interp(true, kAppName);
     tk::TkDialogs dialogs(interp);
     State state(interp, dialogs, std::cout);
+    state.shared.instance_lock = std::move(*lock);
     try {
       platform::ensure_dirs();
     } catch (const std::exception& error) {

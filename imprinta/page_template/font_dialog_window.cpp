@@ -109,9 +109,12 @@ void on_enter_pressed(State& state, int number) {
 }
 
 void choose_color(State& state, int number) {
-  const std::string chosen = state.dialogs.choose_color("", "Выберите цвет");
+  // The chooser opens at the block's colour, the one its mark in the dialog shows.
+  const std::string initial = toolkit::chooser_start(item_text(record_of(state, number), 3));
+  const std::string chosen = state.dialogs.choose_color(initial, "Выберите цвет");
   const std::optional<RgbColor> color = parse_hex_color(chosen);
-  if (!color) return;  // cancelled
+  // Cancelled, or OK on the colour it opened at: the record stays as it was.
+  if (!color || hex_text(*color) == initial) return;
   state.font_color_RGB = {color->r, color->g, color->b};
   state.font_color_HEX = hex_text(*color);
   const FontDialog dialog = dialog_widgets(state);

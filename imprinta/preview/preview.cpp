@@ -1,15 +1,16 @@
 // The preview refresh: the production run in sample mode writes the page's texts to
-// data/sample_p.pdf; the page is drawn at 300 dpi over the template raster (centred, maketXmm
-// wide, as the preview page places it) and written to data/sample_p.png, and drawn once more at
-// the shown size for the preview area. The template is laid under the texts in the picture
-// instead of inside the PDF: embedding a 300-dpi raster and decoding it again at every refresh
-// took over a second, and the picture is the same.
+// data/sample_p.pdf; the page is drawn at the shown size for the preview area, and then at 300
+// dpi over the template raster (where and as large as the merge puts the template page) into
+// data/sample_p.png on a worker thread, which the shown picture does not wait for. The template
+// is laid under the texts in the picture instead of inside the PDF: embedding a 300-dpi raster
+// and decoding it again at every refresh took over a second, and the picture is the same.
 //
 // No picture is made larger than it is shown or written: a sheet too large for a 300-dpi
 // picture is written at a lower resolution (doc::bounded_size), and of the template only the
 // part that falls on the shown sheet is scaled, so a tiny sheet under a large template costs
 // no more than any other.
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
 #include "toolkit/doc/image.hpp"
+#include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -34,6 +36,9 @@ struct PreviewCache {
   std::string key;  // data/maket_p.png's path, size and time when it was read
   doc::Image maket;
   toolkit::ShownPart maket_shown;
+  // Page 1's media box, read with the picture: the preview puts the picture where the merge
+  // puts the page. None when the template cannot be read now (the print will say why).
+  std::optional<doc::PdfBox> media;
 };
 
 namespace {
@@ -49,20 +54,26 @@ PreviewCache& template_picture(State& state) {
   const fs::path file = platform::resolve(std::string(kMaketPicture));
   const std::string key = platform::file_stamp(file);
   if (!state.preview_cache) state.preview_cache = std::make_shared<PreviewCache>();
-  PreviewCache& cache = *state.preview_cache;
-  if (key.empty() || key != cache.key) {
+  if (key.empty() || key != state.preview_cache->key) {
     try {
-      PreviewCache fresh;
-      fresh.maket = doc::Image::load_png(file.string());
-      fresh.key = key;
-      cache = std::move(fresh);
+      // A new cache, not the old one changed: the working picture of the last refresh may still
+      // be drawn over the old raster.
+      auto fresh = std::make_shared<PreviewCache>();
+      fresh->maket = doc::Image::load_png(file.string());
+      fresh->key = key;
+      try {
+        fresh->media = doc::PdfSource(platform::resolve(state.filename_maket).string()).boxes(0).media;
+      } catch (const doc::PdfError&) {
+        fresh->media.reset();
+      }
+      state.preview_cache = std::move(fresh);
     } catch (const doc::PdfError& error) {
-      cache = PreviewCache{};
+      state.preview_cache = std::make_shared<PreviewCache>();
       // Choosing the template again makes the picture anew.
       throw tk::UserError(std::string(error.what()) + "\n\nВыберите макет заново.");
     }
   }
-  return cache;
+  return *state.preview_cache;
 }
 
 }  // namespace
@@ -105,17 +116,24 @@ void draw_preview(State& state) {
   doc::Image shown;
   try {
     doc::PicturePlacement placement;
-    if (cache != nullptr) {
+    if (cache != nullptr && cache->media) {
+      const doc::PdfBox& m = *cache->media;
+      const PreviewPlacementPt at =
+          template_preview_placement(sheet->width, sheet->height, m.left, m.bottom, m.right, m.top);
+      placement = {at.x, at.y, at.width, at.height};
+    } else if (cache != nullptr) {
       const double width_mm =
           state.maketXmm > 0 ? state.maketXmm : toolkit::raster_mm(cache->maket.width(), kRasterDpi);
       const double height_mm = width_mm * cache->maket.height() / cache->maket.width();
       placement = {(sheet->width - width_mm) / 2.0 * kPointsPerMm, (sheet->height - height_mm) / 2.0 * kPointsPerMm,
                    width_mm * kPointsPerMm, height_mm * kPointsPerMm};
     }
-    shown = toolkit::draw_preview_pictures(made.output.string(), kRasterDpi, cache != nullptr ? &cache->maket : nullptr,
-                                           placement, sheet->width, sheet->height,
-                                           platform::resolve(std::string(kSamplePicture)).string(),
-                                           cache != nullptr ? &cache->maket_shown : nullptr);
+    // The raster shared with the cache, which stays alive while the working picture is drawn.
+    const std::shared_ptr<const doc::Image> maket =
+        cache != nullptr ? std::shared_ptr<const doc::Image>(state.preview_cache, &cache->maket) : nullptr;
+    shown = toolkit::draw_preview_pictures(made.output.string(), kRasterDpi, maket, placement, sheet->width,
+                                           sheet->height, platform::resolve(std::string(kSamplePicture)).string(),
+                                           cache != nullptr ? &cache->maket_shown : nullptr, state.working_picture);
   } catch (const doc::PdfError& error) {
     throw tk::UserError(std::string("Не удалось построить превью листа: ") + error.what());
   }

@@ -1,5 +1,6 @@
-// The print button: the checks, the list made fresh, the settings saved, the run into
-// pdf/Imprinted.pdf behind the loading screen, then the message and the result opened.
+// The print button: the checks, the list made fresh, the run into pdf/Imprinted.pdf behind the
+// loading screen with its progress and stop button, the settings saved, then the message and the
+// result opened.
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "imprinta/state.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
@@ -23,10 +25,21 @@ namespace {
 // The result as the opener takes a stored path.
 constexpr const char* kResultFile = "pdf\\Imprinted.pdf";
 
+// The settings saved. A save that fails does not stop the print: the result is still made,
+// and the box after it says the settings were not saved (`not_saved`, the cause).
+void save_settings(State& state, std::string& not_saved) {
+  try {
+    settings::read_and_save_all_settings(state, state.file_settings);
+  } catch (const tk::UserError& error) {
+    state.console << error.what() << std::endl;
+    not_saved = error.what();
+  }
+}
+
 // Reads the list again when its file changed since it was read. The rows on screen are
 // saved first: the read rebuilds them from the settings document, which otherwise would
 // hold the rows as they were at the last save, not as the user has set them since.
-void refresh_list_if_changed(State& state) {
+void refresh_list_if_changed(State& state, std::string& not_saved) {
   if (state.filename_csv == kNotChosen) return;
   const std::string path = platform::resolve(state.filename_csv).string();
   if (!list_file_changed(path, state.modify_time_csv)) {
@@ -35,11 +48,11 @@ void refresh_list_if_changed(State& state) {
   }
   state.console << "Дата НЕ соответствует, файл CSV изменен" << std::endl;
   // A list file that has gone cannot be timed for the save; the read names it instead.
-  if (file_modify_time(path)) settings::read_and_save_all_settings(state, state.file_settings);
+  if (file_modify_time(path)) save_settings(state, not_saved);
   read_csv(state, state.filename_csv);
 }
 
-void print(State& state) {
+void print(State& state, toolkit::PrintSession& session) {
   ProductionInput choice;
   choice.mode = "print";
   choice.maket_vopros = tk::to_int(state.maket_vopros.get()) != 0;
@@ -47,13 +60,25 @@ void print(State& state) {
   check_template_choice(choice);  // before the loading screen: nothing shown, nothing written
 
   std::optional<toolkit::LoadingScreen> screen(std::in_place, state.shared, toolkit::kPrintLoadingText);
+  session.attach();
   state.interp.update_idletasks();  // the screen is painted before the work starts
   check_result_file();
-  refresh_list_if_changed(state);
-  settings::read_and_save_all_settings(state, state.file_settings);
+  std::string not_saved;
+  refresh_list_if_changed(state, not_saved);
+  check_job_limits(production_snapshot(state, "print"));  // before anything is written
 
-  const ProductionResult result = print_pdf(production_snapshot(state, "print"), state.console);
+  ProductionResult result;
+  try {
+    result = print_pdf(production_snapshot(state, "print"), state.console, session.progress());
+  } catch (const tk::UserError& error) {
+    if (not_saved.empty()) throw;
+    throw tk::UserError(error.title, std::string(error.what()) + "\n\nНастройки тоже не удалось сохранить: " + not_saved);
+  }
+  session.result_written();
   state.console.flush();
+  // Saved once the result is there, as the window stood at the start: a stopped or failed
+  // print changes no setting.
+  save_settings(state, not_saved);
   if (result.last_split) {
     state.first_line_csv = *result.last_split;
     state.total_variable_parametrs = static_cast<int>(result.last_split->size());
@@ -61,21 +86,31 @@ void print(State& state) {
   screen.reset();
   state.dialogs.info("Инфо", toolkit::kPrintDoneMessage);
   if (!platform::opener().open(kResultFile)) state.dialogs.info("Инфо", toolkit::no_pdf_viewer_message(result.output));
+  if (!not_saved.empty()) state.dialogs.error("Ошибка", toolkit::kSettingsNotSavedMessage + not_saved);
 }
 
 }  // namespace
 
 void print_it(State& state) {
   state.mode = "print";
-  // The guard has removed the loading screen by the time a box is shown.
-  try {
-    print(state);
-  } catch (const tk::UserError& error) {
-    state.dialogs.error(error.title, error.what());
-  } catch (const std::exception& error) {
-    state.console << error.what() << std::endl;
-    state.dialogs.error("Ошибка", std::string("Не удалось создать PDF: ") + error.what());
+  {
+    // Shows the progress on the loading screen and answers the close box meanwhile.
+    toolkit::PrintSession session(state.shared, state.dialogs);
+    // The guard has removed the loading screen by the time a box is shown.
+    try {
+      print(state, session);
+    } catch (const toolkit::PrintStopped&) {
+      // Nothing is written before the last page: no file to remove, no setting saved.
+      state.console << toolkit::kPrintStoppedMessage << std::endl;
+      state.dialogs.info("Инфо", toolkit::kPrintStoppedMessage);
+    } catch (const tk::UserError& error) {
+      state.dialogs.error(error.title, error.what());
+    } catch (const std::exception& error) {
+      state.console << error.what() << std::endl;
+      state.dialogs.error("Ошибка", std::string("Не удалось создать PDF: ") + error.what());
+    }
   }
+  toolkit::close_after_print(state.shared);
 }
 
 }  // namespace imprinta

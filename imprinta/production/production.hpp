@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "imprinta/production/list_lines.hpp"
+#include "toolkit/print_progress.hpp"
+#include "toolkit/version.hpp"
 
 namespace imprinta {
 
@@ -95,8 +97,7 @@ struct LongestValues {
 // For each column k = 1 to 5 with k ≤ column_count: the first value of the greatest length
 // (in characters) among the records' field k; empty text for the other columns. Writes the
 // console lines of the search to `console`; changes nothing else.
-LongestValues search_max_variable(const ListLines& list_csv, int total_people, int column_count,
-                                  std::ostream& console);
+LongestValues search_max_variable(const ListLines& list_csv, int total_people, int column_count, std::ostream& console);
 
 // ---------------------------------------------------------------------------------------------
 // Production run.
@@ -142,7 +143,7 @@ struct ProductionInput {
   int maketYmm = 297;
   bool max_variable_enabled = true;  // the longest-values option (used by the preview only)
   std::array<std::string, kMaxVariableColumns> max_variable;
-  std::string version = "1.7";
+  std::string version = toolkit::kVersion;
 };
 
 struct ProductionResult {
@@ -161,6 +162,13 @@ void check_template_choice(const ProductionInput& input);
 // naming the file and that cause.
 void check_result_file();
 
+// The pages a print of `input` writes: one per record the list holds, at least one.
+long long result_pages(const ProductionInput& input);
+// Throws tk::UserError ("Ошибка") when a print of `input` would exceed
+// toolkit::kMaxResultPages pages, or its estimated size (the template counted once) the free
+// space of pdf/ and data/. Reads the disks' free space only; writes nothing.
+void check_job_limits(const ProductionInput& input);
+
 // The production run (print_pdf). "sample": the first record's page (or the only page of a
 // list without records) with the template raster data/maket_p.png under the texts when a
 // template is chosen, written to data/sample_p.pdf. "print": the checks above, then one page
@@ -169,6 +177,9 @@ void check_result_file();
 // and pdf/ when missing. Every file is written whole through a temporary file, so a failure
 // leaves earlier results untouched; it throws tk::UserError naming the cause.
 ProductionResult print_pdf(const ProductionInput& input, std::ostream& console);
+// The same, a print calling `progress` after every page: toolkit::PrintStopped, thrown there
+// when the user stopped it, leaves the run before anything is written.
+ProductionResult print_pdf(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress);
 
 // ---------------------------------------------------------------------------------------------
 // Template merge.
@@ -184,6 +195,16 @@ struct SheetPlacement {
 // The sheet size and the template's offsets for a W x H mm sheet and a template page whose
 // media box ends at (template_right, template_top) points.
 SheetPlacement template_placement(int width_mm, int height_mm, double template_right, double template_top);
+
+// Where the preview draws the template raster so that it stands where and as large as the
+// merge puts the page: the media box's corner at (tabX + left, tabY + bottom) points on the
+// sheet, the box's exact size; given in points from the top-left corner of the W x H mm page
+// the texts are laid on (the text page, merged at the sheet's lower-left corner).
+struct PreviewPlacementPt {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+PreviewPlacementPt template_preview_placement(int width_mm, int height_mm, double left, double bottom, double right,
+                                              double top);
 
 // Lays every page of `text_layer` over page 1 of `template_pdf`, centred on a blank W x H mm
 // sheet, and writes `result` (skleyka_pdf). Changes only `result`; throws tk::UserError when

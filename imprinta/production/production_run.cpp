@@ -46,7 +46,7 @@ void write_document(doc::PdfWriter& pdf, const std::filesystem::path& path) {
   }
 }
 
-ProductionResult run(const ProductionInput& input, std::ostream& console) {
+ProductionResult run(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress) {
   const bool sample = input.mode == "sample";
   if (!sample && input.mode != "print") throw std::invalid_argument("print_pdf: mode must be sample or print");
   if (!sample) {
@@ -86,6 +86,7 @@ ProductionResult run(const ProductionInput& input, std::ostream& console) {
     filler.fixed_blocks();
   } else {
     for (int line = 1; line <= records; ++line) {
+      if (!sample) progress.page(line - 1, records);
       filler.start_page(true);
       template_picture();
       filler.fixed_blocks();
@@ -137,8 +138,13 @@ void check_result_file() {
 }
 
 ProductionResult print_pdf(const ProductionInput& input, std::ostream& console) {
+  toolkit::PrintProgress none;
+  return print_pdf(input, console, none);
+}
+
+ProductionResult print_pdf(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress) {
   try {
-    return run(input, console);
+    return run(input, console, progress);
   } catch (const doc::PdfError& error) {
     // Any other refusal of the writer (a text it cannot draw, for one) still reaches the user.
     throw tk::UserError(std::string("Не удалось создать PDF: ") + error.what());

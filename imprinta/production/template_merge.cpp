@@ -25,6 +25,13 @@ SheetPlacement template_placement(int width_mm, int height_mm, double template_r
   return place;
 }
 
+PreviewPlacementPt template_preview_placement(int width_mm, int height_mm, double left, double bottom, double right,
+                                              double top) {
+  const SheetPlacement place = template_placement(width_mm, height_mm, right, top);
+  const double page_height = height_mm * 72.0 / 25.4;
+  return {place.tabX + left, page_height - (place.tabY + top), right - left, top - bottom};
+}
+
 void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesystem::path& text_layer,
                  const std::filesystem::path& result, int width_mm, int height_mm) {
   std::optional<doc::PdfSource> maket;

@@ -3,8 +3,10 @@
 #include "imprinta/production/text_blocks.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
+#include "toolkit/doc/page_limits.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/text/pytext.hpp"
@@ -47,6 +49,19 @@ double decimal(const std::string& value, int number, const std::string& what, co
                         (value.empty() ? missing : quoted(value) + " не является числом") + ". " + hint);
   }
   return *parsed;
+}
+
+// A position in millimetres from the sheet's corner. Farther than the largest sheet a text lies
+// off every page (and the page writer's figures overflow), so it gets the positions' answer.
+double position(const std::string& value, int number, const std::string& what) {
+  const std::string hint = "Укажите позицию в миллиметрах, например 12.5.";
+  const double mm = decimal(value, number, what, "не указана", hint);
+  if (std::abs(mm) > doc::kMaxPageSideMm) {
+    throw tk::UserError(what + " " + block_name(number) + " " + quoted(value) + " лежит за краем любого листа: " +
+                        "позиция может быть от -" + std::to_string(doc::kMaxPageSideMm) + " до " +
+                        std::to_string(doc::kMaxPageSideMm) + " мм. " + hint);
+  }
+  return mm;
 }
 
 // "(r, g, b)": parentheses at the ends dropped, the rest cut at ",", three whole numbers.
@@ -105,7 +120,7 @@ void PageFiller::draw_block(int number, const std::string& text) {
   if (!size || *size <= 0 || *size > 10000) {
     throw tk::UserError("Высота шрифта " + block_name(number) + " " +
                         (font.height.empty() ? std::string("не указана") : quoted(font.height) + " не подходит") +
-                        ": нужно целое число пунктов больше нуля. Укажите "
+                        ": нужно целое число пунктов от 1 до 10000. Укажите "
                         "высоту в окне шрифта.");
   }
   pdf_.set_font(font.name, "", static_cast<double>(*size));
@@ -114,9 +129,8 @@ void PageFiller::draw_block(int number, const std::string& text) {
   color_components(font.color_rgb, number, rgb);
   pdf_.set_text_color(rgb[0], rgb[1], rgb[2]);
 
-  const std::string position_hint = "Укажите позицию в миллиметрах, например 12.5.";
-  const double x = decimal(block.x_mm, number, "Позиция X", "не указана", position_hint);
-  const double y = decimal(block.y_mm, number, "Позиция Y", "не указана", position_hint);
+  const double x = position(block.x_mm, number, "Позиция X");
+  const double y = position(block.y_mm, number, "Позиция Y");
   pdf_.set_xy(x, y - kTopOffsetMm);
 
   const double line_height =

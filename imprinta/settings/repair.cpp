@@ -82,9 +82,7 @@ int TemplateRepair::maket_vopros() const {
 }
 
 std::string TemplateRepair::label() const {
-  if (!stored_) return "Макет: " + std::string(kNotChosen);
-  if (step_ != Step::done) return "Макет: " + filename_maket_cut_;
-  return "Макет квитанции: " + filename_maket_cut_;
+  return "Макет: " + (stored_ ? filename_maket_cut_ : std::string(kNotChosen));
 }
 
 bool TemplateRepair::show_cancel_icon() const { return rasterise(); }

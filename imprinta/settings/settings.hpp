@@ -19,6 +19,7 @@
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/version.hpp"
 
 namespace imprinta::settings {
 
@@ -28,7 +29,7 @@ inline constexpr std::string_view kWorkingFile = "settings-i.isf";
 // The working file set aside when it cannot be used.
 inline constexpr std::string_view kDamagedSuffix = toolkit::kDamagedSuffix;
 inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
-inline constexpr std::string_view kProgramVersion = "1.7";
+inline constexpr std::string_view kProgramVersion = toolkit::kVersion;
 inline constexpr std::string_view kDefaultSetupMode = "light";
 inline constexpr std::string_view kAlignFree = "Произвольное";
 inline constexpr std::string_view kAlignCentred = "По центру";
@@ -88,8 +89,8 @@ std::string check_and_complete(nlohmann::json& document, std::ostream& console =
 nlohmann::json read_settings_file(const std::string& path, std::ostream& console = std::cout);
 
 using WorkingDocument = toolkit::WorkingDocument;
-// Reads the working file; when it is damaged it is renamed to path + ".bad", the default
-// document is written in its place and used, and `problem` says so. A file that is missing
+// Reads the working file; when it is damaged it is renamed to the first free of
+// path + ".bad", ".bad-2", …, the default document is written in its place and used, and `problem` says so. A file that is missing
 // is taken as damaged too (the start-up creates it before the load). A folder, a pipe or a
 // device of that name is left where it is: the defaults are used and `problem` says why the
 // file can be neither read nor written.
@@ -97,8 +98,9 @@ WorkingDocument read_working_settings_file(const std::string& path, std::string_
                                            std::string_view setup_mode = kDefaultSetupMode,
                                            std::ostream& console = std::cout);
 
-// The fallback for a damaged working file: renamed to path + ".bad", the default document
-// written in its place; `problem` (the fault found) is completed with what was done.
+// The fallback for a damaged working file: renamed to the first free of path + ".bad",
+// ".bad-2", …, the default document written in its place; `problem` (the fault found) is
+// completed with what was done.
 WorkingDocument set_working_file_aside(const std::string& path, std::string problem,
                                        std::string_view version = kProgramVersion,
                                        std::string_view setup_mode = kDefaultSetupMode, std::ostream& console = std::cout);
@@ -195,8 +197,7 @@ class TemplateRepair {
   const std::string& filename_maket() const { return filename_maket_; }
   const std::string& filename_maket_path() const { return filename_maket_path_; }
   const std::string& filename_maket_cut() const { return filename_maket_cut_; }
-  // maket_lb: "Макет: " + name while the question is open and without a stored template,
-  // "Макет квитанции: " + name (or "НЕ ВЫБРАН") when the step is done.
+  // maket_lb: "Макет: " + name (or "НЕ ВЫБРАН"), the caption the rest of the program writes.
   std::string label() const;
   bool show_cancel_icon() const;  // done with a template kept or chosen
 

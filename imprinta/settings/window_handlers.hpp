@@ -16,7 +16,7 @@ void create_settings_file(State& state);
 // time cannot be read (nothing changed) or the file cannot be written (settings_all is new).
 void read_and_save_all_settings(State& state, const std::string& file_settings);
 // Reads `file_settings` and loads it into the widgets. The working file, when damaged, is kept
-// aside as "settings-i.isf.bad" and the defaults are loaded, with an "Ошибка" box; any other
+// aside under the first free of "settings-i.isf.bad", "settings-i.isf.bad-2", … and the defaults are loaded, with an "Ошибка" box; any other
 // file that cannot be used throws tk::UserError before anything changes.
 void read_and_load_all_settings(State& state, const std::string& file_settings);
 // Left click of icon_save: the present settings into a user file "*.isf" (needs a list).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -465,8 +466,8 @@ TEST(CropMarks, OneCopyWithoutBleed) {
                                                                    }));
 }
 
-// A template of 90 × 120 mm with 3 mm of bleed inside it: the top marks stand on the same
-// copy edges as the bottom ones (not 3 mm right of them, nor inside the block).
+// 2 × 2 copies of 90 × 120 mm whose trim box is their media box: the top marks stand on the
+// same copy edges as the bottom ones (not a bleed's width right of them, nor inside the block).
 TEST(CropMarks, TopMarksMirrorTheBottomOnesWhateverTheBleed) {
   const Marks marks = cc::crop_segments(kA4, whole_template(90, 120), 2, 2);
   EXPECT_EQ(marks, (Marks{
@@ -535,6 +536,76 @@ TEST(CropMarks, StandOnTheCopyEdgesOfTheNumbers) {
       EXPECT_NEAR(corner.x, columns[std::size_t(c - 1)], 1e-9) << c << ", " << r;
       EXPECT_NEAR(corner.y, rows[std::size_t(r - 1)], 1e-9) << c << ", " << r;
     }
+}
+
+// The y of each mark of one side, in drawing order.
+std::vector<double> ys_of(const Marks& marks, CropSide side) {
+  std::vector<double> ys;
+  for (const cc::CropMark& mark : marks)
+    if (mark.side == side) ys.push_back(mark.y1);
+  return ys;
+}
+
+void expect_near_all(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << what << " #" << i;
+}
+
+// The sample receipt: 96 × 56 mm with 3 mm of bleed all round, 2 × 5 grouped on A4. The block
+// starts at L = 9, T = 8.5; the marks stand on the trim lines, two per copy where bleed
+// separates the neighbours' cuts, and 3 to 8 mm outside the block's media box.
+TEST(CropMarks, MarkTheTrimLinesOfTheGroupedReceipts) {
+  const cc::TemplateSize receipt{96, 96, 56, {3, 3, 3, 3}};
+  const Marks marks = cc::crop_segments(kA4, receipt, 2, 5);
+  ASSERT_EQ(marks.size(), 4u + 4u + 10u + 10u);
+  const std::vector<double> columns{12, 102, 108, 198};
+  const std::vector<double> rows{11.5, 61.5, 67.5, 117.5, 123.5, 173.5, 179.5, 229.5, 235.5, 285.5};
+  expect_near_all(xs_of(marks, CropSide::top), columns, "top");
+  expect_near_all(xs_of(marks, CropSide::bottom), columns, "bottom");
+  expect_near_all(ys_of(marks, CropSide::left), rows, "left");
+  expect_near_all(ys_of(marks, CropSide::right), rows, "right");
+  // Drawing order top, bottom, left, right; each mark 5 mm long, 3 mm off the block's edge.
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const cc::CropMark& m = marks[i];
+    const CropSide side = i < 4 ? CropSide::top : i < 8 ? CropSide::bottom : i < 18 ? CropSide::left : CropSide::right;
+    EXPECT_EQ(m.side, side) << i;
+    switch (m.side) {
+      case CropSide::top: EXPECT_EQ((std::array{m.y1, m.y2}), (std::array{0.5, 5.5})) << i; break;
+      case CropSide::bottom: EXPECT_EQ((std::array{m.y1, m.y2}), (std::array{291.5, 296.5})) << i; break;
+      case CropSide::left: EXPECT_EQ((std::array{m.x1, m.x2}), (std::array{1.0, 6.0})) << i; break;
+      case CropSide::right: EXPECT_EQ((std::array{m.x1, m.x2}), (std::array{204.0, 209.0})) << i; break;
+    }
+  }
+}
+
+// A trim box not centred in its media box: every side keeps its own inset. Neighbours whose
+// cuts meet (no bleed between them, or a difference far below a mark's width) share a mark.
+TEST(CropMarks, FollowTrimBoxesOffTheCentre) {
+  struct Case {
+    const char* name;
+    cc::TrimInsets trim;
+    std::vector<double> columns, rows;
+  };
+  // 90 × 60 mm, 2 × 3 on A4: the block starts at L = 15, T = 58.5.
+  const Case cases[] = {
+      {"all four differ", {2, 5, 1, 4}, {17, 100, 107, 190}, {59.5, 114.5, 119.5, 174.5, 179.5, 234.5}},
+      {"bleed left and top only", {3, 0, 2, 0}, {18, 105, 108, 195}, {60.5, 118.5, 120.5, 178.5, 180.5, 238.5}},
+      {"no bleed", {0, 0, 0, 0}, {15, 105, 195}, {58.5, 118.5, 178.5, 238.5}},
+      {"rounding of points", {0.001, 0.002, 0.003, 0.001}, {15.001, 104.998, 194.998}, {58.503, 118.499, 178.499,
+                                                                                        238.499}},
+  };
+  for (const Case& c : cases) {
+    const Marks marks = cc::crop_segments(kA4, cc::TemplateSize{90, 90, 60, c.trim}, 2, 3);
+    expect_near_all(xs_of(marks, CropSide::top), c.columns, c.name);
+    expect_near_all(xs_of(marks, CropSide::bottom), c.columns, c.name);
+    expect_near_all(ys_of(marks, CropSide::left), c.rows, c.name);
+    expect_near_all(ys_of(marks, CropSide::right), c.rows, c.name);
+  }
+  // One copy: its own four trim lines, the marks still outside its media box.
+  const Marks one = cc::crop_segments(kA4, cc::TemplateSize{90, 90, 120, {2, 5, 1, 4}}, 1, 1);
+  expect_near_all(xs_of(one, CropSide::top), {62, 145}, "one copy, top");
+  expect_near_all(ys_of(one, CropSide::left), {89.5, 204.5}, "one copy, left");
+  EXPECT_EQ(one[0].y2, 85.5);
 }
 
 // Ink of a rendered page: a pixel clearly darker than the paper.

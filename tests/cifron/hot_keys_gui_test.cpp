@@ -1,5 +1,6 @@
 // Cifron's hot keys end to end: key presses sent through XTEST on an X server of the test's own,
-// while another program has the focus, move the number and series entries on the GUI thread, one move and one refresh per press.
+// while another program has the focus, move the number and series entries on the GUI thread: one
+// move per press, and one refresh for the presses that were queued together.
 // Google Test first: Xlib's macros (None, Bool) would clash with its names.
 #include <gtest/gtest.h>
 // clang-format off
@@ -7,6 +8,7 @@
 #include <X11/keysym.h>
 // clang-format on
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -94,8 +96,8 @@ class CifronHotKeys : public testing::Test {
   void settle() {
     run_until([] { return false; });
   }
-  void press(const std::vector<std::string>& held, const std::string& key) {
-    testing_support::press_keys(other->display(), held, key);
+  void press(const std::vector<std::string>& held, const std::string& key, Display* keyboard = nullptr) {
+    testing_support::press_keys(keyboard != nullptr ? keyboard : other->display(), held, key);
   }
 
   std::string saved_display;
@@ -178,7 +180,7 @@ TEST_F(CifronHotKeys, PressesBeforeTheLoopAndAfterTheWindowAreDroppedAndTheListe
   EXPECT_EQ(state->hot_keys.pending(), 0);
 }
 
-TEST_F(CifronHotKeys, PressesDuringAPrintWaitAndThenRunInOrder) {
+TEST_F(CifronHotKeys, PressesDuringAPrintWaitAndThenRunTogetherWithOneRefresh) {
   state->hot_keys.event_loop_started();
   put(state->number_posX_mm_tf, "10");
   start_of_moves = console.str().size();
@@ -192,11 +194,13 @@ TEST_F(CifronHotKeys, PressesDuringAPrintWaitAndThenRunInOrder) {
   ASSERT_FALSE(std::filesystem::is_empty(folder->dir / "pdf")) << console.str();  // the print ran
   EXPECT_EQ(text(state->number_posX_mm_tf), "10") << console.str();
   EXPECT_EQ(refreshes(), 0);
-  ASSERT_TRUE(run_until([&] { return refreshes() == 3; })) << console.str();
+  ASSERT_TRUE(run_until([&] { return refreshes() == 1; })) << console.str();
+  settle();
   EXPECT_EQ(text(state->number_posX_mm_tf), "13");
+  EXPECT_EQ(refreshes(), 1);
 }
 
-TEST_F(CifronHotKeys, WhileBusyPressesWaitAndThenRunInOrder) {
+TEST_F(CifronHotKeys, WhileBusyPressesWaitAndThenRunTogetherWithOneRefresh) {
   state->hot_keys.event_loop_started();
   put(state->number_posY_mm_tf, "5");
   put(state->number_posX_mm_tf, "5");
@@ -209,9 +213,44 @@ TEST_F(CifronHotKeys, WhileBusyPressesWaitAndThenRunInOrder) {
     EXPECT_EQ(refreshes(), 0);
     EXPECT_EQ(text(state->number_posY_mm_tf), "5");
   }
-  ASSERT_TRUE(run_until([&] { return refreshes() == 2; })) << console.str();
+  ASSERT_TRUE(run_until([&] { return refreshes() == 1; })) << console.str();
+  settle();
   EXPECT_EQ(text(state->number_posY_mm_tf), "6");
   EXPECT_EQ(text(state->number_posX_mm_tf), "4");
+  EXPECT_EQ(refreshes(), 1);
+}
+
+// A key held in the whole-sheet view: the presses that come while a refresh runs are applied
+// together, so the entry ends at the sum of all presses after a few refreshes, not sixty.
+TEST_F(CifronHotKeys, SixtyHeldPressesEndWithTheirSumAfterAFewRefreshes) {
+  state->hot_keys.event_loop_started();
+  ASSERT_NE(state->mode_preview.get(), cifron::kModeTemplateOnly);  // the whole-sheet view
+  put(state->number_posX_mm_tf, "10");
+  start_of_moves = console.str().size();
+  std::atomic<bool> sent{false};
+  std::thread holder([&] {
+    Display* keyboard = XOpenDisplay(private_server().display().c_str());
+    if (keyboard == nullptr) return;
+    // As fast as the keyboard goes: all but the first arrive while a refresh runs.
+    for (int i = 0; i < 60; ++i) press({"Control_L"}, "Right", keyboard);
+    XCloseDisplay(keyboard);
+    sent = true;
+  });
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (!(sent && state->hot_keys.pending() == 0 && text(state->number_posX_mm_tf) == "70") &&
+         std::chrono::steady_clock::now() < end) {
+    interp->process_events();
+    std::this_thread::sleep_for(1ms);
+  }
+  holder.join();
+  settle();
+  EXPECT_EQ(text(state->number_posX_mm_tf), "70") << console.str();
+  const int refreshed = refreshes();
+  EXPECT_GE(refreshed, 1);
+  EXPECT_LE(refreshed, 5) << "each press waited for a refresh of its own";
+  // The last refresh drew the last move: nothing is left for another one.
+  EXPECT_EQ(state->hot_keys.pending(), 0);
+  EXPECT_FALSE(state->hot_key_refresh_due);
 }
 
 TEST_F(CifronHotKeys, ShiftAddedMovesNothing) {

@@ -17,6 +17,7 @@
 #include "cifron/main_window/window_parts.hpp"
 #include "support/cifron_window_test.hpp"
 #include "support/screen_child.hpp"
+#include "support/start_up_watch.hpp"
 #include "support/tiny_http_server.hpp"
 #include "tests/support/tk_focus.hpp"
 
@@ -25,9 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using CifronMainWindow = testing_support::CifronWindowTest;
 
-std::string grid_text(tk::Interp& interp, const std::string& path) {
-  return interp.call({"grid", "info", path});
-}
+std::string grid_text(tk::Interp& interp, const std::string& path) { return interp.call({"grid", "info", path}); }
 
 // "-row 1 -column 2" style check of the grid options named in `expected`.
 void expect_grid(tk::Interp& interp, const std::string& path, const std::map<std::string, std::string>& expected) {
@@ -74,6 +73,52 @@ TEST_F(CifronMainWindow, StartWithoutSettingsWritesTheConsoleInOrderAndEndsWithT
   EXPECT_EQ(interp().call({"wm", "attributes", ".", "-zoomed"}), "1");
 }
 
+// Before the slow steps the loading screen is on the screen, not only in the widget tree; the
+// update check's request has reached the server while the window is still being built, and
+// its lines stand where they always stood.
+// On a screen of its own: the windows of tests run beside it would cover the loading screen.
+TEST_F(CifronMainWindow, TheLoadingScreenIsDrawnAndTheUpdateCheckRunsWhileTheWindowIsBuilt) {
+  testing_support::run_test_on_screen("1920x1080x24", "CifronMainWindow.LoadingScreenChild",
+                                      "CIFRON_LOADING_SCREEN_CHILD");
+}
+
+// Runs only as the child of the test above.
+TEST_F(CifronMainWindow, LoadingScreenChild) {
+  if (std::getenv("CIFRON_LOADING_SCREEN_CHILD") == nullptr) GTEST_SKIP() << "runs inside the loading-screen test";
+  testing_support::TinyHttpServer server(testing_support::http_answer("<p>страница без ключей</p>"));
+  testing_support::FontLineProbe probe;
+  testing_support::WatchedConsole console(testing_support::at_font_line(
+      probe,
+      [&] { return testing_support::shown_text(interp(), state().shared.frame_loading.child_path("loading_window")); },
+      server));
+  testing_support::make_cifron(interp_, state_, dialogs_, console, server.url());
+  cifron::start_up(state());
+  testing_support::expect_drawn_and_fetched(probe);
+  EXPECT_EQ(server.requests(), 1);
+  std::vector<std::string> lines;
+  std::istringstream in(console.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  lines = fold_refreshes(lines);
+  const std::vector<std::string> expected_in_order = {
+      "Найдено и отсортировано шрифтов: ",
+      "Запись настроек по-умолчанию прошла успешно!",
+      "Error: 0",
+      "Не удалось проверить актуальность версии программы. Не найден поисковый ключ.",
+      "Не удалось узнать адрес Официального видеоканала. Не найден поисковый ключ.",
+      "Не удалось проверить актуальность версии программы. Не найден поисковый ключ.",
+      "refresh_sample(\"Arial\", \"data\\Arial.ttf\")",
+      "Удаляю заставку загрузки",
+  };
+  std::size_t at = 0;
+  for (const auto& want : expected_in_order) {
+    while (at < lines.size() && lines[at].rfind(want, 0) != 0) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << want << "\n" << console.str();
+    ++at;
+  }
+  state_.reset();  // the console goes with this test
+  interp_.reset();
+}
+
 TEST_F(CifronMainWindow, SmallerScreenGivesAZoomed1000x700Window) {
   testing_support::run_test_on_screen("1919x1080x24", "CifronMainWindow.ScreenChild", "CIFRON_SCREEN_CHILD_1919");
 }
@@ -115,8 +160,10 @@ TEST_F(CifronMainWindow, OnAFullHdScreenTheWholeContentFitsTheWindow) {
   testing_support::collect_widgets(interp(), state().second_frame.path(), paths);
   for (const auto& path : paths) {
     if (interp().call({"winfo", "ismapped", path}) != "1") continue;
-    const int right = tk::to_int(interp().call({"winfo", "x", path})) + tk::to_int(interp().call({"winfo", "width", path}));
-    const int bottom = tk::to_int(interp().call({"winfo", "y", path})) + tk::to_int(interp().call({"winfo", "height", path}));
+    const int right =
+        tk::to_int(interp().call({"winfo", "x", path})) + tk::to_int(interp().call({"winfo", "width", path}));
+    const int bottom =
+        tk::to_int(interp().call({"winfo", "y", path})) + tk::to_int(interp().call({"winfo", "height", path}));
     if (tk::Widget(interp(), path).name() == "second_frame") continue;
     // inside its parent, and the parents chain up to second_frame
     const std::string parent = interp().call({"winfo", "parent", path});
@@ -152,12 +199,12 @@ TEST_F(CifronMainWindow, ColumnsAndRowsOfTheMiddleColumn) {
   expect_grid(interp(), state().frame_main.path(), {{"-row", "0"}, {"-column", "1"}, {"-sticky", "ns"}});
   expect_grid(interp(), state().frame_right.path(), {{"-row", "0"}, {"-column", "2"}, {"-padx", "10 0"}});
   expect_grid(interp(), state().frame_icons.path(), {{"-row", "0"}, {"-column", "3"}, {"-padx", "0 20"}});
-  const std::map<int, std::string> rows = {
-      {0, "line_0"},          {1, "maket_frame"},       {2, "line_2"},       {3, "font_frame"},
-      {4, "line_4"},          {5, "seriya_frame"},      {6, "line_6"},       {7, "number_frame"},
-      {8, "line_8"},          {9, "duplicat_frame"},    {10, "line_10"},     {11, "number_copy_frame"},
-      {12, "line_12"},        {13, "page_size_frame"},  {15, "line_15"},     {16, "crop_frame"},
-      {17, "line_17"},        {18, "button_print_frame"}};
+  const std::map<int, std::string> rows = {{0, "line_0"},         {1, "maket_frame"},      {2, "line_2"},
+                                           {3, "font_frame"},     {4, "line_4"},           {5, "seriya_frame"},
+                                           {6, "line_6"},         {7, "number_frame"},     {8, "line_8"},
+                                           {9, "duplicat_frame"}, {10, "line_10"},         {11, "number_copy_frame"},
+                                           {12, "line_12"},       {13, "page_size_frame"}, {15, "line_15"},
+                                           {16, "crop_frame"},    {17, "line_17"},         {18, "button_print_frame"}};
   for (const auto& [row, name] : rows) {
     expect_grid(interp(), find("frame_main." + name), {{"-row", std::to_string(row)}, {"-column", "1"}});
   }
@@ -180,7 +227,7 @@ TEST_F(CifronMainWindow, ColumnsAndRowsOfTheMiddleColumn) {
 TEST_F(CifronMainWindow, OneNumeralLabelPerSectionFrame) {
   start();
   const std::map<std::string, std::string> sections = {
-      {"maket_frame", "1"},    {"font_frame", "2"},        {"seriya_frame", "3"},     {"number_frame", "4"},
+      {"maket_frame", "1"},    {"font_frame", "2"},        {"seriya_frame", "3"},    {"number_frame", "4"},
       {"duplicat_frame", "5"}, {"number_copy_frame", "6"}, {"page_size_frame", "7"}, {"crop_frame", "8"}};
   for (const auto& [frame, number] : sections) {
     const std::string path = find(frame + ".razdel_lb");
@@ -199,15 +246,14 @@ TEST_F(CifronMainWindow, ArrowLabelsSendTheirIndexAndSideWord) {
     const char* lower;
     const char* raise;
   };
-  const Case cases[] = {{1, "font_frame", "up", "down"},        {2, "seriya_frame", "left", "right"},
-                        {3, "seriya_frame", "up", "down"},      {4, "number_frame", "up", "down"},
-                        {5, "number_frame", "left", "right"},   {6, "number_frame", "up", "down"},
-                        {7, "duplicat_frame", "up", "down"},    {8, "duplicat_frame", "up", "down"},
+  const Case cases[] = {{1, "font_frame", "up", "down"},       {2, "seriya_frame", "left", "right"},
+                        {3, "seriya_frame", "up", "down"},     {4, "number_frame", "up", "down"},
+                        {5, "number_frame", "left", "right"},  {6, "number_frame", "up", "down"},
+                        {7, "duplicat_frame", "up", "down"},   {8, "duplicat_frame", "up", "down"},
                         {9, "number_copy_frame", "up", "down"}};
   for (const auto& c : cases) {
     for (const char* side : {c.lower, c.raise}) {
-      const std::string path =
-          find(std::string(c.frame) + ".move_lb_" + std::to_string(c.num) + "_" + side);
+      const std::string path = find(std::string(c.frame) + ".move_lb_" + std::to_string(c.num) + "_" + side);
       ASSERT_NE(path, "") << c.num << side;
       EXPECT_EQ(interp().call({path, "cget", "-cursor"}), "hand1");
       EXPECT_EQ(interp().call({path, "cget", "-width"}), "1");
@@ -230,8 +276,8 @@ TEST_F(CifronMainWindow, PositionTableNamesItsNineEntries) {
   start();
   const auto& tab = state().list_variable_position_tab;
   EXPECT_EQ(tab.title, "Список объектов с переменными \"отступ по оси ...\"");
-  const char* names[] = {"font_size_tf",      "seriya_posX_mm_tf", "seriya_posY_mm_tf",
-                         "total_digits_tf",   "number_posX_mm_tf", "number_posY_mm_tf",
+  const char* names[] = {"font_size_tf",          "seriya_posX_mm_tf",     "seriya_posY_mm_tf",
+                         "total_digits_tf",       "number_posX_mm_tf",     "number_posY_mm_tf",
                          "total_duplicat_onX_tf", "total_duplicat_onY_tf", "number_copy_tf"};
   for (int num = 1; num <= 9; ++num) EXPECT_EQ(tab[num].name(), names[num - 1]) << num;
   EXPECT_THROW(tab[0], std::out_of_range);
@@ -321,7 +367,9 @@ TEST_F(CifronMainWindow, CropRuleAtStartUpFollowsCopiesAndGrouping) {
     const char* group;
     bool available;
   };
-  const Case cases[] = {{"нет", "1", "1", "нет", true}, {"да", "2", "1", "нет", false}, {"да", "2", "2", "да", true},
+  const Case cases[] = {{"нет", "1", "1", "нет", true},
+                        {"да", "2", "1", "нет", false},
+                        {"да", "2", "2", "да", true},
                         {"да", "1", "1", "нет", true}};
   state().filename_maket = "/m/a.pdf";
   // the default document locks the counts; the rule reads them all the same
@@ -353,10 +401,10 @@ TEST_F(CifronMainWindow, ReturnRefreshesInTenEntriesChecksModeInTheCountsAndDoes
   };
   const std::vector<std::string> refresh = {"refresh_sample(\"Arial\", \"data\\Arial.ttf\")"};
   // the sheet entries start disabled; Return still reaches them
-  for (const auto* entry : {&state().font_size_tf, &state().seriya_name_tf, &state().seriya_posX_mm_tf,
-                            &state().seriya_posY_mm_tf, &state().first_number_tf, &state().total_digits_tf,
-                            &state().number_posX_mm_tf, &state().number_posY_mm_tf, &state().page_sizeX_tf,
-                            &state().page_sizeY_tf}) {
+  for (const auto* entry :
+       {&state().font_size_tf, &state().seriya_name_tf, &state().seriya_posX_mm_tf, &state().seriya_posY_mm_tf,
+        &state().first_number_tf, &state().total_digits_tf, &state().number_posX_mm_tf, &state().number_posY_mm_tf,
+        &state().page_sizeX_tf, &state().page_sizeY_tf}) {
     EXPECT_EQ(press_return(*entry), refresh) << entry->path();
   }
   // the counts refresh only the whole-sheet view
@@ -383,12 +431,13 @@ TEST_F(CifronMainWindow, RefreshButtonActsOnPressOnlyAndTheIconsRefreshToo) {
   EXPECT_TRUE(lines_since_mark().empty());
   click(state().refresh_sample_maket_btn.path());
   EXPECT_EQ(fold_refreshes(lines_since_mark()).size(), 1u);
-  for (const auto* holder : {&state().icon_maket_frame, &state().icon_font_frame, &state().icon_seriya_XY_frame,
-                             &state().icon_total_digits_frame, &state().icon_number_XY_frame,
-                             &state().icon_crop_frame}) {
+  for (const auto* holder :
+       {&state().icon_maket_frame, &state().icon_font_frame, &state().icon_seriya_XY_frame,
+        &state().icon_total_digits_frame, &state().icon_number_XY_frame, &state().icon_crop_frame}) {
     mark();
     click(holder->canvas.path());
-    EXPECT_EQ(fold_refreshes(lines_since_mark()), std::vector<std::string>{"refresh_sample(\"Arial\", \"data\\Arial.ttf\")"});
+    EXPECT_EQ(fold_refreshes(lines_since_mark()),
+              std::vector<std::string>{"refresh_sample(\"Arial\", \"data\\Arial.ttf\")"});
     EXPECT_EQ(holder->canvas.cget("-cursor"), holder == &state().icon_maket_frame ? "" : "hand1");
   }
   EXPECT_EQ(hint_of(state().icon_maket_frame.canvas.path()), std::string(cifron::texts::kSectionRefreshHint) + "\n\n");
@@ -408,14 +457,20 @@ TEST_F(CifronMainWindow, CommandsAndBindingsReachTheirHandlers) {
   const Case cases[] = {
       {[&] { s.mode_preview_checkbutton.call("invoke"); }, {refresh}},
       {[&] { click(s.font_color_canvas.path()); }, {"Выбран цвет: (0, 0, 0)"}},
-      {[&] { interp().call({"event", "generate", s.font_name_combobox.path(), "<<ComboboxSelected>>"}); },
+      {[&] {
+         interp().call({"event", "generate", s.font_name_combobox.path(), "<<ComboboxSelected>>"});
+       },
        {"Выбрано: 'Arial'", "OK: font_name = Arial", "OK: font_path = data\\arial.ttf",
         "refresh_sample(\"Arial\", \"data\\arial.ttf\")"}},
-      {[&] { interp().call({"event", "generate", s.page_size_combobox.path(), "<<ComboboxSelected>>"}); },
+      {[&] {
+         interp().call({"event", "generate", s.page_size_combobox.path(), "<<ComboboxSelected>>"});
+       },
        {}},
-      {[&] { interp().call({"event", "generate", s.page_orientation_combobox.path(), "<<ComboboxSelected>>"}); },
-       {"210", "297", "Портретная", "Ориентация листа: P", "Ширина листа: 210", "Высота листа: 297",
-        "Удалена картинка", "Загружена новая картинка Портретная"}},
+      {[&] {
+         interp().call({"event", "generate", s.page_orientation_combobox.path(), "<<ComboboxSelected>>"});
+       },
+       {"210", "297", "Портретная", "Ориентация листа: P", "Ширина листа: 210", "Высота листа: 297", "Удалена картинка",
+        "Загружена новая картинка Портретная"}},
   };
   // (The template, copies, repeat and series handlers are followed through their effects in
   // options_template_moves_gui_test.cpp.)
@@ -567,6 +622,34 @@ TEST_F(CifronMainWindow, TheSwitchRunsImprintaInTheWorkingFolderAndWaits) {
   EXPECT_EQ(dialogs_.count("error"), 0);
   // the close handler did not run: no font-cache sweep
   EXPECT_EQ(console_.str().find("Папка с шрифтами"), std::string::npos);
+}
+
+// Imprinta started by the switch may switch back: a new Cifron must then find the folder free,
+// while this one waits withdrawn.
+TEST_F(CifronMainWindow, TheSwitchLetsTheFolderGoSoTheOtherProgramCanSwitchBack) {
+  write_sibling(
+      dir_, "#!/bin/sh\nif flock -n data/cifron.lock true; then echo free > ran.txt; else echo held > ran.txt; fi\n",
+      fs::perms::owner_all);
+  start();
+  state().shared.instance_lock = platform::InstanceLock::acquire(dir_, "cifron");
+  ASSERT_TRUE(state().shared.instance_lock.held());
+  click(state().icon_cifron_small.canvas.path());
+  std::ifstream ran(dir_ / "ran.txt");
+  std::string seen;
+  std::getline(ran, seen);
+  EXPECT_EQ(seen, "free") << console_.str();
+  EXPECT_EQ(Tk_GetNumMainWindows(), 0);
+}
+
+TEST_F(CifronMainWindow, ASiblingThatCannotStartLeavesTheFolderHeld) {
+  write_sibling(dir_, "#!/bin/sh\nexit 0\n", fs::perms::owner_read | fs::perms::owner_write);
+  start();
+  state().shared.instance_lock = platform::InstanceLock::acquire(dir_, "cifron");
+  ASSERT_TRUE(state().shared.instance_lock.held());
+  click(state().icon_cifron_small.canvas.path());
+  EXPECT_EQ(dialogs_.count("error"), 1);
+  EXPECT_TRUE(state().shared.instance_lock.held());
+  EXPECT_EQ(platform::InstanceLock::acquire(dir_, "cifron").state(), platform::InstanceLock::State::taken);
 }
 
 TEST_F(CifronMainWindow, AnUnstartableSiblingGivesABoxAndTheWindowStays) {

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cifron/options/options.hpp"
+#include "cifron/settings/settings.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "support/cifron_window_test.hpp"
+#include "support/test_files.hpp"
 #include "tests/support/tk_focus.hpp"
 
 namespace {
@@ -288,7 +291,7 @@ TEST_F(CifronPageFont, AChosenColourIsKeptInBothFormsShownAndRefreshedOnceACance
   click(s.font_color_canvas.path());
   EXPECT_EQ(dialogs_.last().kind, "color");
   EXPECT_EQ(dialogs_.last().title, "Выберите цвет");
-  EXPECT_EQ(dialogs_.last().message, "");  // no initial colour
+  EXPECT_EQ(dialogs_.last().message, "#0000ff");  // the chooser opens at the numbers' colour
   EXPECT_EQ(s.font_color_RGB, "(0, 0, 255)");
   EXPECT_EQ(s.font_color_HEX, "#0000ff");
   EXPECT_EQ(s.font_color_canvas.cget("-background"), "#0000ff");
@@ -303,6 +306,45 @@ TEST_F(CifronPageFont, AChosenColourIsKeptInBothFormsShownAndRefreshedOnceACance
   EXPECT_EQ(s.font_color_canvas.cget("-background"), "#ff0000");
   EXPECT_EQ(refreshes(), 1);
   EXPECT_EQ(lines_since_mark().front(), "Выбран цвет: (255, 0, 0)");
+}
+
+TEST_F(CifronPageFont, TheColourChooserOpensAtTheNumbersColourAndOkUnchangedKeepsIt) {
+  start();
+  auto& s = state();
+  // The printed colour is the "(r, g, b)" text; a loaded document may hold its hex form in
+  // another spelling, which OK on the same colour leaves as it is.
+  const struct {
+    std::string rgb;
+    std::optional<std::string> hex;
+    std::string opened_at;
+  } cases[] = {
+      {"(18, 52, 86)", "#123456", "#123456"},
+      {"(255, 0, 0)", "#F00", "#ff0000"},
+      {"(0, 0, 0)", std::nullopt, "#000000"},
+      {"не цвет", "#abcdef", "#abcdef"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rgb);
+    s.font_color_RGB = c.rgb;
+    s.font_color_HEX = c.hex;
+    dialogs_.answer(c.opened_at);  // OK without touching anything
+    mark();
+    click(s.font_color_canvas.path());
+    ASSERT_EQ(dialogs_.last().kind, "color");
+    EXPECT_EQ(dialogs_.last().message, c.opened_at);
+    EXPECT_EQ(s.font_color_RGB, c.rgb);
+    EXPECT_EQ(s.font_color_HEX, c.hex);
+    EXPECT_EQ(refreshes(), 0);
+  }
+  // Saved after an unchanged OK, the document holds the colour it was loaded with.
+  s.font_color_RGB = "(18, 52, 86)";
+  s.font_color_HEX = "#123456";
+  dialogs_.answer("#123456");
+  click(s.font_color_canvas.path());
+  cifron::settings::read_and_save_all_settings(s, "again.csf");
+  const nlohmann::json saved = nlohmann::json::parse(testing_support::read_bytes(dir_ / "again.csf"));
+  EXPECT_EQ(saved[2][3], "(18, 52, 86)");
+  EXPECT_EQ(saved[2][4], "#123456");
 }
 
 TEST_F(CifronPageFont, APickedFontIsTheOneOfTheNextRefreshAndSave) {

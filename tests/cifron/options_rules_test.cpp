@@ -37,7 +37,8 @@ std::string shown(const std::optional<bool>& normal, const std::optional<std::st
 
 std::string counts_of(const RuleOutcome& out) {
   std::string text = shown(out.counts_normal);
-  if (out.countX || out.countY) text += "=" + out.countX.value_or("?") + "x" + out.countY.value_or("?");
+  if (out.countX || out.countY)
+    text.append("=").append(out.countX.value_or("?")).append("x").append(out.countY.value_or("?"));
   return text;
 }
 

@@ -9,18 +9,25 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "cifron/options/options.hpp"
+#include "cifron/settings/settings.hpp"
+#include "cifron/settings/window_handlers.hpp"
 #include "support/cifron_window_test.hpp"
+#include "support/test_files.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/settings_file.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::read_bytes;
 
 constexpr const char* kWhole = "Отображать весь лист";
 constexpr const char* kTemplateOnly = "Отображать только макет";
@@ -392,6 +399,117 @@ TEST_F(CifronOptions, LeavingACountEntrySettlesGroupingAndCropMarks) {
   s.mode_preview.set(kTemplateOnly);
   toggle(s.checkbutton_crop);
   EXPECT_EQ(refreshes(), 1);
+}
+
+// The count rule follows the counts however they change, once they have settled, and never
+// inside another handler.
+TEST_F(CifronOptions, TheCountRuleFollowsTypedPastedMovedAndLoadedCounts) {
+  auto& s = state();
+  choose(receipt_);
+  toggle(s.enabled_checkbutton);
+  ASSERT_EQ(s.duplicat_vopros.get(), "да");
+  const tk::Widget& across = s.total_duplicat_onX_tf;
+  const tk::Widget& down = s.total_duplicat_onY_tf;
+  // Keys go through the entry's own class bindings, as a key press does.
+  const auto key = [&](const tk::Widget& entry, const std::string& ch) {
+    interp().call({"::tk::EntryInsert", entry.path(), ch});
+  };
+  const auto backspace = [&](const tk::Widget& entry) { interp().call({"::tk::EntryBackspace", entry.path()}); };
+  const auto settle = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(cifron::options::kCountRuleDelayMs + 50));
+    interp().update();
+  };
+  const auto grouping = [&] { return std::pair{s.group_vopros.get(), themed_normal(s.checkbutton_group)}; };
+  const auto marks = [&] { return std::pair{s.crop_vopros.get(), themed_normal(s.checkbutton_crop)}; };
+  using Shown = std::pair<std::string, bool>;
+
+  // "0" typed over the count: no copies, both locked, without the pointer leaving the entry.
+  across.call("icursor", {"end"});
+  backspace(across);
+  key(across, "0");
+  settle();
+  EXPECT_EQ(grouping(), Shown("нет", false));
+  EXPECT_EQ(marks(), Shown("нет", false));
+  // Corrected to 2 with the keyboard: grouping is offered again.
+  backspace(across);
+  key(across, "2");
+  settle();
+  EXPECT_EQ(text(across), "2");
+  EXPECT_EQ(grouping(), Shown("нет", true));
+  EXPECT_EQ(marks(), Shown("нет", false));
+  toggle(s.checkbutton_group);
+  ASSERT_EQ(s.group_vopros.get(), "да");
+  EXPECT_TRUE(themed_normal(s.checkbutton_crop));
+
+  // "12" typed digit by digit: the rule sees the settled count, not the "1" on the way.
+  backspace(across);
+  key(across, "1");
+  key(across, "2");
+  settle();
+  EXPECT_EQ(grouping(), Shown("да", true));
+  EXPECT_EQ(marks(), Shown("нет", false));  // several copies: the table locks the marks
+
+  // Pasted: 1 x 1 takes grouping away and offers the marks.
+  across.call("delete", {"0", "end"});
+  down.call("delete", {"0", "end"});
+  key(down, "1");
+  interp().call({"clipboard", "clear"});
+  interp().call({"clipboard", "append", "1"});
+  interp().call({"event", "generate", across.path(), "<<Paste>>"});
+  settle();
+  EXPECT_EQ(text(across), "1");
+  EXPECT_EQ(grouping(), Shown("нет", false));
+  EXPECT_EQ(marks(), Shown("нет", true));
+
+  // The arrows: one more across is several copies again.
+  click(find("duplicat_frame.move_lb_7_down"));
+  interp().update();
+  EXPECT_EQ(text(across), "2");
+  EXPECT_EQ(grouping(), Shown("нет", true));
+  settle();
+  EXPECT_EQ(grouping(), Shown("нет", true));
+
+  // Never inside another handler: a <Leave> while a box or a refresh is under way waits.
+  put(across, "0");
+  {
+    const toolkit::BusyGuard busy(s.busy);
+    interp().call({"event", "generate", across.path(), "<Leave>"});
+    settle();
+    EXPECT_EQ(grouping(), Shown("нет", true));
+  }
+  settle();
+  EXPECT_EQ(grouping(), Shown("нет", false));
+
+  // Loaded: the saved document's counts are settled by the rule after the load; a stored
+  // crop-mark choice over grouped copies stays.
+  put(across, "3");
+  put(down, "2");
+  settle();
+  toggle(s.checkbutton_group);
+  ASSERT_EQ(s.group_vopros.get(), "да");
+  toggle(s.checkbutton_crop);
+  ASSERT_EQ(s.crop_vopros.get(), "да");
+  cifron::settings::read_and_save_all_settings(s, "grouped.csf");
+  put(across, "1");
+  put(down, "0");
+  settle();
+  ASSERT_EQ(grouping(), Shown("нет", false));
+  dialogs_.answer((dir_ / "grouped.csf").string());
+  cifron::settings::load_settings_from_user_file(s);
+  settle();
+  EXPECT_EQ(text(across), "3");
+  EXPECT_EQ(grouping(), Shown("да", true));
+  EXPECT_EQ(marks(), Shown("да", true));
+  // The same document with 1 x 1: grouping goes, as the table says for one copy.
+  json document = json::parse(read_bytes(dir_ / "grouped.csf"));
+  document[5][2] = "1";
+  document[5][3] = "1";
+  toolkit::write_settings_file((dir_ / "one.csf").string(), document);
+  dialogs_.answer((dir_ / "one.csf").string());
+  cifron::settings::load_settings_from_user_file(s);
+  settle();
+  EXPECT_EQ(grouping(), Shown("нет", false));
+  EXPECT_EQ(marks().second, true);
 }
 
 TEST_F(CifronOptions, RepeatSeriesAndSmartNumbering) {

@@ -32,6 +32,11 @@ class CifronPreview : public testing_support::CifronWindowTest {
     entry.configure({{"-state", was}});
   }
   void refresh() { po::refresh_sample(state(), state().font_name, state().font_path); }
+  // data/sample_n.png once the last refresh has written it.
+  doc::Image working_picture() {
+    state().working_picture.wait();
+    return doc::Image::load_png((dir_ / "data" / "sample_n.png").string());
+  }
   std::string title() { return state().title_sample_lb.cget("-text"); }
   std::string shown_photo() { return state().img_paper.cget("-image"); }
   std::string shown_size() {
@@ -97,7 +102,7 @@ TEST_F(CifronPreview, TheWholeSheetIsShownBySheetEntriesAndTheCompositeIsWritten
   refresh();
   EXPECT_EQ(title(), "Превью листа (А4)");
   EXPECT_EQ(shown_size(), "565x800");
-  const doc::Image composite = doc::Image::load_png((dir_ / "data" / "sample_n.png").string());
+  const doc::Image composite = working_picture();
   EXPECT_EQ(composite.width(), 2481);
   EXPECT_EQ(composite.height(), 3508);
 
@@ -118,7 +123,7 @@ TEST_F(CifronPreview, TheWholeSheetIsShownBySheetEntriesAndTheCompositeIsWritten
   type(state().page_sizeY_tf, "1000");
   refresh();
   EXPECT_EQ(shown_size(), "800x800");
-  const doc::Image large = doc::Image::load_png((dir_ / "data" / "sample_n.png").string());
+  const doc::Image large = working_picture();
   EXPECT_LE(static_cast<long long>(large.width()) * large.height(), doc::kMaxPicturePixels);
   EXPECT_EQ(large.width(), large.height());
 
@@ -155,7 +160,7 @@ TEST_F(CifronPreview, TheTemplateViewIsTheTemplateSizedWithItsTitleAndHint) {
   EXPECT_EQ(state().file_name, platform::resolve("data\\sample_n.pdf"));
 
   // the composite: the template under the texts, at 300 dpi over the template's page
-  const doc::Image composite = doc::Image::load_png((dir_ / "data" / "sample_n.png").string());
+  const doc::Image composite = working_picture();
   EXPECT_EQ(composite.width(), 1182);
   EXPECT_EQ(composite.height(), 591);
   EXPECT_EQ(composite.pixel(10, 580), (doc::Rgb8{153, 153, 153}));  // the grey frame
@@ -165,12 +170,11 @@ TEST_F(CifronPreview, TheTemplateViewIsTheTemplateSizedWithItsTitleAndHint) {
   // chosen: the texts alone
   state().maket_vopros.set("нет");
   refresh();
-  EXPECT_EQ(doc::Image::load_png((dir_ / "data" / "sample_n.png").string()).pixel(400, 400), (doc::Rgb8{0, 0, 0}));
+  EXPECT_EQ(working_picture().pixel(400, 400), (doc::Rgb8{0, 0, 0}));
   state().filename_maket = cifron::kNotChosen;
   refresh();
   EXPECT_EQ(title(), "Превью макета (100 x 50 мм)");
-  EXPECT_EQ(doc::Image::load_png((dir_ / "data" / "sample_n.png").string()).pixel(400, 400),
-            (doc::Rgb8{255, 255, 255}));
+  EXPECT_EQ(working_picture().pixel(400, 400), (doc::Rgb8{255, 255, 255}));
   const std::string hint_now = state().shared.tip_lb.cget("-text");
   interp().call({"event", "generate", state().img_paper.path(), "<Enter>"});
   EXPECT_EQ(state().shared.tip_lb.cget("-text"), hint_now);

@@ -171,6 +171,35 @@ TEST(TemplateBleed, IsTheMediaBoxsLeftEdgeAsAnAmount) {
   EXPECT_EQ(po::console_number(8.5), "8.5");
 }
 
+TEST(TemplateTrim, IsTheTrimBoxInsideTheMediaBoxInMillimetres) {
+  const double mm = 72 / 25.4;
+  const struct {
+    const char* name;
+    doc::PdfBox media, trim;
+    cifron::composition::TrimInsets want;
+  } cases[] = {
+      {"the receipt", {-8.5, -8.5, 263.62, 150.23, {}}, {0, 0, 255.12, 141.73, {}}, {3, 3, 3, 3}},
+      {"a card, media from the origin", {0, 0, 253.98, 164.35, {}}, {5.67, 5.67, 248.31, 158.68, {}},
+       {2, 2, 2, 2}},
+      {"off the centre", {0, 0, 300, 200, {}}, {2 * mm, 4 * mm, 300 - 5 * mm, 200 - 1 * mm, {}}, {2, 5, 1, 4}},
+      {"no trim box", {0, 0, 300, 200, {}}, {0, 0, 300, 200, {}}, {0, 0, 0, 0}},
+      // A trim box beyond the page is cut to it.
+      {"beyond the media box", {0, 0, 300, 200, {}}, {-10, 10 * mm, 400, 250, {}}, {0, 0, 0, 10}},
+  };
+  for (const auto& c : cases) {
+    doc::PageBoxes boxes;
+    boxes.media = c.media;
+    boxes.crop = c.trim;
+    boxes.trim = c.trim;
+    const cifron::composition::TrimInsets got = po::trim_insets_of(boxes);
+    const double tolerance = 0.01 * 25.4 / 72;  // the boxes above are written to 0.01 pt
+    EXPECT_NEAR(got.left, c.want.left, tolerance) << c.name;
+    EXPECT_NEAR(got.right, c.want.right, tolerance) << c.name;
+    EXPECT_NEAR(got.top, c.want.top, tolerance) << c.name;
+    EXPECT_NEAR(got.bottom, c.want.bottom, tolerance) << c.name;
+  }
+}
+
 class TemplateRasterTest : public ::testing::Test {
  protected:
   std::string maket() const { return dir.file("maket.pdf"); }
@@ -190,6 +219,9 @@ TEST_F(TemplateRasterTest, MeasuresPageOneAndWritesElevenLines) {
   EXPECT_EQ(r.maketYmm, 303);
   EXPECT_NEAR(r.width_mm, 612.28 * 25.4 / 72, 1e-9);
   EXPECT_NEAR(r.height_mm, 858.89 * 25.4 / 72, 1e-9);
+  EXPECT_EQ(r.trim, po::trim_insets_of(doc::PdfSource(maket()).boxes(0)));
+  EXPECT_NEAR(r.trim.left, 8.5 * 25.4 / 72, 1e-9);
+  EXPECT_NEAR(r.trim.top, 8.5 * 25.4 / 72, 1e-9);
   const doc::Image picture = doc::Image::load_png(png());
   EXPECT_EQ(picture.width(), 2552);
   EXPECT_EQ(picture.height(), 3579);
@@ -343,6 +375,41 @@ TEST_F(Gluing, AResultThatCannotBeWrittenLeavesNoFile) {
   EXPECT_EQ(names_in("pdf"), std::vector<std::string>{"Numbers-7-120.pdf"});
 }
 
+// Templates the choice takes whose page is inverted or damaged: the inverted one is a page
+// like any other, the damaged one is named with its damage, and the earlier result stays.
+TEST_F(Gluing, InvertedAndDamagedTemplatesFromTheChoiceToThePrint) {
+  const std::string fixtures = std::string(TEST_FIXTURES_DIR) + "/bad-input/";
+  std::filesystem::copy_file(fixtures + "template_box_negative.pdf", folder.file("negative.pdf"));
+  const po::TemplateRaster raster = po::make_template_raster(
+      folder.file("negative.pdf").string(), 300, folder.file("data/maket_n.png").string(), console);
+  EXPECT_EQ(raster.maketXmm, 90);  // 255 x 141 pt: 90 x 49 mm by its picture, exactly 89.96 x 49.74
+  EXPECT_NEAR(raster.width_mm, 255 * 25.4 / 72, 1e-9);
+  EXPECT_NEAR(raster.height_mm, 141 * 25.4 / 72, 1e-9);
+  auto in = input(7, 120);
+  in.filename_maket = folder.file("negative.pdf").string();
+  po::skleyka_pdf(in, console);
+  EXPECT_EQ(doc::PdfSource(in.result.string()).page_count(), 3);
+
+  for (const char* name : {"template_bad_deflate_content.pdf", "template_damaged_trailer.pdf"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::copy_file(fixtures + name, folder.file(name));
+    // The choice takes it: its boxes read, its picture drawn (blank where the content is lost).
+    (void)po::make_template_raster(folder.file(name).string(), 300, folder.file("data/maket_n.png").string(), console);
+    in.filename_maket = folder.file(name).string();
+    testing_support::write_bytes(in.result, "earlier result");
+    try {
+      po::skleyka_pdf(in, console);
+      ADD_FAILURE() << "glued";
+    } catch (const doc::PdfError& error) {
+      const std::string what = error.what();
+      EXPECT_NE(what.find(name), std::string::npos) << what;
+      EXPECT_NE(what.find("исходный файл PDF повреждён"), std::string::npos) << what;
+      EXPECT_EQ(what.find("при записи"), std::string::npos) << what;
+    }
+    EXPECT_EQ(testing_support::read_bytes(in.result), "earlier result");
+  }
+}
+
 TEST_F(Gluing, RefusesCountsBelowOneBeforeWritingAnything) {
   for (const auto& [nX, nY] : {std::pair<long long, long long>{0, 5}, {2, 0}}) {
     auto in = input(7, 120);
@@ -352,6 +419,28 @@ TEST_F(Gluing, RefusesCountsBelowOneBeforeWritingAnything) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder.file("data/Cifron-makets-paper.pdf")));
   EXPECT_TRUE(names_in("pdf").empty());
+}
+
+// A template whose crop box is its trim box (as several prepress programs write it) is laid
+// whole, bleed included: grouped copies touch with their bleed, no white between them.
+TEST_F(Gluing, ACopyIsItsWholeMediaBoxWhateverItsCropBox) {
+  // A tinted page with 8.5 pt of bleed, its crop box drawn in to the trim box.
+  doc_test::make_pdf(folder.file("maket.pdf").string(),
+                     {{{-8.5, -8.5, 263.5, 149.5}, {0, 0, 255, 141}, {0, 0, 255, 141}, 0,
+                       "0 0 1 rg -8.5 -8.5 272 158 re f\n"}});
+  po::skleyka_pdf(input(1, 10), console);
+  const doc::Image sheet = doc::render_page(folder.file("data/Cifron-makets-paper.pdf").string(), 72, 0).picture;
+  // Inside the block everything is the template's blue, the seams between copies included.
+  const po::Translation first = translations.front(), last = translations.back();
+  int white = 0, blue = 0;
+  for (int y = static_cast<int>(kA4Height - (last.y + 149)); y < static_cast<int>(kA4Height - (first.y - 7)); ++y)
+    for (int x = static_cast<int>(first.x - 7); x < static_cast<int>(last.x + 262); ++x) {
+      const doc::Rgb8 p = sheet.pixel(x, y);
+      if (p == doc::Rgb8{255, 255, 255}) ++white;
+      if (p.b > 200 && p.r < 60 && p.g < 60) ++blue;
+    }
+  EXPECT_EQ(white, 0);
+  EXPECT_GT(blue, 0);
 }
 
 TEST_F(Gluing, OneNumberPerPageCentresOneCopy) {

@@ -1,6 +1,7 @@
 // The production run's loading screen under a real Tk (run under Xvfb): drawn over the columns
 // while the print works and its boxes are up, gone on every way out.
 #include <gtest/gtest.h>
+#include <tk.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "support/test_files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace cc = cifron::composition;
@@ -260,6 +262,161 @@ TEST_F(PrintOverTheWindow, ATemplateThatCannotBeReadStopsTheRun) {
     EXPECT_TRUE(fs::is_empty(dir_ / "pdf")) << c.mode;
     EXPECT_FALSE(fs::exists(dir_ / "data" / "sample_n.pdf")) << c.mode;
   }
+}
+
+// ---------------------------------------------------------------- stopping a print
+
+// A click on `path` as the pointer makes it, queued behind what the window has to do: it is
+// handled when the print next lets the window handle its events.
+void queue_click(tk::Interp& interp, const std::string& path) {
+  for (const char* event : {"<Enter>", "<ButtonPress-1>", "<ButtonRelease-1>"})
+    interp.call({"event", "generate", path, event, "-x", "5", "-y", "5", "-when", "tail"});
+}
+
+class StopThePrint : public PrintOverTheWindow {
+ protected:
+  std::string stop_button() {
+    const tk::Widget canvas(interp(), state().shared.frame_loading.child_path("loading_window"));
+    return canvas.child_path("stop_btn");
+  }
+  // Runs `act` once, when the pages are about to be made: the loading screen with its stop
+  // button stands then.
+  void when_pages_start(std::function<void()> act) {
+    watch_.on_line = [this, act = std::move(act)](const std::string& line) {
+      if (line.rfind("Работает ", 0) != 0) return;
+      const std::function<void()> once = act;
+      watch_.on_line = nullptr;  // destroys this lambda: only `once` is used from here
+      once();
+    };
+  }
+  std::string settings_bytes() { return testing_support::read_bytes(dir_ / "settings-c.csf"); }
+};
+
+TEST_F(StopThePrint, TheButtonEndsThePrintAndLeavesNothing) {
+  type_sheet_run();  // 1 to 50, raised to 54 for whole sheets
+  const std::string settings_before = settings_bytes();
+  const std::string file_name_before = state().file_name.string();
+  std::string progress_shown;
+  when_pages_start([&] {
+    // A click on the print button meanwhile must not start another print.
+    queue_click(interp(), state().print_btn.path());
+    queue_click(interp(), stop_button());
+    EXPECT_EQ(tk::Widget(interp(), stop_button()).cget("-text"), "Остановить");
+  });
+  dialogs_.shown.clear();
+  state().print_btn.call("invoke");
+
+  EXPECT_EQ(boxes(), (std::vector<std::string>{std::string("info Инфо: ") + cifron::composition::kCountRaisedMessage,
+                                               std::string("info Инфо: ") + toolkit::kPrintStoppedMessage}));
+  EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "Numbers_.pdf"));
+  EXPECT_EQ(settings_bytes(), settings_before);
+  EXPECT_EQ(state().end_number_tf.call("get"), "50") << "the raised number is not kept";
+  EXPECT_EQ(state().file_name.string(), file_name_before);
+  EXPECT_TRUE(opener_->opened.empty());
+  EXPECT_FALSE(loading_left());
+  for (const std::string& line : watch_.lines) EXPECT_EQ(line.find("Печать уже идет"), std::string::npos);
+  EXPECT_EQ(state().shared.print_session, nullptr);
+
+  // The window is as before: the next print runs to its end.
+  dialogs_.shown.clear();
+  state().print_btn.call("invoke");
+  EXPECT_EQ(dialogs_.last().message, toolkit::kPrintDoneMessage);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "pdf" / "Numbers-1-54.pdf"));
+}
+
+TEST_F(StopThePrint, TheCloseBoxAsksAndNoLetsThePrintGoOnYesStopsAndCloses) {
+  for (const std::string answer : {"no", "yes"}) {
+    type_sheet_run();
+    type(state().end_number_tf, "60");  // whole sheets: no notice of a raised number
+    fs::remove_all(dir_ / "pdf");
+    fs::create_directories(dir_ / "pdf");
+    const std::string settings_before = settings_bytes();
+    dialogs_.answer(answer);
+    when_pages_start([&] {
+      // The close box, handled with the window's events while the pages are made.
+      interp().call({"after", "idle", interp().call({"wm", "protocol", ".", "WM_DELETE_WINDOW"})});
+    });
+    dialogs_.shown.clear();
+    state().print_btn.call("invoke");
+
+    const std::string question = std::string("yes_no Вопрос: ") + toolkit::kStopAndCloseQuestion;
+    if (answer == "no") {
+      EXPECT_EQ(boxes(), (std::vector<std::string>{question, std::string("info Инфо: ") + toolkit::kPrintDoneMessage}));
+      EXPECT_TRUE(fs::is_regular_file(dir_ / "pdf" / "Numbers-1-60.pdf"));
+      EXPECT_EQ(Tk_GetNumMainWindows(), 1);
+    } else {
+      EXPECT_EQ(boxes(), (std::vector<std::string>{question, std::string("info Инфо: ") + toolkit::kPrintStoppedMessage}));
+      EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+      EXPECT_EQ(settings_bytes(), settings_before);
+      EXPECT_EQ(Tk_GetNumMainWindows(), 0) << "closed once the print has stopped";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// first 999999999999999995, last 999999999999999999 on 3 x 3: filling the last sheet would
+// need the 19-digit 1000000000000000003. The print and the preview refuse it before the entry
+// or the settings file change.
+TEST_F(PrintOverTheWindow, ALastNumberThatWouldGrowBeyond18DigitsIsRefusedAsTheFixtureHoldsIt) {
+  state_.reset();
+  interp_.reset();
+  fs::copy_file(fs::path(TEST_FIXTURES_DIR) / "bad-input" / "csf_18_digits_raised_to_19.csf", dir_ / "settings-c.csf",
+                fs::copy_options::overwrite_existing);
+  testing_support::make_cifron(interp_, state_, dialogs_, watched_, "http://127.0.0.1:9/");
+  cifron::start_up(*state_);
+  interp_->update();
+  ASSERT_EQ(state().end_number_tf.call("get"), "999999999999999999");
+  const std::string settings_bytes = testing_support::read_bytes(dir_ / "settings-c.csf");
+  const std::string expected = cifron::composition::raised_number_too_long_message(999999999999999999, 9);
+
+  dialogs_.shown.clear();
+  state().print_btn.call("invoke");
+  EXPECT_EQ(boxes(), std::vector<std::string>{"error Ошибка: " + expected});
+  EXPECT_EQ(state().end_number_tf.call("get"), "999999999999999999");
+  EXPECT_EQ(testing_support::read_bytes(dir_ / "settings-c.csf"), settings_bytes);
+  EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+  EXPECT_FALSE(loading_left());
+
+  // The preview says so on the console only, and keeps the entry too.
+  dialogs_.shown.clear();
+  const cifron::composition::RunResult preview =
+      cifron::composition::print_pdf(state(), "sample", state().font_name, state().font_path);
+  EXPECT_FALSE(preview.finished);
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(state().end_number_tf.call("get"), "999999999999999999");
+  EXPECT_EQ(testing_support::read_bytes(dir_ / "settings-c.csf"), settings_bytes);
+
+  // One number fewer on the sheet's last cell is printable: the count fits 18 digits.
+  type(state().end_number_tf, "999999999999999994");
+  type(state().first_number_tf, "999999999999999986");
+  dialogs_.shown.clear();
+  state().print_btn.call("invoke");
+  EXPECT_EQ(boxes().back(), std::string("info Инфо: ") + toolkit::kPrintDoneMessage);
+}
+
+TEST_F(PrintOverTheWindow, APrintOfMoreThanAMillionPagesAsksToSplitTheRange) {
+  type_sheet_run();
+  state().duplicat_vopros.set("нет");
+  type(state().end_number_tf, "99999999999");
+  const std::string settings_bytes =
+      fs::exists(dir_ / "settings-c.csf") ? testing_support::read_bytes(dir_ / "settings-c.csf") : "";
+  dialogs_.shown.clear();
+  state().print_btn.call("invoke");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].title, "Ошибка");
+  EXPECT_NE(dialogs_.shown[0].message.find("не больше 1 000 000 листов, а в этой печати их 99 999 999 999."),
+            std::string::npos)
+      << dialogs_.shown[0].message;
+  EXPECT_NE(dialogs_.shown[0].message.find("Разделите диапазон номеров"), std::string::npos);
+  EXPECT_EQ(state().end_number_tf.call("get"), "99999999999");
+  EXPECT_EQ(fs::exists(dir_ / "settings-c.csf") ? testing_support::read_bytes(dir_ / "settings-c.csf") : "",
+            settings_bytes);
+  EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+  EXPECT_FALSE(loading_left());
 }
 
 }  // namespace

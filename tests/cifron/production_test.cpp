@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/cifron_run_fakes.hpp"
+#include "support/small_disk.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc_fixtures.hpp"
@@ -470,31 +471,50 @@ TEST_F(Run, AFieldWithoutAFittingNumberIsNamedInAPrintAndOnlyOnTheConsoleInAPrev
   };
   const Case cases[] = {
       {[](cc::RunInput& i) { i.first_number = ""; },
-       "Не заполнено поле «Нумерация начнется с НОМЕРА».\nВведите целое число" + again},
+       "Не заполнено поле «Нумерация начнется с НОМЕРА».\nВведите целое число не больше 18 цифр" + again},
       {[](cc::RunInput& i) { i.end_number = "1234567890123456789"; },
-       "В поле «Нумерация закончится на НОМЕРЕ» записано «1234567890123456789».\nВведите целое число" + again},
+       "В поле «Нумерация закончится на НОМЕРЕ» записано «1234567890123456789».\nВведите целое число не больше 18 "
+       "цифр" +
+           again},
       {[](cc::RunInput& i) { i.total_digits = "-2"; },
        "В поле «Сколько знаков в номере включая нули» записано «-2».\nВведите целое число от 0 до 1000" + again},
       {[](cc::RunInput& i) { i.total_digits = "999999999"; },
-       "В поле «Сколько знаков в номере включая нули» записано «999999999».\nВведите целое число от 0 до 1000" +
-           again},
+       "В поле «Сколько знаков в номере включая нули» записано «999999999».\nВведите целое число от 0 до 1000" + again},
       {[](cc::RunInput& i) {
          i.duplicat_vopros = "да";
          i.total_duplicat_onX = "abc";
        },
-       "В поле «Сколько квитанций по горизонтали (шт.)» записано «abc».\nВведите целое число от 1" + again},
+       "В поле «Сколько квитанций по горизонтали (шт.)» записано «abc».\nВведите целое число от 1 до 210" + again},
+      {[](cc::RunInput& i) {
+         i.duplicat_vopros = "да";
+         i.total_duplicat_onX = "211";
+       },
+       "В поле «Сколько квитанций по горизонтали (шт.)» записано «211».\nВведите целое число от 1 до 210" + again},
+      {[](cc::RunInput& i) {
+         i.duplicat_vopros = "да";
+         i.total_duplicat_onY = "1000";
+       },
+       "В поле «Сколько квитанций по вертикали (шт.)» записано «1000».\nВведите целое число от 1 до 297" + again},
       {[](cc::RunInput& i) {
          i.duplicat_vopros = "да";
          i.total_duplicat_onY = "0";
        },
-       "В поле «Сколько квитанций по вертикали (шт.)» записано «0».\nВведите целое число от 1" + again},
+       "В поле «Сколько квитанций по вертикали (шт.)» записано «0».\nВведите целое число от 1 до 297" + again},
       {[](cc::RunInput& i) {
          i.number_copy_vopros = "да";
          i.number_copy = "0";
        },
-       "В поле «Сколько раз повторять один и тот же номер» записано «0».\nВведите целое число от 1" + again},
+       "В поле «Сколько раз повторять один и тот же номер» записано «0».\nВведите целое число от 1 до 1000000" + again},
+      {[](cc::RunInput& i) {
+         i.number_copy_vopros = "да";
+         i.number_copy = "1000001";
+       },
+       "В поле «Сколько раз повторять один и тот же номер» записано «1000001».\nВведите целое число от 1 до 1000000" +
+           again},
       {[](cc::RunInput& i) { i.font_size = "0"; },
-       "В поле «Высота НОМЕРА и СЕРИИ (pt)» записано «0».\nВведите целое число от 1" + again},
+       "В поле «Высота НОМЕРА и СЕРИИ (pt)» записано «0».\nВведите целое число от 1 до 14400" + again},
+      {[](cc::RunInput& i) { i.font_size = "14401"; },
+       "В поле «Высота НОМЕРА и СЕРИИ (pt)» записано «14401».\nВведите целое число от 1 до 14400" + again},
       {[](cc::RunInput& i) { i.number_posX = "12,5"; },
        "В поле «Расстояние от левого края листа до НОМЕРА по оси Х (мм)» записано «12,5».\n"
        "Введите число, вместо запятой используйте точку" +
@@ -508,6 +528,18 @@ TEST_F(Run, AFieldWithoutAFittingNumberIsNamedInAPrintAndOnlyOnTheConsoleInAPrev
          i.seriya_posY = "";
        },
        "Не заполнено поле «Расстояние от верхнего края листа до СЕРИИ по оси Y (мм)».\n"
+       "Введите число, вместо запятой используйте точку" +
+           again},
+      // Beyond the largest sheet a position lies off every page: the same answer.
+      {[](cc::RunInput& i) { i.number_posX = "1e308"; },
+       "В поле «Расстояние от левого края листа до НОМЕРА по оси Х (мм)» записано «1e308».\n"
+       "Введите число, вместо запятой используйте точку" +
+           again},
+      {[](cc::RunInput& i) {
+         i.seriya_vopros = "да";
+         i.seriya_posY = "-5080.01";
+       },
+       "В поле «Расстояние от верхнего края листа до СЕРИИ по оси Y (мм)» записано «-5080.01».\n"
        "Введите число, вместо запятой используйте точку" +
            again},
       {[](cc::RunInput& i) { i.page_sizeX = ""; },
@@ -539,6 +571,103 @@ TEST_F(Run, AFieldWithoutAFittingNumberIsNamedInAPrintAndOnlyOnTheConsoleInAPrev
       }
     }
   }
+}
+
+// The limits are answered before anything is shown, measured or written, the entries as typed.
+TEST_F(Run, JobsBeyondTheLimitsAreRefusedBeforeAnythingHappens) {
+  struct Case {
+    const char* what;
+    std::function<void(cc::RunInput&)> set_up;
+    const char* modes;  // "print", or "both" when a preview refuses it too
+    std::string text;
+  };
+  const Case cases[] = {
+      {"last number raised beyond 18 digits",
+       [](cc::RunInput& i) {
+         i.first_number = "999999999999999995";
+         i.end_number = "999999999999999999";
+         i.duplicat_vopros = "да";
+         i.total_duplicat_onX = i.total_duplicat_onY = "3";
+       },
+       "both", cc::raised_number_too_long_message(999999999999999999, 9)},
+      {"ten billion pages",
+       [](cc::RunInput& i) {
+         i.first_number = "1";
+         i.end_number = "99999999999";
+       },
+       "print", "не больше 1 000 000 листов, а в этой печати их 99 999 999 999."},
+      {"a million and one pages through repeats",
+       [](cc::RunInput& i) {
+         i.first_number = "1";
+         i.end_number = "1001";
+         i.number_copy_vopros = "да";
+         i.number_copy = "1000";
+       },
+       "print", "а в этой печати их 1 001 000."},
+      {"more sheets than the limit",
+       [](cc::RunInput& i) {
+         i.first_number = "1";
+         i.end_number = "4000001";
+         i.duplicat_vopros = "да";
+         i.total_duplicat_onX = "2";
+         i.total_duplicat_onY = "2";
+       },
+       "print", "а в этой печати их 1 000 001."},
+  };
+  const cc::RunInput base = in;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* mode : {"print", "sample"}) {
+      in = base;
+      c.set_up(in);
+      in.mode = mode;
+      console.str("");
+      const cc::RunResult result = run();
+      const bool refused = in.mode == "print" || std::string(c.modes) == "both";
+      EXPECT_EQ(result.finished, !refused);
+      if (refused) {
+        EXPECT_FALSE(result.raised_end_number) << "the entry keeps what was typed";
+      }
+      EXPECT_TRUE(services.saved.empty());
+      EXPECT_TRUE(files_in("pdf").empty());
+      if (in.mode == "print") {
+        EXPECT_FALSE(fs::exists(file("data/sample_n.pdf")));
+        EXPECT_EQ(log, Log{"box Ошибка"}) << "no loading screen, no raster";
+        ASSERT_EQ(ui.boxes.shown.size(), 1u);
+        EXPECT_NE(ui.boxes.shown[0].message.find(c.text), std::string::npos) << ui.boxes.shown[0].message;
+      } else if (std::string(c.modes) == "both") {
+        EXPECT_TRUE(ui.boxes.shown.empty());
+        EXPECT_NE(console.str().find(c.text), std::string::npos) << console.str();
+        EXPECT_FALSE(fs::exists(file("data/sample_n.pdf")));
+      }
+      std::error_code ignored;
+      fs::remove(file("data/sample_n.pdf"), ignored);
+    }
+  }
+}
+
+TEST_F(Run, AResultThatCannotFitTheDiskIsRefusedWithNothingWritten) {
+  testing_support::SmallDisk disk(file("pdf"), "64k", false);
+  if (!disk.mounted) GTEST_SKIP() << "mounting a small disk needs root";
+  for (const bool glued : {false, true}) {
+    SCOPED_TRACE(glued ? "glued" : "numbers only");
+    in.maket_vopros = glued ? "да" : "нет";
+    if (glued) choose_template();
+    const cc::RunResult result = run();  // 114 pages of about 750 bytes
+    EXPECT_FALSE(result.finished);
+    ASSERT_EQ(ui.boxes.shown.size(), 1u);
+    EXPECT_EQ(ui.boxes.shown[0].title, "Ошибка");
+    const std::string& said = ui.boxes.shown[0].message;
+    EXPECT_EQ(said.rfind("Для 114 листов нужно около ", 0), 0u) << said;
+    EXPECT_NE(said.find(", а на диске свободно "), std::string::npos) << said;
+    EXPECT_EQ(log, Log{"box Ошибка"}) << "no loading screen, no raster";
+    EXPECT_TRUE(files_in("pdf").empty());
+    EXPECT_FALSE(fs::exists(file("data/Numbers_.pdf")));
+    EXPECT_TRUE(services.saved.empty());
+  }
+  in.end_number = "20";  // 14 pages fit
+  in.maket_vopros = "нет";
+  EXPECT_TRUE(run().finished) << (ui.boxes.shown.empty() ? "" : ui.boxes.shown[0].message);
 }
 
 TEST_F(Run, TheResultFileIsTestedUnderTheRaisedNumber) {
@@ -683,6 +812,67 @@ TEST_F(Run, APreviewLeavesThePictureOutOfThePdfAndSaysWhereItGoes) {
   in.mode = "sample";
   ASSERT_TRUE(run().finished);
   EXPECT_TRUE(fs::is_regular_file(makets));
+}
+
+// The console lines the sheet layouts write: every line the run writes, in order, without the
+// lines of the steps before the layout.
+TEST_F(Run, TheSheetLayoutsTellTheirCellsTheirSheetPictureAndTheirResult) {
+  const auto lines_from = [&](const std::string& first) {
+    std::vector<std::string> lines;
+    std::istringstream text(console.str());
+    bool on = false;
+    for (std::string line; std::getline(text, line);) {
+      on = on || line == first;
+      if (on) lines.push_back(line);
+    }
+    return lines;
+  };
+  in.duplicat_vopros = "да";
+  in.total_duplicat_onX = "2";
+  in.total_duplicat_onY = "1";
+  in.first_number = "1";
+  in.end_number = "6";
+
+  // Without the series: one line per cell of the first sheet only, then the print's end.
+  console.str("");
+  ASSERT_TRUE(run().finished);
+  EXPECT_EQ(lines_from("Работает 5 или 6 вариант печати"),
+            (std::vector<std::string>{"Работает 5 или 6 вариант печати", "000001 номер в момент записи",
+                                      "000004 номер в момент записи"}));
+
+  // With the series: the mode, the template option before its test, the result after writing.
+  in.seriya_vopros = "да";
+  in.seriya_name = "АБ";
+  for (const char* maket_vopros : {"нет", "да"}) {
+    SCOPED_TRACE(maket_vopros);
+    if (std::string(maket_vopros) == "да") choose_template();
+    in.maket_vopros = maket_vopros;
+    console.str("");
+    ASSERT_TRUE(run().finished);
+    EXPECT_EQ(lines_from("Работает 7 или 8 вариант печати"),
+              (std::vector<std::string>{"Работает 7 или 8 вариант печати", "print", maket_vopros,
+                                        "pdf\\Numbers-1-6.pdf"}));
+  }
+
+  // A whole-sheet preview with a template: a row writes "вертикаль", each copy "горизонталь",
+  // when the sheet picture is made; the preview's end writes the mode first.
+  in.mode = "sample";
+  in.total_duplicat_onY = "3";
+  console.str("");
+  ASSERT_TRUE(run().finished);
+  const std::vector<std::string> three_rows = {"вертикаль",   "горизонталь", "горизонталь", "вертикаль",
+                                               "горизонталь", "горизонталь", "вертикаль",   "горизонталь",
+                                               "горизонталь"};
+  const std::vector<std::string> from_rows = lines_from("вертикаль");
+  EXPECT_EQ(std::vector<std::string>(from_rows.begin(), from_rows.begin() + std::min<std::size_t>(9, from_rows.size())),
+            three_rows);
+  EXPECT_EQ(std::count(from_rows.begin(), from_rows.end(), "горизонталь"), 6);
+  EXPECT_EQ(lines_from("Работает 7 или 8 вариант печати"),
+            (std::vector<std::string>{"Работает 7 или 8 вариант печати", "sample", "Создан превью"}));
+  // The picture made already is not made again, and tells nothing.
+  console.str("");
+  ASSERT_TRUE(run().finished);
+  EXPECT_TRUE(lines_from("вертикаль").empty());
 }
 
 }  // namespace

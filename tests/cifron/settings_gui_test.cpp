@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cifron/options/options.hpp"
 #include "cifron/settings/settings.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "support/cifron_window_test.hpp"
@@ -317,6 +318,36 @@ TEST_F(CifronSettings, UserSaveAndLoadAndTheirCancelledDialogs) {
   EXPECT_EQ(dialogs_.shown.size(), 1u);
 }
 
+TEST_F(CifronSettings, ATemplateChosenForTheMissingOneThatCannotBeReadLeavesTheOldOneNamed) {
+  use_working("settings-c-template.csf");
+  const std::string before = read_bytes(working());
+  fs::create_directories(dir_ / "smples");
+  const std::string broken = (dir_ / "smples" / "broken.pdf").string();
+  write_bytes(broken, "%PDF-1.4\nэто не PDF");
+  dialogs_.answer("yes");
+  dialogs_.answer(broken);
+  start();
+  auto& s = state();
+  ASSERT_EQ(dialogs_.count("error"), 1);
+  const std::string message = dialogs_.last().message;
+  EXPECT_EQ(message.find("Выбранный макет «" + broken + "» не удалось прочитать"), 0u) << message;
+  EXPECT_NE(message.find("в файле настроек по-прежнему указан прежний макет «smples/maket.pdf»"), std::string::npos)
+      << message;
+  EXPECT_EQ(message.find("он остался"), std::string::npos) << message;
+  // What the box says: the document still names the old template, so the next start asks again.
+  EXPECT_EQ(read_bytes(working()), before);
+  EXPECT_EQ(s.filename_maket, "НЕ ВЫБРАН");
+  EXPECT_EQ(s.maket_lb.cget("-text"), "Макет квитанции: НЕ ВЫБРАН");
+  EXPECT_FALSE(cancel_icon_shown());
+  TearDown();
+  SetUp();
+  dialogs_.shown.clear();
+  use_working("settings-c-template.csf");
+  start();
+  ASSERT_GE(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].title, "ВНИМАНИЕ: Файл макета не найден");
+}
+
 TEST_F(CifronSettings, AUserLoadWithoutTemplateRemovesTheCancelIcon) {
   make_template();
   use_working("settings-c-template.csf");
@@ -410,6 +441,37 @@ TEST_F(CifronSettings, ATemplateWithGroupedCopiesCropMarksAndSeries) {
     const std::string command = std::string("import -window root '") + picture + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
   }
+}
+
+// A stored template whose page cannot be drawn: the start says the settings file keeps it, and
+// so it does through every save (the first print's included) until the user removes a template.
+TEST_F(CifronSettings, AStoredTemplateThatCannotBeDrawnStaysInTheDocumentUntilTheUserChanges) {
+  fs::create_directories(dir_ / "smples");
+  fs::copy_file(fixture("bad-input/template_box_1e10_cifron.pdf"), dir_ / "smples" / "template_box_1e10_cifron.pdf");
+  use_working("bad-input/csf_tpl_box_1e10.csf");
+  const std::string stored = read_bytes(working());
+  const json section = settings::read_settings_file(working().string())[1];
+  start();
+  auto& s = state();
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_NE(dialogs_.shown[0].message.find("в файле настроек он остался"), std::string::npos);
+  EXPECT_EQ(s.filename_maket, "НЕ ВЫБРАН");
+  EXPECT_EQ(read_bytes(working()), stored);
+
+  // The print without the template writes its result and saves the settings: section 1 stays.
+  s.print_btn.call("invoke");
+  interp().update();
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "pdf" / "Numbers-1-100.pdf"));
+  EXPECT_EQ(settings::read_settings_file(working().string())[1], section);
+  // Any save, the user's own file too.
+  cifron::settings::read_and_save_all_settings(s, "user.csf");
+  EXPECT_EQ(settings::read_settings_file((dir_ / "user.csf").string())[1], section);
+  // Once the user removes the template, the document says so.
+  cifron::options::delete_selected_maket(s);
+  EXPECT_EQ(settings::read_settings_file(working().string())[1][2], "НЕ ВЫБРАН");
+  cifron::settings::read_and_save_all_settings(s, s.file_settings);
+  EXPECT_EQ(settings::read_settings_file(working().string())[1][1], "нет");
+  EXPECT_EQ(settings::read_settings_file(working().string())[1][2], "НЕ ВЫБРАН");
 }
 
 }  // namespace

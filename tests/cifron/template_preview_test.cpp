@@ -155,6 +155,17 @@ TEST(TemplatePreviewPage, TemplateSizedPageWithCorrectedCells) {
   EXPECT_FALSE(page.picture);
   ASSERT_EQ(page.cells.size(), 2u);
   EXPECT_EQ(page.cells[1], (po::TextCell{"АА", 30 - 1.026, 40 - 1.3585}));
+
+  // The exact size of the media box, where the raster measured it: the page the print lays a
+  // copy at, not its whole millimetres.
+  in.maketXmm = 89;
+  in.maketYmm = 57;
+  in.width_mm = 89.6;
+  in.height_mm = 57.98;
+  page = po::template_preview_page(in, po::read_template_preview(in), correction, "sample");
+  EXPECT_EQ(page.width_mm, 89.6);
+  EXPECT_EQ(page.height_mm, 57.98);
+  EXPECT_EQ(page.cells[0], (po::TextCell{"0007", 10 - 1.026, 20 - 1.3585}));
 }
 
 // 12 pt at (10, 20) mm with the build's measuring font: the letters start at 9.974 mm and

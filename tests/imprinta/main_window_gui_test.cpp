@@ -18,6 +18,8 @@
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
 #include "support/screen_child.hpp"
+#include "support/start_up_watch.hpp"
+#include "support/tiny_http_server.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
@@ -85,6 +87,48 @@ TEST_F(MainWindow, StartUpConsoleLinesComeInOrder) {
     ++at;
   }
   EXPECT_EQ(lines.back(), "Удаляю заставку");
+}
+
+// Before the slow steps the loading screen is on the screen, not only in the widget tree; the
+// update check's request has reached the server while the window is still being built, and
+// its line stands where it always stood.
+// On a screen of its own: the windows of tests run beside it would cover the loading screen.
+TEST_F(MainWindow, TheLoadingScreenIsDrawnAndTheUpdateCheckRunsWhileTheWindowIsBuilt) {
+  testing_support::run_test_on_screen("1920x1080x24", "MainWindow.LoadingScreenChild", "IMPRINTA_LOADING_SCREEN_CHILD");
+}
+
+// Runs only as the child of the test above.
+TEST_F(MainWindow, LoadingScreenChild) {
+  if (std::getenv("IMPRINTA_LOADING_SCREEN_CHILD") == nullptr) GTEST_SKIP() << "runs inside the loading-screen test";
+  testing_support::TinyHttpServer server(testing_support::http_answer("<p>страница без ключей</p>"));
+  testing_support::FontLineProbe probe;
+  testing_support::WatchedConsole console(testing_support::at_font_line(
+      probe,
+      [&] { return testing_support::shown_text(interp(), state().shared.frame_loading.child_path("loading_window")); },
+      server));
+  interp_ = std::make_unique<tk::Interp>(true, imprinta::kAppName);
+  state_ = std::make_unique<imprinta::State>(*interp_, dialogs_, console);
+  state_->shared.web.site_url = server.url();
+  imprinta::start_up(state());
+  testing_support::expect_drawn_and_fetched(probe);
+  EXPECT_EQ(server.requests(), 1);
+  const auto lines = lines_of(console.str());
+  const std::vector<std::string> expected = {
+      "Найдено и отсортировано шрифтов: " + std::to_string(state().shared.font_names.size()),
+      "Файл настроек не найден. Создаю новый с установками по-умолчанию.",
+      "Не удалось проверить актуальность версии программы. Не найден поисковый ключ.",
+      "Не удалось узнать адрес Официального видеоканала. Не найден поисковый ключ.",
+      "Удаляю заставку",
+  };
+  std::size_t at = 0;
+  for (const auto& line : expected) {
+    while (at < lines.size() && lines[at] != line) ++at;
+    ASSERT_LT(at, lines.size()) << "missing or out of order: " << line << "\n" << console.str();
+    ++at;
+  }
+  EXPECT_EQ(lines.back(), "Удаляю заставку");
+  state_.reset();  // the console goes with this test
+  interp_.reset();
 }
 
 TEST_F(MainWindow, FullHdScreenGivesMaximisedWindow1900x1002) {

@@ -78,7 +78,11 @@ class PageTemplateWindow : public testing::Test {
   std::string find(const std::string& suffix) { return window_->find(suffix); }
 
   fs::path sample_template() { return dir() / "samples" / "Макет.pdf"; }
-  fs::path sample_png() { return dir() / "data" / "sample_p.png"; }
+  // data/sample_p.png, once the last refresh has written it.
+  fs::path sample_png() {
+    state().working_picture.wait();
+    return dir() / "data" / "sample_p.png";
+  }
   fs::path maket_png() { return dir() / "data" / "maket_p.png"; }
 
   // The template dialog answered with `path` ("" cancels), through the button's command.
@@ -808,6 +812,43 @@ TEST_F(FontDialog, OkConfirmsTheFieldsIntoTheRecordButtonAndMark) {
   const std::string button_font = state().font_button(1).cget("-font");
   EXPECT_EQ(interp().call({"lindex", button_font, "0"}), "Arial");
   EXPECT_EQ(interp().call({"lindex", button_font, "1"}), "9");
+}
+
+TEST_F(FontDialog, TheColourChooserOpensAtTheBlocksColourAndOkUnchangedKeepsIt) {
+  // The colour the block's marks show; a loaded record may spell it in any form Tk reads.
+  const struct {
+    std::string rgb, hex, opened_at;
+  } cases[] = {
+      {"(51, 102, 153)", "#336699", "#336699"},
+      {"(255, 0, 0)", "#F00", "#ff0000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hex);
+    (*state().font_list[3])[2] = c.rgb;
+    (*state().font_list[3])[3] = c.hex;
+    const json before = record(3);
+    open(3);
+    dialogs().answer(c.opened_at);  // OK without touching anything
+    interp().call({"event", "generate", field("font_color_canvas").path(), "<Button-1>", "-x", "3", "-y", "3"});
+    interp().update();
+    ASSERT_EQ(dialogs().last().kind, "color");
+    EXPECT_EQ(dialogs().last().title, "Выберите цвет");
+    EXPECT_EQ(dialogs().last().message, c.opened_at);
+    EXPECT_EQ(record(3), before);
+    ok();
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(record(3)[2], c.rgb);
+    EXPECT_EQ(record(3)[3], c.hex);
+  }
+  // Another colour still reaches the record in both forms.
+  open(3);
+  dialogs().answer("#00ff00");
+  interp().call({"event", "generate", field("font_color_canvas").path(), "<Button-1>", "-x", "3", "-y", "3"});
+  interp().update();
+  EXPECT_EQ(dialogs().last().message, "#ff0000");
+  ok();
+  EXPECT_EQ(record(3)[2], "(0, 255, 0)");
+  EXPECT_EQ(record(3)[3], "#00ff00");
 }
 
 TEST_F(FontDialog, OkWithAnEmptyFieldShowsTheBoxAndKeepsTheDialog) {

@@ -2,6 +2,7 @@
 // list shown on the window, the result written, and bad input that changes nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <tk.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
+#include "support/small_disk.hpp"
 #include "support/test_files.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/toolkit.hpp"
@@ -431,10 +434,8 @@ TEST_F(ListAndPrint, PrintThatCannotRunWritesNothing) {
     EXPECT_FALSE(loading_screen_up()) << c.what;
     EXPECT_FALSE(fs::is_regular_file(result())) << c.what;
     EXPECT_TRUE(opener_->opened.empty()) << c.what;
-    // The empty width is found after the save, which a print makes before it builds any page.
-    if (c.message != "~Ширина листа") {
-      EXPECT_EQ(read_bytes(settings_file()), settings_bytes) << c.what;
-    }
+    // The settings are saved only once the result is there.
+    EXPECT_EQ(read_bytes(settings_file()), settings_bytes) << c.what;
     // The window still works: the print button is there for the next try.
     EXPECT_EQ(state().print_btn.cget("-state"), "normal") << c.what;
     fs::remove_all(result());
@@ -446,6 +447,28 @@ TEST_F(ListAndPrint, PrintThatCannotRunWritesNothing) {
   print();
   EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
   EXPECT_EQ(page_texts(result()).size(), 1u);
+}
+
+// The size estimate comes before the settings are saved and before anything is written.
+TEST_F(ListAndPrint, AResultThatCannotFitTheDiskChangesNothing) {
+  choose(write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nПетрова;Анна;2Б\n"));
+  state().maket_vopros.set("0");
+  const std::string settings_bytes = read_bytes(settings_file());
+  testing_support::SmallDisk disk(dir_ / "pdf", "64k", false);
+  if (!disk.mounted) GTEST_SKIP() << "mounting a small disk needs root";
+  write_bytes(dir_ / "pdf" / "filler", std::string(62 * 1024, 'x'));  // a nearly full disk
+  dialogs_.shown.clear();
+  print();
+  ASSERT_EQ(boxes("error"), 1);
+  EXPECT_EQ(dialogs_.last().title, "Ошибка");
+  EXPECT_EQ(dialogs_.last().message.rfind("Для 2 листов нужно около ", 0), 0u) << dialogs_.last().message;
+  EXPECT_NE(dialogs_.last().message.find("а на диске свободно"), std::string::npos) << dialogs_.last().message;
+  EXPECT_EQ(boxes("info"), 0);
+  EXPECT_FALSE(loading_screen_up());
+  EXPECT_EQ(read_bytes(settings_file()), settings_bytes);
+  EXPECT_FALSE(fs::exists(result()));
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "Imprinted_.pdf"));
+  EXPECT_TRUE(opener_->opened.empty());
 }
 
 }  // namespace
@@ -469,6 +492,139 @@ TEST_F(ListAndPrint, ResultThatNoProgramOpensIsNamedInAnInfoBox) {
   EXPECT_NE(dialogs_.last().message.find(result().string()), std::string::npos) << dialogs_.last().message;
   EXPECT_EQ(opener_->opened, (std::vector<std::string>{"pdf\\Imprinted.pdf"}));
   EXPECT_EQ(page_texts(result()).size(), 1u);
+}
+
+// A settings file that is a folder or a pipe: the start says changes are not saved, and so it
+// is; the print still makes its result, and its box says the settings could not be saved.
+TEST_F(ListAndPrint, APrintWhileTheSettingsFileIsNoFileMakesTheResultAndSaysSo) {
+  for (const char* kind : {"folder", "pipe"}) {
+    SCOPED_TRACE(kind);
+    state_.reset();
+    interp_.reset();
+    fs::remove_all(settings_file());
+    if (std::string(kind) == "folder") {
+      fs::create_directory(settings_file());
+    } else {
+      ASSERT_EQ(::mkfifo(settings_file().c_str(), 0600), 0);
+    }
+    dialogs_.shown.clear();
+    start();
+    ASSERT_EQ(boxes("error"), 1);
+    EXPECT_NE(dialogs_.last().message.find("изменения настроек не сохранятся"), std::string::npos)
+        << dialogs_.last().message;
+    choose(write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nПетрова;Анна;2Б\n"));
+    fs::remove(result());
+    dialogs_.shown.clear();
+    opener_->opened.clear();
+    print();
+    ASSERT_EQ(page_texts(result()).size(), 2u);
+    ASSERT_EQ(dialogs_.shown.size(), 2u);
+    EXPECT_EQ(dialogs_.shown[0].message, toolkit::kPrintDoneMessage);
+    EXPECT_EQ(dialogs_.shown[1].kind, "error");
+    EXPECT_EQ(dialogs_.shown[1].message.rfind(toolkit::kSettingsNotSavedMessage, 0), 0u) << dialogs_.shown[1].message;
+    EXPECT_NE(dialogs_.shown[1].message.find("settings-i.isf"), std::string::npos) << dialogs_.shown[1].message;
+    EXPECT_EQ(opener_->opened, std::vector<std::string>{"pdf\\Imprinted.pdf"});
+    EXPECT_FALSE(loading_screen_up());
+    // Nothing was put in its place.
+    EXPECT_EQ(fs::is_directory(settings_file()), std::string(kind) == "folder");
+    EXPECT_EQ(fs::is_fifo(settings_file()), std::string(kind) == "pipe");
+  }
+  fs::remove_all(settings_file());
+}
+
+// ---------------------------------------------------------------- stopping a print
+
+// A print of a list whose page format was changed since the last save, with `act` run once
+// its loading screen with the stop button stands (from the first pass of the window's idle
+// tasks, which the print makes before its first page).
+class StopThePrint : public ListAndPrint {
+ protected:
+  void SetUp() override {
+    ListAndPrint::SetUp();
+    choose(write_list("class.csv", std::string(kSurnames) + "Иванов;Пётр;1А\nПетрова;Анна;2Б\n"));
+    state().page_sizeX_tf.configure({{"-state", "normal"}});
+    state().page_sizeX_tf.call("delete", {"0", "end"});
+    state().page_sizeX_tf.call("insert", {"0", "200"});  // a save would write it
+    settings_before_ = read_bytes(settings_file());
+    fs::remove_all(dir_ / "pdf");
+    fs::create_directories(dir_ / "pdf");
+    dialogs_.shown.clear();
+  }
+  void when_loading_stands(std::function<void()> act) {
+    interp().call({"after", "idle", interp().add_command([this, act = std::move(act)](const tk::Args&) {
+                     interp().update_idletasks();  // the screen laid out: its button mapped
+                     act();
+                   })});
+  }
+  std::string stop_button() {
+    return tk::Widget(interp(), state().shared.frame_loading.child_path("loading_window")).child_path("stop_btn");
+  }
+  // A click as the pointer makes it, handled when the print next lets the window act.
+  void queue_click(const std::string& path) {
+    for (const char* event : {"<Enter>", "<ButtonPress-1>", "<ButtonRelease-1>"})
+      interp().call({"event", "generate", path, event, "-x", "5", "-y", "5", "-when", "tail"});
+  }
+  // Nothing of a stopped print is left.
+  void expect_nothing_left() {
+    EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "Imprinted_.pdf"));
+    EXPECT_EQ(read_bytes(settings_file()), settings_before_);
+    EXPECT_TRUE(opener_->opened.empty());
+  }
+
+  std::string settings_before_;
+};
+
+TEST_F(StopThePrint, TheButtonEndsThePrintAndLeavesNothing) {
+  when_loading_stands([this] {
+    ASSERT_EQ(tk::Widget(interp(), stop_button()).cget("-text"), "Остановить");
+    queue_click(state().print_btn.path());  // must not start another print
+    queue_click(stop_button());
+  });
+  print();
+
+  ASSERT_EQ(dialogs_.shown.size(), 1u) << dialogs_.last().message;
+  EXPECT_EQ(dialogs_.last().kind, "info");
+  EXPECT_EQ(dialogs_.last().message, toolkit::kPrintStoppedMessage);
+  expect_nothing_left();
+  EXPECT_FALSE(loading_screen_up());
+  EXPECT_EQ(state().shared.print_session, nullptr);
+
+  // The window is as before: the next print runs to its end and saves the settings.
+  dialogs_.shown.clear();
+  print();
+  EXPECT_EQ(dialogs_.last().message, toolkit::kPrintDoneMessage);
+  EXPECT_EQ(page_texts(result()).size(), 2u);
+  EXPECT_NE(read_bytes(settings_file()), settings_before_);
+}
+
+TEST_F(StopThePrint, TheCloseBoxAsksAndNoLetsThePrintGoOnYesStopsAndCloses) {
+  for (const std::string answer : {"no", "yes"}) {
+    fs::remove_all(dir_ / "pdf");
+    fs::create_directories(dir_ / "pdf");
+    settings_before_ = read_bytes(settings_file());
+    dialogs_.shown.clear();
+    opener_->opened.clear();
+    dialogs_.answer(answer);
+    when_loading_stands([this] {
+      // The close box, handled with the window's events while the pages are made.
+      interp().call({"after", "idle", interp().call({"wm", "protocol", ".", "WM_DELETE_WINDOW"})});
+    });
+    print();
+
+    ASSERT_GE(dialogs_.shown.size(), 2u) << answer;
+    EXPECT_EQ(dialogs_.shown[0].kind, "yes_no");
+    EXPECT_EQ(dialogs_.shown[0].message, toolkit::kStopAndCloseQuestion);
+    if (answer == "no") {
+      EXPECT_EQ(dialogs_.last().message, toolkit::kPrintDoneMessage);
+      EXPECT_EQ(page_texts(result()).size(), 2u);
+      EXPECT_EQ(Tk_GetNumMainWindows(), 1);
+    } else {
+      EXPECT_EQ(dialogs_.last().message, toolkit::kPrintStoppedMessage);
+      expect_nothing_left();
+      EXPECT_EQ(Tk_GetNumMainWindows(), 0) << "closed once the print has stopped";
+    }
+  }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "imprinta/production/production.hpp"
+#include "support/small_disk.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
@@ -880,10 +881,16 @@ TEST(PrintPdf, BadInputStopsTheRunAndKeepsTheOldResult) {
       {"bad Y", [](ProductionInput& in, const WorkingFolder&) { in.blocks[5].y_mm = "1,5"; },
        "Позиция Y переменного текста 2 «1,5»"},
       {"infinite Y", [](ProductionInput& in, const WorkingFolder&) { in.blocks[0].y_mm = "inf"; }, "«inf»"},
+      {"X beyond the largest sheet", [](ProductionInput& in, const WorkingFolder&) { in.blocks[2].x_mm = "1e308"; },
+       "Позиция X постоянного текста 3 «1e308» лежит за краем любого листа"},
+      {"Y beyond the largest sheet", [](ProductionInput& in, const WorkingFolder&) { in.blocks[6].y_mm = "-5081"; },
+       "Позиция Y переменного текста 3 «-5081» лежит за краем любого листа"},
       {"empty height", [](ProductionInput& in, const WorkingFolder&) { in.font_list[2].height = ""; },
        "Высота шрифта постоянного текста 3"},
       {"zero height", [](ProductionInput& in, const WorkingFolder&) { in.font_list[4].height = "0"; },
        "Высота шрифта переменного текста 1"},
+      {"height over the limit", [](ProductionInput& in, const WorkingFolder&) { in.font_list[4].height = "10001"; },
+       "«10001» не подходит: нужно целое число пунктов от 1 до 10000."},
       {"empty colour", [](ProductionInput& in, const WorkingFolder&) { in.font_list[0].color_rgb = ""; },
        "Цвет постоянного текста 1"},
       {"empty line height", [](ProductionInput& in, const WorkingFolder&) { in.font_list[3].line_height = ""; },
@@ -914,6 +921,20 @@ TEST(PrintPdf, BadInputStopsTheRunAndKeepsTheOldResult) {
          in.filename_maket = (f / "maket.pdf").string();
        },
        "файл макета"},
+      {"template whose content does not unpack",
+       [](ProductionInput& in, const WorkingFolder& f) {
+         fs::copy_file(std::string(TEST_FIXTURES_DIR) + "/bad-input/template_bad_deflate_content.pdf", f / "maket.pdf");
+         in.maket_vopros = true;
+         in.filename_maket = (f / "maket.pdf").string();
+       },
+       "maket.pdf» не читается: исходный файл PDF повреждён"},
+      {"template with a damaged trailer",
+       [](ProductionInput& in, const WorkingFolder& f) {
+         fs::copy_file(std::string(TEST_FIXTURES_DIR) + "/bad-input/template_damaged_trailer.pdf", f / "maket.pdf");
+         in.maket_vopros = true;
+         in.filename_maket = (f / "maket.pdf").string();
+       },
+       "maket.pdf» не читается: исходный файл PDF повреждён"},
       {"option without template", [](ProductionInput& in, const WorkingFolder&) { in.maket_vopros = true; },
        "не выбрали файл макета"},
       {"result held",
@@ -1064,34 +1085,35 @@ TEST(PrintPdf, TemplateSwappedForAHugePageIsRefused) {
 // ---------------------------------------------------------------------------------------------
 // Result writing on a disk that refuses it: the cause in Russian, the old result kept.
 
-// A small disk of its own (tmpfs) mounted on `folder`, in a mount namespace of this test
-// process only; unmounted when it goes. Mounting needs root: `mounted` is false otherwise.
-class SmallDisk {
- public:
-  SmallDisk(const fs::path& folder, const std::string& size, bool read_only) : folder_(folder) {
-    fs::create_directories(folder);
-    static const bool isolated =
-        ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    if (!isolated) return;
-    mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-    if (mounted && read_only) {
-      mounted = ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-  }
-  ~SmallDisk() {
-    if (mounted) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  // Writes a file on the disk before it is made read-only.
-  static void remount_read_only(const fs::path& folder) {
-    ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
-  }
-  bool mounted = false;
+using testing_support::SmallDisk;
 
- private:
-  fs::path folder_;
-};
+TEST(PrintPdf, APrintOfMoreThanAMillionRecordsIsRefusedAtOnce) {
+  WorkingFolder folder;
+  ProductionInput input = base_input(folder);
+  std::string text = "Фамилия\n";
+  for (int i = 0; i < 1'000'001; ++i) text += "Ф\n";
+  input.list_csv = ListLines::from_text(text);
+  input.total_people = 1'000'001;
+  EXPECT_EQ(result_pages(input), 1'000'001);
+  expect_user_error([&] { check_job_limits(input); }, "не больше 1 000 000 листов, а в этой печати их 1 000 001.");
+  input.total_people = 1'000'000;
+  check_job_limits(input);  // the limit itself passes
+  set_list(input, {"Фамилия"});
+  EXPECT_EQ(result_pages(input), 1) << "a list without records prints one page";
+}
+
+TEST(PrintPdf, AResultThatCannotFitIsRefusedByItsEstimate) {
+  WorkingFolder folder;
+  SmallDisk disk(folder / "pdf", "64k", false);
+  if (!disk.mounted) GTEST_SKIP() << "mounting a small disk needs root";
+  ProductionInput input = base_input(folder);
+  std::vector<std::string> lines{"Фамилия"};
+  for (int i = 0; i < 200; ++i) lines.push_back("Запись " + std::to_string(i));
+  set_list(input, lines);
+  expect_user_error([&] { check_job_limits(input); }, "Для 200 листов нужно около ");
+  set_list(input, {"Фамилия", "Одна запись"});
+  check_job_limits(input);
+}
 
 TEST(PrintPdf, ResultThatCannotBeWrittenIsToldWithTheCauseInRussian) {
   struct Case {

@@ -166,7 +166,7 @@ TEST_P(TemplateRepair, AtStartUp) {
   // The size the template step left: 0 x 0 without a template, the raster's size with one.
   EXPECT_EQ(section[5], c.chosen ? state().maketXmm : 0);
   EXPECT_EQ(section[6], c.chosen ? state().maketYmm : 0);
-  EXPECT_EQ(state().maket_lb.cget("-text"), c.chosen ? "Макет квитанции: new.pdf" : "Макет квитанции: НЕ ВЫБРАН");
+  EXPECT_EQ(state().maket_lb.cget("-text"), c.chosen ? "Макет: new.pdf" : "Макет: НЕ ВЫБРАН");
   EXPECT_EQ(state().maket_vopros.get(), c.chosen ? "1" : "0");
   EXPECT_EQ(state().shared.icon_delete.canvas.valid() && state().shared.icon_delete.canvas.exists(), c.chosen);
   EXPECT_EQ(state().error, 0);
@@ -327,6 +327,8 @@ TEST_F(SettingsWindow, ResetWithTemplateAndListBringsBackTheDefaults) {
   write_bytes(dir / "settings-i.isf", settings::settings_text(document));
   start();
   ASSERT_TRUE(state().shared.icon_delete.canvas.exists());
+  // The caption a choice and a removal write too; a receipt's caption is Cifron's.
+  EXPECT_EQ(state().maket_lb.cget("-text"), "Макет: diplom.pdf");
   choose_list();
   state().print_btn.configure({{"-state", "normal"}});
   state().checkbutton_max_variable_enabled.set("0");
@@ -345,6 +347,7 @@ TEST_F(SettingsWindow, ResetWithTemplateAndListBringsBackTheDefaults) {
   EXPECT_EQ(state().color_label(2).cget("-foreground"), "#000000");
   EXPECT_EQ(state().filename_csv, "НЕ ВЫБРАН");
   EXPECT_EQ(state().filename_maket, "НЕ ВЫБРАН");
+  EXPECT_EQ(state().maket_lb.cget("-text"), "Макет: НЕ ВЫБРАН");
   EXPECT_EQ(get(state().page_size_combobox), "А4");
   EXPECT_EQ(state().fixed_row(1).text_box.text.call("get", {"1.0", "end"}), "\n");
   EXPECT_EQ(state().total_people, 0);

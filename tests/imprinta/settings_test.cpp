@@ -303,17 +303,22 @@ TEST_F(WorkingFolder, DamagedWorkingFileIsKeptAsideAndTheDefaultsUsed) {
       "",                                                 // empty
       "[[\"a\", \"один\"], [], [], [], [], [], [], []]",  // no number for a version
   };
+  // Each damaged file keeps its own copy: "settings-i.isf.bad", then "….bad-2", ….
+  int number = 0;
   for (const std::string& bytes : cases) {
+    const std::string kept_as = toolkit::damaged_name("settings-i.isf", ++number);
     write_bytes(dir / "settings-i.isf", bytes);
     std::ostringstream console;
     const settings::WorkingDocument result =
         settings::read_working_settings_file("settings-i.isf", "1.7", "light", console);
     EXPECT_EQ(console.str(), "Запись настроек по-умолчанию прошла успешно!\n");
     EXPECT_EQ(result.document, settings::default_settings()) << bytes;
-    EXPECT_NE(result.problem.find("settings-i.isf.bad"), std::string::npos) << result.problem;
-    EXPECT_EQ(read_bytes(dir / "settings-i.isf.bad"), bytes);
+    EXPECT_NE(result.problem.find("«" + kept_as + "»"), std::string::npos) << result.problem;
     EXPECT_EQ(read_bytes(dir / "settings-i.isf"), fixture("settings-i-default.isf"));
   }
+  number = 0;
+  for (const std::string& bytes : cases)
+    EXPECT_EQ(read_bytes(dir / toolkit::damaged_name("settings-i.isf", ++number)), bytes);
 }
 
 // The documents that once half-loaded, stopped every start or ended the program.
@@ -348,6 +353,7 @@ TEST_F(WorkingFolder, BadInputDocumentsAreDamaged) {
     EXPECT_NE(working.problem.find("«settings-i.isf.bad»"), std::string::npos) << working.problem;
     EXPECT_EQ(working.document, settings::default_settings());
     EXPECT_EQ(read_bytes(dir / "settings-i.isf.bad"), bytes);
+    fs::remove(dir / "settings-i.isf.bad");
     EXPECT_EQ(read_bytes(dir / "settings-i.isf"), fixture("settings-i-default.isf"));
     // The next start reads the defaults without a word.
     EXPECT_EQ(settings::read_working_settings_file("settings-i.isf").problem, "");
@@ -596,7 +602,7 @@ TEST_F(WorkingFolder, Version17LoadsAndSavesBackByteForByte) {
   EXPECT_EQ(window.page.size_index, 2);
   EXPECT_EQ(window.page.orientation_index, 1);
   EXPECT_EQ(window.page.width, 500);
-  EXPECT_EQ(window.maket_label, "Макет квитанции: diplom.pdf");
+  EXPECT_EQ(window.maket_label, "Макет: diplom.pdf");
   EXPECT_EQ(window.maket_vopros, 1);
   EXPECT_EQ(window.cancel_icons, 1);
   EXPECT_EQ(window.text[1], "Диплом");
@@ -725,21 +731,21 @@ TEST_F(WorkingFolder, TemplateRepairPaths) {
       {{"no"},
        1,
        json::array({"Настройки 2-го раздела", true, "НЕ ВЫБРАН", "НЕ ВЫБРАН", "НЕ ВЫБРАН", 0, 0}),
-       "Макет квитанции: НЕ ВЫБРАН",
+       "Макет: НЕ ВЫБРАН",
        0,
        0,
        0},
       {{"yes", ""},
        2,
        json::array({"Настройки 2-го раздела", 0, "НЕ ВЫБРАН", "НЕ ВЫБРАН", "НЕ ВЫБРАН", 0, 0}),
-       "Макет квитанции: НЕ ВЫБРАН",
+       "Макет: НЕ ВЫБРАН",
        0,
        0,
        0},
       {{"yes", (fs::path("samples") / "new.pdf").string()},
        1,
        json::array({"Настройки 2-го раздела", true, "samples/new.pdf", "samples", "new.pdf", 148, 210}),
-       "Макет квитанции: new.pdf",
+       "Макет: new.pdf",
        1,
        1,
        1},
@@ -988,7 +994,7 @@ TEST_F(WorkingFolder, UnreadableTemplateIsLeftOutForTheRun) {
   window.raster_fails = true;
   const settings::LoadReport report = load_file(window, "settings-i.isf");
   EXPECT_EQ(window.scripted.count("error"), 1);
-  EXPECT_EQ(window.maket_label, "Макет квитанции: НЕ ВЫБРАН");
+  EXPECT_EQ(window.maket_label, "Макет: НЕ ВЫБРАН");
   EXPECT_EQ(window.maket_vopros, 0);
   EXPECT_EQ(window.cancel_icons, 0);
   EXPECT_FALSE(report.rewritten);  // the stored document still names the template

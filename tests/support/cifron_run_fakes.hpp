@@ -64,7 +64,7 @@ class FakeUi : public cifron::composition::RunUi {
 
  private:
   struct Shown : cifron::composition::LoadingShown {
-    explicit Shown(FakeUi& ui) : ui(ui) {}
+    explicit Shown(FakeUi& owner) : ui(owner) {}
     ~Shown() override {
       ui.screen_up = false;
       ui.log_.push_back("screen removed");

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "tests/toolkit/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
+#include "toolkit/doc/raster.hpp"
 
 namespace {
 
@@ -274,6 +276,44 @@ TEST(PdfAssembly, SheetOfCopiesSharesOneTemplateAndGoesUnderThePages) {
   EXPECT_THROW(sheet.place_page(1, source, 0, 0, 0), doc::PdfError);
 }
 
+// A copy laid with its bleed shows what lies outside its crop box, up to its media box; laid as
+// a viewer shows it, it is cut at the crop box. The two placements keep one form each.
+TEST(PdfAssembly, APageIsClippedToTheBoxAsked) {
+  doc_test::ScratchDir dir;
+  // A red square inside the crop box, a black one in the bleed outside it.
+  doc_test::make_pdf(dir.file("template.pdf"), {{{0, 0, 400, 400},
+                                                 {100, 100, 300, 300},
+                                                 {},
+                                                 0,
+                                                 "1 0 0 rg 150 150 50 50 re f 0 0 0 rg 20 20 30 30 re f\n"}});
+  const doc::PdfSource source(dir.file("template.pdf"));
+  const auto sheet_of = [&](doc::PageClip clip) {
+    doc::PdfAssembly sheet;
+    sheet.add_blank_page(595, 841);
+    sheet.place_page(0, source, 0, 50, 60, clip);
+    sheet.place_page(0, source, 0, 50, 460, clip);
+    sheet.write(dir.file("sheet.pdf"));
+    QPDF q;
+    q.processFile(dir.file("sheet.pdf").c_str());
+    auto xobjects =
+        QPDFPageDocumentHelper(q).getAllPages().at(0).getObjectHandle().getKey("/Resources").getKey("/XObject");
+    EXPECT_EQ(xobjects.getKeys().size(), 1u);
+    return doc::render_page(dir.file("sheet.pdf"), 72, 0).picture;
+  };
+  // (x, y) points of the template at the copy moved by (50, ty), as a pixel of the sheet.
+  const auto at = [](const doc::Image& sheet, double x, double y, double ty) {
+    return sheet.pixel(static_cast<int>(50 + x), static_cast<int>(841 - (ty + y)));
+  };
+  const doc::Image cut = sheet_of(doc::PageClip::crop_box);
+  const doc::Image whole = sheet_of(doc::PageClip::media_box);
+  for (const double ty : {60.0, 460.0}) {
+    EXPECT_EQ(at(cut, 175, 175, ty), (doc::Rgb8{255, 0, 0})) << ty;
+    EXPECT_EQ(at(cut, 35, 35, ty), (doc::Rgb8{255, 255, 255})) << ty;
+    EXPECT_EQ(at(whole, 175, 175, ty), (doc::Rgb8{255, 0, 0})) << ty;
+    EXPECT_EQ(at(whole, 35, 35, ty), (doc::Rgb8{0, 0, 0})) << ty;
+  }
+}
+
 // Page `page` of a PDF as poppler draws it at 72 dpi (one pixel a point), without
 // smoothing: what a viewer and the preview raster show.
 poppler::image raster_of(const std::string& pdf, int page = 0) {
@@ -460,6 +500,85 @@ TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
   QPDFWriter every_object(read_back, rewritten.c_str());
   every_object.write();
   EXPECT_FALSE(read_back.anyWarnings());
+}
+
+
+std::string bad_input(const std::string& name) { return std::string(TEST_FIXTURES_DIR) + "/bad-input/" + name; }
+
+TEST(PdfMerge, BoxesAreRectanglesWhateverCornerComesFirst) {
+  doc_test::ScratchDir dir;
+  write_text_layer(dir.file("text.pdf"), 1);
+  doc_test::make_pdf(dir.file("crossed.pdf"),
+                     {{{300, 400, 0, 0}, {290, 10, 10, 390}, {20.5, 380, 280, 20}, 0, doc_test::text_at(50, 50, "X")}});
+  const struct {
+    std::string file;
+    doc::PdfBox media;
+    std::array<std::string, 4> written;
+  } cases[] = {
+      {bad_input("template_box_negative.pdf"), {-255, -141, 0, 0, {}}, {"-255", "-141", "0", "0"}},
+      {dir.file("crossed.pdf"), {0, 0, 300, 400, {}}, {"0", "0", "300", "400"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const doc::PdfSource source(c.file);
+    const doc::PageBoxes boxes = source.boxes(0);
+    EXPECT_EQ(boxes.media.left, c.media.left);
+    EXPECT_EQ(boxes.media.bottom, c.media.bottom);
+    EXPECT_EQ(boxes.media.right, c.media.right);
+    EXPECT_EQ(boxes.media.top, c.media.top);
+    EXPECT_EQ(boxes.media.written, c.written);
+    for (const doc::PdfBox* box : {&boxes.media, &boxes.crop, &boxes.trim}) {
+      EXPECT_GT(box->width(), 0);
+      EXPECT_GT(box->height(), 0);
+    }
+    // Placed and merged as any other page.
+    doc::merge_under_template(dir.file("text.pdf"), source, 0, 595, 841, 100, 100, dir.file("r.pdf"));
+    EXPECT_EQ(doc::PdfSource(dir.file("r.pdf")).page_count(), 1);
+  }
+  const doc::PageBoxes crossed = doc::PdfSource(dir.file("crossed.pdf")).boxes(0);
+  EXPECT_EQ(crossed.crop.left, 10);
+  EXPECT_EQ(crossed.crop.top, 390);
+  EXPECT_EQ(crossed.trim.left, 20.5);
+  EXPECT_EQ(crossed.trim.written[0], "20.5");
+  EXPECT_EQ(crossed.trim.bottom, 20);
+  // The turned boxes of a turned page come from the ordered box.
+  doc_test::make_pdf(dir.file("turned.pdf"), {{{200, 100, 0, 0}, {}, {}, 90, ""}});
+  const doc::PdfBox turned = doc::PdfSource(dir.file("turned.pdf")).boxes(0).media;
+  EXPECT_EQ(turned.width(), 100);
+  EXPECT_EQ(turned.height(), 200);
+}
+
+TEST(PdfMerge, ATemplateWhoseContentDoesNotUnpackIsNamedAndTheEarlierResultStays) {
+  doc_test::ScratchDir dir;
+  write_text_layer(dir.file("text.pdf"), 2);
+  for (const char* name : {"template_bad_deflate_content.pdf", "template_damaged_trailer.pdf"}) {
+    SCOPED_TRACE(name);
+    doc_test::write_file(dir.file("result.pdf"), "earlier result");
+    // The file opens (its damage is repaired as far as it can be): only its page is lost.
+    const doc::PdfSource source(bad_input(name));
+    const auto expect_named = [&](const std::function<void()>& action) {
+      try {
+        action();
+        ADD_FAILURE() << "no error";
+      } catch (const doc::PdfError& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find(name), std::string::npos) << what;
+        EXPECT_NE(what.find("исходный файл PDF повреждён"), std::string::npos) << what;
+        EXPECT_EQ(what.find("при записи"), std::string::npos) << what;
+      }
+    };
+    expect_named([&] { doc::merge_under_template(dir.file("text.pdf"), source, 0, 595, 841, 0, 0, dir.file("result.pdf")); });
+    expect_named([&] {
+      doc::PdfAssembly sheet;
+      sheet.add_blank_page(595, 841);
+      sheet.place_page(0, source, 0, 0, 0);
+      sheet.write(dir.file("result.pdf"));
+    });
+    EXPECT_EQ(doc_test::read_file(dir.file("result.pdf")), "earlier result");
+  }
+  auto names = dir.names();
+  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".tmp") != n.npos; }),
+            0);
 }
 
 }  // namespace

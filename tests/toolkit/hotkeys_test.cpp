@@ -3,8 +3,10 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -231,6 +233,34 @@ TEST_F(HotKeyBridgeTest, QueuedPressesGoWithTheBridge) {
   }
   interp.process_events();
   EXPECT_TRUE(moves.empty());
+}
+
+TEST_F(HotKeyBridgeTest, AWaylandSessionSaysOnceThatTheKeysNeedAnX11ProgramInFront) {
+  const char* before = std::getenv("WAYLAND_DISPLAY");
+  const std::string kept = before ? before : "";
+  const std::string notice = platform::wayland_hot_key_notice("wayland-0");
+  EXPECT_NE(notice.find("Wayland"), std::string::npos);
+  EXPECT_NE(notice.find("X11"), std::string::npos);
+  EXPECT_EQ(platform::wayland_hot_key_notice(nullptr), "");
+  EXPECT_EQ(platform::wayland_hot_key_notice(""), "");
+  for (const char* value : {"wayland-0", ""}) {
+    SCOPED_TRACE(value);
+    ::setenv("WAYLAND_DISPLAY", value, 1);
+    auto bridge = make_bridge();
+    std::ostringstream console;
+    bridge->listen(console);
+    const std::string text = console.str();
+    const bool wayland = *value != '\0';
+    EXPECT_EQ(text.find(notice) != std::string::npos, wayland) << text;
+    if (wayland) {
+      EXPECT_EQ(text.find(notice), text.rfind(notice)) << "one line";
+    }
+  }
+  if (before) {
+    ::setenv("WAYLAND_DISPLAY", kept.c_str(), 1);
+  } else {
+    ::unsetenv("WAYLAND_DISPLAY");
+  }
 }
 
 }  // namespace

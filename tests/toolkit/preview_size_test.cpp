@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "tests/toolkit/doc_fixtures.hpp"
+#include "toolkit/doc/pdf_writer.hpp"
+#include "toolkit/doc/raster.hpp"
 
 namespace {
 
@@ -62,6 +68,56 @@ TEST(PreviewDisplaySize, PortraitIs800HighLandscape750Wide) {
         << c.width_mm << "x" << c.height_mm << " mm, " << c.px_w << "x" << c.px_h << " px";
   EXPECT_THROW(toolkit::preview_display_size(210, 297, 0, 3508), std::invalid_argument);
   EXPECT_THROW(toolkit::preview_display_size(210, 297, 2481, 0), std::invalid_argument);
+}
+
+// ---------------------------------------------------------------- the working picture
+
+void write_page(const std::string& path, double line_y_mm) {
+  doc::PdfWriter pdf("P", {210, 297});
+  pdf.add_page();
+  pdf.set_line_width(2);
+  pdf.line(20, line_y_mm, 190, line_y_mm);
+  pdf.output(path);
+}
+
+// The working picture is written on the worker with the very bytes an inline draw writes, from
+// the page as it was when asked for: the next refresh may write the PDF anew at once. However
+// fast the refreshes come, the file ends as the last one asked for.
+TEST(WorkingPicture, IsWrittenAsAnInlineDrawWritesItFromThePageAsItWasAsked) {
+  const doc_test::ScratchDir dir;
+  const std::string pdf = dir.file("sample.pdf"), png = dir.file("sample.png"), inline_png = dir.file("inline.png");
+  auto under = std::make_shared<const doc::Image>(doc::Image::filled(300, 200, {200, 30, 30}));
+  const doc::PicturePlacement placement{50, 80, 300, 200};
+  toolkit::WorkingPictureWriter writer;
+  for (const double y : {40.0, 120.0}) {
+    write_page(pdf, y);
+    {
+      const doc::PdfCanvas canvas(pdf);
+      const doc::RasterSize size = canvas.raster_size(150);
+      canvas.render(size.width, size.height, under.get(), placement).save_png(inline_png);
+    }
+    toolkit::ShownPart cut;
+    const doc::Image shown = toolkit::draw_preview_pictures(pdf, 150, under, placement, 210, 297, png, &cut, writer);
+    EXPECT_EQ(shown.height(), 800);
+    write_page(pdf, 250);  // the next build, while the worker may still draw
+    writer.wait();
+    EXPECT_EQ(doc_test::read_file(png), doc_test::read_file(inline_png)) << y;
+  }
+  // Pictures asked for faster than they are written: the file ends as the last one.
+  for (const double y : {60.0, 90.0, 150.0, 40.0}) {
+    write_page(pdf, y);
+    toolkit::ShownPart cut;
+    toolkit::draw_preview_pictures(pdf, 150, under, placement, 210, 297, png, &cut, writer);
+  }
+  writer.wait();
+  EXPECT_NE(doc_test::read_file(png), doc_test::read_file(inline_png));  // the last loop drew y = 120
+  write_page(pdf, 40);
+  {
+    const doc::PdfCanvas canvas(pdf);
+    const doc::RasterSize size = canvas.raster_size(150);
+    canvas.render(size.width, size.height, under.get(), placement).save_png(inline_png);
+  }
+  EXPECT_EQ(doc_test::read_file(png), doc_test::read_file(inline_png));
 }
 
 }  // namespace

@@ -75,6 +75,62 @@ TEST_F(SettingsFileFolder, TheReaderChecksBeforeItHandsTheDocumentOver) {
   EXPECT_EQ(working.document, json::array({0, 0}));
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.csf"));
   EXPECT_EQ(out.str(), "");
+  // As the start said: a save does not put a file in the pipe's place.
+  try {
+    toolkit::write_settings_file("pipe.csf", json::array({0, 0}));
+    ADD_FAILURE() << "written";
+  } catch (const tk::UserError& error) {
+    EXPECT_NE(std::string(error.what()).find("«pipe.csf»"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("не обычный файл"), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.csf"));
+}
+
+TEST_F(SettingsFileFolder, EveryDamagedWorkingFileIsKeptUnderItsOwnName) {
+  const auto two_items = [](json& document) { return document.size() == 2 ? "" : std::string("не два"); };
+  const json defaults = json::array({0, 0});
+  // Three damaged files in a row, then one after the second copy was dealt with: each goes to
+  // the first free name, and the box names the one it went to.
+  struct Case {
+    std::string bytes, kept_as;
+  };
+  const Case cases[] = {{"[1]", "a.csf.bad"}, {"[1, 2, 3]", "a.csf.bad-2"}, {"{", "a.csf.bad-3"}};
+  for (const Case& c : cases) {
+    write_bytes(dir / "a.csf", c.bytes);
+    std::ostringstream out;
+    const toolkit::WorkingDocument working = toolkit::read_working_settings_file("a.csf", two_items, defaults, out);
+    EXPECT_EQ(working.document, defaults);
+    EXPECT_NE(working.problem.find("«" + c.kept_as + "»"), std::string::npos) << working.problem;
+    EXPECT_EQ(read_bytes(dir / "a.csf"), "[0, 0]");
+  }
+  for (const Case& c : cases) EXPECT_EQ(read_bytes(dir / c.kept_as), c.bytes) << c.kept_as;
+
+  fs::remove(dir / "a.csf.bad-2");
+  // A folder in the way is passed over like a file.
+  fs::create_directory(dir / "b.csf.bad");
+  write_bytes(dir / "a.csf", "[9]");
+  write_bytes(dir / "b.csf", "[8]");
+  std::ostringstream out;
+  EXPECT_NE(toolkit::read_working_settings_file("a.csf", two_items, defaults, out).problem.find("«a.csf.bad-2»"),
+            std::string::npos);
+  EXPECT_NE(toolkit::read_working_settings_file("b.csf", two_items, defaults, out).problem.find("«b.csf.bad-2»"),
+            std::string::npos);
+  EXPECT_EQ(read_bytes(dir / "a.csf.bad-2"), "[9]");
+  EXPECT_EQ(read_bytes(dir / "a.csf.bad-3"), "{");
+  EXPECT_EQ(read_bytes(dir / "b.csf.bad-2"), "[8]");
+  EXPECT_TRUE(fs::is_directory(dir / "b.csf.bad"));
+}
+
+TEST_F(SettingsFileFolder, WhenEveryDamagedNameIsTakenTheFileStaysAndTheBoxSaysSo) {
+  for (int number = 1; number <= toolkit::kMaxDamagedCopies; ++number)
+    write_bytes(dir / toolkit::damaged_name("a.csf", number), "old");
+  write_bytes(dir / "a.csf", "[1]");
+  std::ostringstream out;
+  const toolkit::WorkingDocument working = toolkit::read_working_settings_file(
+      "a.csf", [](json&) { return std::string("не подходит"); }, json::array(), out);
+  EXPECT_NE(working.problem.find("не удалось"), std::string::npos) << working.problem;
+  EXPECT_EQ(read_bytes(dir / "a.csf"), "[1]");
+  EXPECT_EQ(read_bytes(dir / "a.csf.bad-1000"), "old");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "support/private_x_server.hpp"
@@ -141,6 +142,32 @@ TEST_F(ToolkitGui, TkSpeaksRussianAndCountsPointsAt96DpiWhateverTheSystemSays) {
   EXPECT_EQ(interp.call({"namespace", "eval", "::tk", "::msgcat::mc OK"}), "ОК");
   EXPECT_EQ(interp.call({"namespace", "eval", "::tk", "::msgcat::mc Cancel"}), "Отмена");
   EXPECT_DOUBLE_EQ(std::stod(interp.call({"tk", "scaling"})), 96.0 / 72.0);
+  // Every text the colour chooser, the file dialogs and the message boxes look up, read from
+  // Tk's own scripts, has a Russian form: no English word is left in them.
+  const std::string keys = interp.call({"apply", R"tcl({files} {
+    set keys {&Red &Green &Blue}
+    foreach name $files {
+      set in [open [file join $::tk_library $name]]
+      fconfigure $in -encoding utf-8
+      set script [regsub -all {\\\n\s*} [read $in] { }]
+      close $in
+      foreach {- key} [regexp -all -inline {\[mc "((?:[^"\\]|\\.)*)"} $script] {
+        lappend keys [subst -nocommands -novariables $key]
+      }
+    }
+    lsort -unique $keys
+  })tcl",
+                                         "clrpick.tcl tkfbox.tcl msgbox.tcl dialog.tcl"});
+  const int count = tk::to_int(interp.call({"llength", keys}));
+  EXPECT_GT(count, 20);
+  for (int i = 0; i < count; ++i) {
+    const std::string key = interp.call({"lindex", keys, std::to_string(i)});
+    const std::string shown = interp.call({"apply", "{key} {::msgcat::mc $key} ::tk", key});
+    // What is left once the placeholders are out must hold no Latin letter.
+    std::string words = std::regex_replace(shown, std::regex("%[0-9]+\\$s"), "");
+    EXPECT_FALSE(std::regex_search(words, std::regex("[A-Za-z]"))) << key << " -> " << shown;
+  }
+  EXPECT_EQ(interp.call({"apply", "{key} {::msgcat::mc $key} ::tk", "&Selection:"}), "&Выбранный цвет:");
   // The characters the layout counts its widths in are 6 pixels wide.
   EXPECT_EQ(interp.call({"font", "measure", "TkDefaultFont", "0"}), "6");
 }

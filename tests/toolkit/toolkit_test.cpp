@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_progress.hpp"
 
 namespace {
 
@@ -480,6 +482,41 @@ TEST(UpdateCheck, HintNamesTheVersionAndTheChanges) {
   EXPECT_EQ(toolkit::new_version_hint("1.8", "\n- один"),
             "Найдена более новая\nверсия программы \"Цифрон и Импринтор\". \n\nСкачайте и установите новую версию "
             "программы: 1.8.\n\nСписок изменений \nв новой версии:\n- один");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- print progress
+
+namespace {
+
+TEST(PrintProgress, TextGroupsThousandsWithASpace) {
+  EXPECT_EQ(toolkit::page_progress_text(3500, 100000), "Страница 3 500 из 100 000");
+  EXPECT_EQ(toolkit::page_progress_text(0, 7), "Страница 0 из 7");
+  EXPECT_EQ(toolkit::page_progress_text(999, 1000), "Страница 999 из 1 000");
+  EXPECT_EQ(toolkit::group_thousands(1000000000000000000LL), "1 000 000 000 000 000 000");
+  EXPECT_EQ(toolkit::group_thousands(-12345), "-12 345");
+}
+
+TEST(PrintProgress, ShowsAtFirstThenAtMostEachIntervalAndStopsWhenAsked) {
+  std::vector<long long> shown;
+  toolkit::PrintProgress progress([&](long long done, long long) { shown.push_back(done); }, std::chrono::hours(1));
+  for (long long page = 0; page < 1000; ++page) progress.page(page, 1000);
+  EXPECT_EQ(shown, std::vector<long long>{0}) << "the first page shows, the rest fall within the interval";
+
+  toolkit::PrintProgress every([&](long long done, long long) { shown.push_back(done); }, std::chrono::nanoseconds(0));
+  shown.clear();
+  every.page(1, 3);
+  every.page(2, 3);
+  EXPECT_EQ(shown, (std::vector<long long>{1, 2}));
+  every.request_stop();
+  EXPECT_THROW(every.page(3, 3), toolkit::PrintStopped);
+  EXPECT_THROW(every.check(), toolkit::PrintStopped);
+
+  // Without a window there is nothing to show and nothing stops the run.
+  toolkit::PrintProgress none;
+  none.request_stop();
+  EXPECT_NO_THROW(none.page(1, 2));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <poppler.h>
 
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "toolkit/doc/raster.hpp"
@@ -11,9 +12,21 @@
 
 namespace doc {
 
+namespace {
+
+// poppler's cairo output shares its font library between documents: canvases on different
+// threads (the preview's working picture is drawn on a worker) take turns.
+std::mutex& poppler_turn() {
+  static std::mutex turn;
+  return turn;
+}
+
+}  // namespace
+
 struct PdfCanvas::Document {
   PopplerDocument* handle = nullptr;
   ~Document() {
+    const std::lock_guard<std::mutex> turn(poppler_turn());
     if (handle != nullptr) g_object_unref(handle);
   }
 };
@@ -53,6 +66,7 @@ PageRef open_page(PopplerDocument* document, const std::string& path, int index)
 
 PdfCanvas::PdfCanvas(const std::string& pdf) : document_(std::make_unique<Document>()), path_(pdf) {
   const std::string bytes = detail::read_pdf_bytes(pdf);
+  const std::lock_guard<std::mutex> turn(poppler_turn());
   GBytes* data = g_bytes_new(bytes.data(), bytes.size());
   GError* failure = nullptr;
   document_->handle = poppler_document_new_from_bytes(data, nullptr, &failure);
@@ -72,9 +86,13 @@ PdfCanvas::PdfCanvas(const std::string& pdf) : document_(std::make_unique<Docume
 
 PdfCanvas::~PdfCanvas() = default;
 
-int PdfCanvas::pages() const { return poppler_document_get_n_pages(document_->handle); }
+int PdfCanvas::pages() const {
+  const std::lock_guard<std::mutex> turn(poppler_turn());
+  return poppler_document_get_n_pages(document_->handle);
+}
 
 PageSizePt PdfCanvas::page_size(int page_index) const {
+  const std::lock_guard<std::mutex> turn(poppler_turn());
   const PageRef page = open_page(document_->handle, path_, page_index);
   return {page.width_pt, page.height_pt};
 }
@@ -86,6 +104,7 @@ RasterSize PdfCanvas::raster_size(double dpi, int page_index) const {
 
 Image PdfCanvas::render(int width, int height, const Image* under, const PicturePlacement& placement,
                         int page_index) const {
+  const std::lock_guard<std::mutex> turn(poppler_turn());
   const PageRef page = open_page(document_->handle, path_, page_index);
   const double w_pt = page.width_pt, h_pt = page.height_pt;
   Image picture;
@@ -106,7 +125,10 @@ Image PdfCanvas::render(int width, int height, const Image* under, const Picture
     cairo_fill(cr);
     cairo_restore(cr);
   }
-  poppler_page_render(page.page, cr);
+  // The printing render builds no text page: poppler_page_render collects every glyph for
+  // selection and then sorts them (TextPage::coalesce), which on a sheet of tens of thousands
+  // of numbers takes minutes. The previews hold no annotations, so nothing else differs.
+  poppler_page_render_for_printing(page.page, cr);
   const cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_flush(picture.surface());

@@ -26,6 +26,7 @@
 
 #include "toolkit/doc/page_limits.hpp"
 #include "toolkit/doc/pdf_error.hpp"
+#include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/platform/files.hpp"
 
@@ -223,7 +224,13 @@ std::optional<Box> box_of(const Items& dict, const std::string& key) {
     v[i] = item.getNumericValue();
     if (!std::isfinite(v[i]) || std::abs(v[i]) > kMaxPageSidePt) throw NotPlain{};
   }
-  return Box{v[0], v[1], v[2], v[3]};
+  PdfBox read;
+  read.left = v[0];
+  read.bottom = v[1];
+  read.right = v[2];
+  read.top = v[3];
+  read = normalised(read);
+  return Box{read.left, read.bottom, read.right, read.top};
 }
 
 // The file: its cross-reference entries, the newest trailer, the ends of the objects.
@@ -288,8 +295,9 @@ PlainFile read_structure(const FileReader& file, Parser& parser) {
       }
       long long start = 0, count = 0;
       char extra = 0;
+      // The bound is checked without adding: a start near the type's limit would overflow.
       if (std::sscanf(header.c_str(), "%lld %lld %c", &start, &count, &extra) != 2 || start < 0 || count < 0 ||
-          start + count > 50'000'000) {
+          start > 50'000'000 || count > 50'000'000 - start) {
         throw NotPlain{};
       }
       // Every entry is 20 bytes: 10 digits of offset, 5 of generation, "n" or "f", two ends.

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -44,7 +46,7 @@ std::optional<PdfBox> read_box(QPDFObjectHandle box) {
   out.bottom = v[1];
   out.right = v[2];
   out.top = v[3];
-  return out;
+  return normalised(out);
 }
 
 QPDFObjectHandle box_array(double left, double bottom, double right, double top) {
@@ -122,6 +124,18 @@ std::string unreadable(const std::string& path) {
   return "Файл " + detail::quoted(path) + " не читается как PDF: он повреждён или это не PDF.";
 }
 
+// The page's content is unpacked only when a result is written, by which time the failure
+// could no longer name the file it came from; so it is unpacked once here, before the page is
+// placed anywhere.
+void check_content(QPDFPageObjectHelper page, const std::string& path) {
+  try {
+    for (auto& stream : page.getPageContents()) (void)stream.getStreamData(qpdf_dl_generalized);
+  } catch (const std::exception&) {
+    throw PdfError("Файл " + detail::quoted(path) +
+                   " не читается: исходный файл PDF повреждён (содержимое страницы не распаковывается).");
+  }
+}
+
 // The boxes as the file has them, not turned.
 PageBoxes boxes_of(QPDFPageObjectHelper page, const std::string& path) {
   PageBoxes out;
@@ -180,12 +194,24 @@ std::string higher_version(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+PdfBox normalised(PdfBox box) {
+  if (box.left > box.right) {
+    std::swap(box.left, box.right);
+    std::swap(box.written[0], box.written[2]);
+  }
+  if (box.bottom > box.top) {
+    std::swap(box.bottom, box.top);
+    std::swap(box.written[1], box.written[3]);
+  }
+  return box;
+}
+
 struct PdfSource::Impl {
   std::string path;
   std::string bytes;  // the file's content when it is read from memory
   std::shared_ptr<QPDF> qpdf;
   std::vector<QPDFPageObjectHelper> pages;
-  std::map<int, QPDFObjectHandle> forms;
+  std::map<std::pair<int, PageClip>, QPDFObjectHandle> forms;
   bool inherited_pushed = false;
 
   QPDFPageObjectHelper page(int index) const {
@@ -195,9 +221,10 @@ struct PdfSource::Impl {
     return pages[std::size_t(index)];
   }
 
-  // The form XObject of a page, made once, in this file's own qpdf object space.
-  QPDFObjectHandle form(int index) {
-    auto found = forms.find(index);
+  // The form XObject of a page clipped to `clip`, made once, in this file's own qpdf object
+  // space.
+  QPDFObjectHandle form(int index, PageClip clip = PageClip::crop_box) {
+    auto found = forms.find({index, clip});
     if (found != forms.end()) return found->second;
     try {
       if (!inherited_pushed) {
@@ -206,9 +233,10 @@ struct PdfSource::Impl {
       }
       auto page_helper = page(index);
       const PageBoxes boxes = boxes_of(page_helper, path);
+      check_content(page_helper, path);
       auto made = page_helper.getFormXObjectForPage(false);
-      made.getDict().replaceKey("/BBox",
-                                box_array(boxes.crop.left, boxes.crop.bottom, boxes.crop.right, boxes.crop.top));
+      const PdfBox& bbox = clip == PageClip::media_box ? boxes.media : boxes.crop;
+      made.getDict().replaceKey("/BBox", box_array(bbox.left, bbox.bottom, bbox.right, bbox.top));
       const int rotation = rotation_of(page_helper);
       if (rotation != 0) {
         auto matrix = QPDFObjectHandle::newArray();
@@ -221,7 +249,7 @@ struct PdfSource::Impl {
         }
         made.getDict().replaceKey("/Matrix", matrix);
       }
-      forms.emplace(index, made);
+      forms.emplace(std::make_pair(index, clip), made);
       return made;
     } catch (const PdfError&) {
       throw;
@@ -289,7 +317,7 @@ struct PdfAssembly::Impl {
   };
   std::vector<Page> pages;
   std::vector<PdfSource> kept;
-  std::map<std::pair<const PdfSource::Impl*, int>, std::pair<QPDFObjectHandle, std::string>> placed;
+  std::map<std::tuple<const PdfSource::Impl*, int, PageClip>, std::pair<QPDFObjectHandle, std::string>> placed;
   std::string version = "1.3";
 };
 
@@ -314,15 +342,15 @@ int PdfAssembly::add_blank_page(double width_pt, double height_pt) {
 
 int PdfAssembly::page_count() const { return int(impl_->pages.size()); }
 
-void PdfAssembly::place_page(int target, const PdfSource& source, int page, double tx, double ty) {
+void PdfAssembly::place_page(int target, const PdfSource& source, int page, double tx, double ty, PageClip clip) {
   Impl& d = *impl_;
   if (target < 0 || std::size_t(target) >= d.pages.size()) throw PdfError("Нет такого листа в документе.");
-  const auto key = std::make_pair(source.impl_.get(), page);
+  const auto key = std::make_tuple(source.impl_.get(), page, clip);
   auto found = d.placed.find(key);
   if (found == d.placed.end()) {
     QPDFObjectHandle copy;
     try {
-      copy = d.out.copyForeignObject(source.impl_->form(page));
+      copy = d.out.copyForeignObject(source.impl_->form(page, clip));
     } catch (const PdfError&) {
       throw;
     } catch (const std::exception&) {

@@ -1,7 +1,7 @@
 // Reading PDF files leniently and laying pages of one PDF on pages of another, as the
 // classic PDF merger does: a placed page keeps its own content, moved by an offset in
-// points and clipped to its crop box. A page with /Rotate is placed turned, as a viewer
-// shows it. Built on qpdf.
+// points and clipped to its crop box (or, where asked, its media box). A page with /Rotate is
+// placed turned, as a viewer shows it. Built on qpdf.
 #pragma once
 
 #include <array>
@@ -23,6 +23,10 @@ struct PdfBox {
   double width() const { return right - left; }
   double height() const { return top - bottom; }
 };
+
+// A rectangle is the same whichever corners a file writes first: the box with left <= right
+// and bottom <= top, its written numbers moved with them. Every box read from a file passes here.
+PdfBox normalised(PdfBox box);
 
 // The boxes of a page, with the classic fallbacks: crop box → media box, trim box → crop box.
 struct PageBoxes {
@@ -60,6 +64,10 @@ class PdfSource {
                                    const std::string&);
 };
 
+// The box a placed page is clipped to: its crop box (what a viewer shows of it), or its whole
+// media box (a copy laid with its bleed, to be cut at its trim box later).
+enum class PageClip { crop_box, media_box };
+
 // A new PDF made of blank pages on which pages of sources are placed.
 class PdfAssembly {
  public:
@@ -72,9 +80,11 @@ class PdfAssembly {
   int add_blank_page(double width_pt, double height_pt);
   int page_count() const;
   // Draws page `page` of `source` on page `target` of this document, over what is there,
-  // turned as boxes() says, moved by (tx, ty) points and clipped to its crop box. All placements of
-  // one source page share one form XObject. The source is kept until write().
-  void place_page(int target, const PdfSource& source, int page, double tx, double ty);
+  // turned as boxes() says, moved by (tx, ty) points and clipped to its crop box, or to its
+  // media box when `clip` says so. All placements of one source page with one clip share one
+  // form XObject. The source is kept until write().
+  void place_page(int target, const PdfSource& source, int page, double tx, double ty,
+                  PageClip clip = PageClip::crop_box);
   // Writes the document to a temporary file beside `path`, renamed into place; PdfError on
   // failure (no file left).
   void write(const std::string& path);

@@ -119,10 +119,12 @@ struct CairoDeleter {
 struct Sink {
   std::unique_ptr<std::FILE, CairoDeleter> file;
   int error = 0;
+  bool abandoned = false;  // the document is dropped unwritten: nothing more goes to the file
 };
 
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
   auto* sink = static_cast<Sink*>(closure);
+  if (sink->abandoned) return CAIRO_STATUS_WRITE_ERROR;
   if (std::fwrite(data, 1, length, sink->file.get()) == length) return CAIRO_STATUS_SUCCESS;
   if (sink->error == 0) sink->error = errno;
   return CAIRO_STATUS_WRITE_ERROR;
@@ -164,6 +166,9 @@ struct PdfWriter::Impl {
   std::map<std::string, std::unique_ptr<cairo_surface_t, CairoDeleter>> images;
 
   ~Impl() {
+    // A document dropped before its output (a stopped print) is not finished: cairo would
+    // write out every page made so far, seconds for a large one, into a file nobody reads.
+    if (!closed) sink_state.abandoned = true;
     cr.reset();
     surface.reset();
     for (const auto& font : fonts) cairo_font_face_destroy(font->face);

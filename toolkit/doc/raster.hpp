@@ -43,7 +43,7 @@ enum class RasterFailure {
 
 // A PdfError of the rasteriser; what() names the file and the cause in Russian.
 struct RasterError : PdfError {
-  RasterError(RasterFailure failure, const std::string& message) : PdfError(message), failure(failure) {}
+  RasterError(RasterFailure cause, const std::string& message) : PdfError(message), failure(cause) {}
   RasterFailure failure;
 };
 

@@ -11,7 +11,7 @@ namespace platform {
 // EINVAL for a pipe, a device or a socket), `what()` the Russian cause.
 class FileError : public std::runtime_error {
  public:
-  FileError(int code, const std::string& cause) : std::runtime_error(cause), code(code) {}
+  FileError(int error_code, const std::string& cause) : std::runtime_error(cause), code(error_code) {}
   int code;
 };
 

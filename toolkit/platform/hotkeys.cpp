@@ -132,6 +132,12 @@ void record_callback(XPointer closure, XRecordInterceptData* intercepted) {
 
 }  // namespace
 
+std::string wayland_hot_key_notice(const char* wayland_display) {
+  if (wayland_display == nullptr || *wayland_display == '\0') return {};
+  return "Сеанс Wayland: горячие клавиши срабатывают, только пока активно окно программы X11 "
+         "(расширение RECORD видит лишь программы X11).";
+}
+
 HotKeyListener::HotKeyListener(const std::string& display_name, std::function<void(const HotKey&)> on_press,
                                std::ostream& console) {
   auto session = std::make_unique<Session>();

@@ -52,6 +52,11 @@ class HotKeyClassifier {
   std::array<Kind, 256> held_{};
 };
 
+// The console line of a Wayland session (`wayland_display`, the value of WAYLAND_DISPLAY, set
+// and not empty): X RECORD sees the key events of X clients only, so the hot keys reach the
+// program only while an X11 program has the focus. "" outside Wayland.
+std::string wayland_hot_key_notice(const char* wayland_display);
+
 // Listens to the key events of an X display and calls `on_press` on its own thread for each
 // hot-key press. Stops when destroyed.
 class HotKeyListener {

@@ -48,8 +48,8 @@ class Converter {
 
 }  // namespace
 
-DecodeError::DecodeError(std::size_t offset, unsigned char byte)
-    : std::runtime_error(decode_message(offset, byte)), offset(offset), byte(byte) {}
+DecodeError::DecodeError(std::size_t at, unsigned char bad)
+    : std::runtime_error(decode_message(at, bad)), offset(at), byte(bad) {}
 
 std::string decode_cp1251(std::string_view bytes) {
   std::string out;

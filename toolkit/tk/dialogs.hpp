@@ -62,7 +62,8 @@ class ScriptedDialogs : public Dialogs {
   struct Shown {
     std::string kind;  // "error", "info", "warning", "yes_no", "open", "save", "color"
     std::string title;
-    std::string message;  // for file dialogs: the request's initial folder
+    std::string message;  // for file dialogs: the request's initial folder; for the colour
+                          // chooser: the colour it was opened at ("" for Tk's default)
   };
   std::vector<Shown> shown;
   std::vector<FileDialogRequest> file_requests;

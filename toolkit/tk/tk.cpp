@@ -329,6 +329,62 @@ void Interp::update() { call({"update"}); }
 
 void Interp::main_loop() { Tk_MainLoop(); }
 
+namespace {
+
+// Only the events that map, lay out and paint windows; input and window-manager requests
+// (a close request too) stay queued for the event loop.
+Tk_RestrictAction drawing_events_only(ClientData, XEvent* event) {
+  switch (event->type) {
+    case Expose:
+    case GraphicsExpose:
+    case NoExpose:
+    case VisibilityNotify:
+    case CreateNotify:
+    case DestroyNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+    case ConfigureNotify:
+    case GravityNotify:
+    case PropertyNotify:
+      return TK_PROCESS_EVENT;
+    default:
+      return TK_DEFER_EVENT;
+  }
+}
+
+}  // namespace
+
+void Interp::draw_now(const std::string& shown) {
+  if (!with_tk_) return;
+  Tk_Window main = Tk_MainWindow(interp_);
+  if (main == nullptr) return;
+  Display* display = Tk_Display(main);
+  // `update idletasks` maps and lays out, but a widget inside a canvas window item (the whole
+  // scrolled window content) paints only on the Expose events the server sends once it is
+  // mapped: those are read here. The wait for the mapping covers a window manager's.
+  const auto serve_drawing = [&] {
+    update_idletasks();
+    XSync(display, False);
+    ClientData previous_data = nullptr;
+    Tk_RestrictProc* previous = Tk_RestrictEvents(drawing_events_only, nullptr, &previous_data);
+    while (Tcl_DoOneEvent(TCL_WINDOW_EVENTS | TCL_DONT_WAIT) != 0) {
+    }
+    Tk_RestrictEvents(previous, previous_data, &previous_data);
+    update_idletasks();
+  };
+  const auto viewable = [&] {
+    const std::optional<std::string> answer = try_call({"winfo", "viewable", shown});
+    return !answer || *answer == "1";  // a window that is gone waits for nothing
+  };
+  for (int waited_ms = 0; !viewable() && waited_ms < 1000; waited_ms += 5) {
+    serve_drawing();
+    if (!viewable()) Tcl_Sleep(5);
+  }
+  serve_drawing();  // the exposures of the last mapping
+  XSync(display, False);
+}
+
 void Interp::process_events() {
   while (Tcl_DoOneEvent(TCL_DONT_WAIT | TCL_ALL_EVENTS) != 0) {
   }

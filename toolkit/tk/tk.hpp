@@ -30,8 +30,8 @@ struct TclError : std::runtime_error {
 
 // An error the user must see: a message box with this title and text.
 struct UserError : std::runtime_error {
-  UserError(std::string title, const std::string& message)
-      : std::runtime_error(message), title(std::move(title)) {}
+  UserError(std::string box_title, const std::string& message)
+      : std::runtime_error(message), title(std::move(box_title)) {}
   explicit UserError(const std::string& message) : UserError("Ошибка", message) {}
   std::string title;
 };
@@ -97,6 +97,10 @@ class Interp {
   std::string after(int ms, std::function<void()> callback);
   void update_idletasks();
   void update();
+  // Draws the window now, before the event loop runs, until `shown` is on the screen (or a
+  // second has passed): the mapping and the exposures the server sends back are served, and
+  // nothing else, so no input reaches a window still being built (it waits for the loop).
+  void draw_now(const std::string& shown);
   // Runs the event loop until no main window is left.
   void main_loop();
   // Processes pending events without waiting (tests drive the loop with it).

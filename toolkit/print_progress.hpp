@@ -1,0 +1,121 @@
+// The progress of a print and its stop: the line under the loading screen's text, the button
+// «Остановить», and the close box asked while a print runs.
+//
+// A print runs on the GUI thread. Its page loop calls PrintProgress::page after every page;
+// at most every 100 ms that shows the count and lets the window handle what is pending (its
+// redraws, the stop button, the close box; every other click and key press is dropped, the
+// hot keys wait behind the busy guard). Once a stop was asked, page() throws PrintStopped,
+// which the print handler turns into the removal of its partial files and kPrintStoppedMessage.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace tk {
+class Dialogs;
+}
+
+namespace toolkit {
+
+struct Shared;
+
+// Box ("Инфо") of a print that the user stopped.
+inline constexpr const char* kPrintStoppedMessage = "Печать остановлена, файл не создан.";
+// Question of the close box while a print runs.
+inline constexpr const char* kStopAndCloseQuestion = "Остановить печать и закрыть программу?";
+
+// Thrown out of a print run that the user stopped.
+class PrintStopped : public std::runtime_error {
+ public:
+  PrintStopped() : std::runtime_error(kPrintStoppedMessage) {}
+};
+
+// 3500 → "3 500", 100000 → "100 000": thousands set apart by a space.
+std::string group_thousands(long long value);
+// "Страница 3 500 из 100 000".
+std::string page_progress_text(long long done, long long total);
+
+// A print's count and stop request, without a display. A default-made one shows nothing and
+// never stops (runs without a window: benches, tests of the cores).
+class PrintProgress {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Shows `done` pages of `total` and handles the pending window events.
+  using Show = std::function<void(long long done, long long total)>;
+
+  PrintProgress() = default;
+  explicit PrintProgress(Show show, Clock::duration interval = std::chrono::milliseconds(100))
+      : show_(std::move(show)), interval_(interval) {}
+
+  // After page `done` of `total`: shows the count when the last showing is `interval` old
+  // (the first call always shows), then throws PrintStopped when a stop was asked.
+  void page(long long done, long long total) {
+    if (!show_) return;
+    const Clock::time_point now = Clock::now();
+    if (now < next_) return;
+    next_ = now + interval_;
+    show_(done, total);
+    ++showings_;
+    spent_ += Clock::now() - now;
+    check();
+  }
+  // Throws PrintStopped when a stop was asked.
+  void check() const {
+    if (stop_) throw PrintStopped();
+  }
+  void request_stop() { stop_ = true; }
+  bool stop_requested() const { return stop_; }
+  // How often the count was shown, and the time the showings took, the window's events
+  // included: what the progress costs the print.
+  long long showings() const { return showings_; }
+  Clock::duration spent() const { return spent_; }
+
+ private:
+  Show show_;
+  Clock::duration interval_{};
+  Clock::time_point next_{};
+  bool stop_ = false;
+  long long showings_ = 0;
+  Clock::duration spent_{};
+};
+
+// A print under way in the window, held by the print's handler for its whole length (its boxes
+// included): it answers the close box (shared.print_session points at it) and, attached to the
+// print's loading screen, shows the progress there with the stop button.
+class PrintSession {
+ public:
+  PrintSession(Shared& shared, tk::Dialogs& dialogs);
+  ~PrintSession();
+  PrintSession(const PrintSession&) = delete;
+  PrintSession& operator=(const PrintSession&) = delete;
+
+  PrintProgress& progress() { return progress_; }
+  // Adds the progress line under the text of the newest loading screen (shared.frame_loading)
+  // and the button «Остановить» under it. Nothing when that screen is gone.
+  void attach();
+  // The result is in place: from now on the close box asks nothing and closes once the print's
+  // handler has returned (close_after_print).
+  void result_written() { stoppable_ = false; }
+  // The close box while this print runs: asks kStopAndCloseQuestion; yes stops the print and
+  // closes the window after it.
+  void close_asked();
+
+ private:
+  void show(long long done, long long total);
+
+  Shared& shared_;
+  tk::Dialogs& dialogs_;
+  PrintSession* previous_ = nullptr;
+  PrintProgress progress_;
+  std::string canvas_, stop_button_;
+  bool stoppable_ = true;
+  bool asking_ = false;
+};
+
+// Called by a print handler when it has returned everything: closes the window, as the close
+// box does, when the close box was answered during the print. True when it closed.
+bool close_after_print(Shared& shared);
+
+}  // namespace toolkit
