@@ -170,18 +170,18 @@ void build_fixed_row(State& state, int n) {
 
 void build_fixed_text_section(State& state) {
   const auto& frame = state.fixed_parametr_frame;
-  // 1. numeral
+  // Numeral
   state.razdel = 3;
   make_section_numeral(state, frame, texts::kSection3Hint, {{"-width", "1"}, {"-padx", "10"}})
       .grid({{"-row", "0"}, {"-column", "0"}, {"-rowspan", "2"}, {"-sticky", "wn"}});
-  // 2. row 1 (with the column headers), 3. the preview-refresh icon, 4. rows 2 to 4
+  // Row 1 (with the column headers), the preview-refresh icon, rows 2 to 4
   build_fixed_row(state, 1);
   state.icon_seriya_XY =
       make_icon(state, frame, "icon_seriya_XY", "data\\seriya_XY.png", 57, 45, 0, 0, /*clickable=*/true);
   state.icon_seriya_XY.canvas.grid({{"-row", "1"}, {"-column", "5"}, {"-padx", "0"}, {"-sticky", "e"}});
   bind_hint(state, state.icon_seriya_XY.canvas, texts::kSeriyaXYHint);
   for (int n = 2; n <= 4; ++n) build_fixed_row(state, n);
-  // 5. the arrows' addressing table: item 2n-1 is row n's Y entry, item 2n its X entry
+  // The arrows' addressing table: item 2n-1 is row n's Y entry, item 2n its X entry
   state.list_fixed_position_tab = {tk::Widget()};
   for (const FixedRow& row : state.fixed_rows) {
     state.list_fixed_position_tab.push_back(row.tabY_tf);

@@ -123,17 +123,17 @@ void build_logo(State& state) {
 }  // namespace
 
 void build_frame(State& state) {
-  // 1. window, title, icon
+  // Window, title, icon
   state.shared.window = tk::Widget(state.interp, ".");
   state.version = kVersion;
   state.interp.call({"wm", "title", ".", "Импринтор " + state.version});
   set_window_icon(state);
   toolkit::prepare_tk(state.interp);
-  // 2. geometry rule
+  // Geometry rule
   apply_geometry(state);
-  // 3. scroll host
+  // Scroll host
   toolkit::build_scroll_host(state.shared, state.shared.window);
-  // 4. context menu
+  // Context menu
   toolkit::build_context_menu(state.shared, state.shared.window);
   // 5.–6. columns, spacers, separator size, column frames
   build_columns(state);
@@ -141,9 +141,9 @@ void build_frame(State& state) {
   state.line_h = 2;
   state.line_c = "red";
   build_column_frames(state);
-  // 7. rows of frame_main
+  // Rows of frame_main
   build_rows(state);
-  // 8. start values
+  // Start values
   state.about = about_text(state.version);
   state.file_settings = "settings-i.isf";
   state.setup_mode = "light";
@@ -153,10 +153,10 @@ void build_frame(State& state) {
   state.icon_delete_status = "off";
   state.modify_time_csv = 0;
   state.variable_zone = "off";
-  // 9. logo; 10. hint label
+  // Logo; hint label
   build_logo(state);
   toolkit::build_tip_label(state.shared, state.frame_left, texts::kTipStart);
-  // 11. default background, resize handler
+  // Default background, resize handler
   state.shared.defaultbg = state.shared.window.cget("-background");
   toolkit::bind_window_resize(state.shared);
 }

@@ -11,14 +11,14 @@ namespace imprinta::window_parts {
 
 void build_list_section(State& state) {
   const auto& frame = state.csv_frame;
-  // 20. list label
+  // List label
   state.filename_csv = kNotChosen;
   state.csv_lb =
       tk::make("label", frame, "csv_lb", {{"-text", "Список с переменными: " + state.filename_csv}, {"-width", "64"}});
   state.csv_lb.grid({{"-row", "1"}, {"-column", "1"}, {"-padx", "1"}});
-  // 21. the variable section's separator line will stand at row 12
+  // The variable section's separator line will stand at row 12
   state.r -= 1;
-  // 22. list start values, numeral, list button
+  // List start values, numeral, list button
   state.first_line_csv = std::vector<std::string>(5, "отсутствует");
   state.total_variable_parametrs = 0;
   state.total_people = 0;
@@ -35,18 +35,18 @@ void build_list_section(State& state) {
 }
 
 void build_print_and_preview(State& state) {
-  // 24. the font dialog's working copy
+  // The font dialog's working copy
   state.old_font_list = nlohmann::json::array();
-  // 25. print button, disabled until a list is read
+  // Print button, disabled until a list is read
   state.print_btn =
       tk::make("button", state.button_print_frame, "print_btn",
                {{"-text", "Распечатать в PDF"}, {"-command", command(state, [&state] { print_it(state); })}});
   state.print_btn.grid({{"-row", "1"}, {"-column", "4"}, {"-pady", "10"}});
   bind_hint(state, state.print_btn, texts::kPrintBtnHint);
   state.print_btn.configure({{"-state", "disabled"}});
-  // 26. run mode
+  // Run mode
   state.mode = "sample";
-  // 27. preview column: placeholder, title, blank sheet, longest-values option, refresh button
+  // Preview column: placeholder, title, blank sheet, longest-values option, refresh button
   const auto& frame = state.img_blank_frame;
   state.img_paper = tk::make("canvas", frame, "img_paper", {{"-width", "0"}, {"-height", "0"}});
   state.img_paper.grid({{"-row", "2"}, {"-column", "0"}, {"-rowspan", "1"}, {"-sticky", "nw"}});

@@ -227,7 +227,7 @@ void create_variable_zone(State& state) {
   const VariableZonePlan plan =
       plan_variable_zone(state.total_variable_parametrs, previous_rows, usable(state.line_variable));
 
-  // 1. the separator under the section
+  // The separator under the section
   if (plan.draw_separator) {
     state.line_variable = tk::make("canvas", state.frame_main, "line_variable",
                                    {{"-background", state.line_c},
@@ -235,19 +235,18 @@ void create_variable_zone(State& state) {
                                     {"-height", std::to_string(state.line_h)}});
     state.line_variable.grid({{"-row", std::to_string(state.r)}, {"-column", "0"}});
   }
-  // 2.–3. the numeral and its hint
+  // The numeral and its hint
   auto numeral = tk::make("label", frame, "razdel_lb",
                           {{"-text", "5"}, {"-font", font(state, "Candara", 34)}, {"-width", "1"}, {"-padx", "0"}});
   numeral.grid({{"-row", "0"}, {"-column", "0"}, {"-rowspan", "2"}, {"-sticky", "wn"}});
   toolkit::bind_hint(state.shared, numeral, variable_section_hint());
-  // 4. the headers
+  // The headers
   create_designations(state, frame, 0);
-  // 5. the rows; the rows of an earlier build that are not made again died with its frame
+  // The rows; the rows of an earlier build that are not made again died with its frame
   for (const int dropped : plan.dropped_rows) forget_row(state, dropped);
   // Also a list without columns replaces the sequence: it keeps no entry of the old frame.
   state.list_variable_position_tab = {tk::Widget()};
   for (int k = 1; k <= plan.rows; ++k) build_variable_row(state, k);
-  // 6.
   state.variable_zone = "on";
 }
 
