@@ -1,5 +1,5 @@
 // The widget side of the settings document: the window's values into a document and the
-// file, a document into the widgets (through the load's host), and the icon handlers.
+// file, the load's plans onto the widgets, and the icon handlers.
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -79,177 +79,212 @@ void set_entry(const tk::Widget& entry, const std::string& text) {
   entry.call("insert", {"0", text});
 }
 
-// The load's host over the State: each call sets the variables and widgets it names.
-class StateHost : public LoadHost {
- public:
-  explicit StateHost(State& state) : state_(state) {}
-  tk::Dialogs& dialogs() override { return state_.dialogs; }
-  std::ostream& console() override { return state_.console; }
-  bool exists(const std::string& path) override { return stored_path_exists(path); }
-  bool font_exists(const std::string& path) override { return stored_path_exists(path); }
-  json& settings_all() override { return state_.settings_all; }
+void show_message(State& state, const LoadMessage& message) {
+  switch (message.kind) {
+    case LoadMessage::Kind::console:
+      state.console << message.text << std::flush;
+      break;
+    case LoadMessage::Kind::info:
+      state.dialogs.info(message.title, message.text);
+      break;
+    case LoadMessage::Kind::error:
+      state.dialogs.error(message.title, message.text);
+      break;
+  }
+}
 
-  void bind_font_list() override {
-    if (!state_.font_list_shared) {
-      adopt_font_records(state_);
-      return;
-    }
-    // Keep the handles: whoever holds a record sees the load's change.
-    for (int block = 1; block <= kFixedBlocks + kVariableBlocks; ++block) {
-      *state_.font_list[block] = block_font_record(state_.settings_all, block);
-    }
+// font_list[1..9] become the records of blocks 1..9 in settings_all (the same records).
+void bind_font_list(State& state) {
+  if (!state.font_list_shared) {
+    adopt_font_records(state);
+    return;
   }
+  // Keep the handles: whoever holds a record sees the load's change.
+  for (int block = 1; block <= kFixedBlocks + kVariableBlocks; ++block) {
+    *state.font_list[block] = block_font_record(state.settings_all, block);
+  }
+}
 
-  void set_list_names(const std::string& csv, const std::string& path, const std::string& cut) override {
-    state_.filename_csv = csv;
-    state_.filename_csv_path = path;
-    state_.filename_csv_cut = cut;
+void show_page(State& state, const PageView& page) {
+  if (page.size_index) state.page_size_combobox.call("current", {std::to_string(*page.size_index)});
+  state.page_orientation_combobox.call("current", {std::to_string(page.orientation_index)});
+  // Only a size of one's own is typed in; the others' entries are locked, with their labels,
+  // as choosing the size in the list does.
+  const char* const entry_state = state.page_size_combobox.call("get") == "Свой размер" ? "normal" : "disabled";
+  for (const auto& [entry, value] :
+       {std::pair{state.page_sizeX_tf, page.width}, std::pair{state.page_sizeY_tf, page.height}}) {
+    entry.configure({{"-state", "normal"}});
+    set_entry(entry, std::to_string(value));
+    entry.configure({{"-state", entry_state}});
   }
-  void set_settings_version(const std::string& version) override { state_.settings_version = version; }
+  for (const tk::Widget* label : {&state.page_sizeX_lb, &state.page_sizeY_lb}) {
+    if (label->valid()) label->configure({{"-state", entry_state}});
+  }
+}
 
-  void show_page(const PageView& page) override {
-    if (page.size_index) state_.page_size_combobox.call("current", {std::to_string(*page.size_index)});
-    state_.page_orientation_combobox.call("current", {std::to_string(page.orientation_index)});
-    // Only a size of one's own is typed in; the others' entries are locked, with their labels,
-    // as choosing the size in the list does.
-    const char* const entry_state = state_.page_size_combobox.call("get") == "Свой размер" ? "normal" : "disabled";
-    for (const auto& [entry, value] :
-         {std::pair{state_.page_sizeX_tf, page.width}, std::pair{state_.page_sizeY_tf, page.height}}) {
-      entry.configure({{"-state", "normal"}});
-      set_entry(entry, std::to_string(value));
-      entry.configure({{"-state", entry_state}});
-    }
-    for (const tk::Widget* label : {&state_.page_sizeX_lb, &state_.page_sizeY_lb}) {
-      if (label->valid()) label->configure({{"-state", entry_state}});
-    }
+void show_template(State& state, const LoadPlan& plan) {
+  if (plan.template_view) {
+    const TemplateView& view = *plan.template_view;
+    state.filename_maket = view.filename_maket;
+    state.filename_maket_cut = view.filename_maket_cut;
+    if (view.filename_maket_path) state.filename_maket_path = *view.filename_maket_path;
+    state.maket_vopros.set(std::to_string(view.maket_vopros));
   }
-
-  void set_template(const TemplateRepair& repair) override {
-    state_.filename_maket = repair.filename_maket();
-    state_.filename_maket_cut = repair.filename_maket_cut();
-    if (repair.stored()) state_.filename_maket_path = repair.filename_maket_path();
-    state_.maket_vopros.set(std::to_string(repair.maket_vopros()));
+  if (plan.template_label) state.maket_lb.configure({{"-text", *plan.template_label}});
+  if (plan.template_size) {
+    state.maketXmm = static_cast<int>(plan.template_size->first);
+    state.maketYmm = static_cast<int>(plan.template_size->second);
   }
-  void set_template_label(const std::string& text) override { state_.maket_lb.configure({{"-text", text}}); }
-  std::pair<long long, long long> rasterise_template() override {
-    page_template::refresh_maket_img(state_, 300);
-    return {state_.maketXmm, state_.maketYmm};
-  }
-  void set_template_size(long long x, long long y) override {
-    state_.maketXmm = static_cast<int>(x);
-    state_.maketYmm = static_cast<int>(y);
-  }
-  void show_template_cancel_icon() override {
-    State& state = state_;
+  if (plan.cancel_icon == true) {
     toolkit::create_icon_delete(state.shared, state.maket_frame,
                                 [&state](const tk::Event&) { page_template::delete_selected_maket(state); });
+  } else if (plan.cancel_icon == false) {
+    toolkit::remove_icon_delete(state.shared);
+    state.icon_delete_status = "off";
   }
-  void remove_template_cancel_icon() override {
-    toolkit::remove_icon_delete(state_.shared);
-    state_.icon_delete_status = "off";
-  }
+}
 
-  void show_block(const BlockView& view) override {
-    const int n = view.block;
-    tk::Widget align_combobox, x_entry;
-    tk::Var x_var, y_var;
-    if (n <= kFixedBlocks) {
-      FixedRow& row = state_.fixed_row(n);
-      if (view.text) {
-        row.text_box.text.call("delete", {"1.0", "end"});
-        row.text_box.text.call("insert", {"1.0", *view.text});
-      }
-      align_combobox = row.align_combobox;
-      x_entry = row.tabX_tf;
-      x_var = row.tabX_mm;
-      y_var = row.tabY_mm;
-    } else {
-      VariableRow& row = state_.variable_row(n - kFixedBlocks);
-      align_combobox = row.align_combobox;
-      x_entry = row.tabX_tf;
-      x_var = row.tabX_mm;
-      y_var = row.tabY_mm;
+void show_block(State& state, const BlockView& view) {
+  const int n = view.block;
+  tk::Widget align_combobox, x_entry;
+  tk::Var x_var, y_var;
+  if (n <= kFixedBlocks) {
+    FixedRow& row = state.fixed_row(n);
+    if (view.text) {
+      row.text_box.text.call("delete", {"1.0", "end"});
+      row.text_box.text.call("insert", {"1.0", *view.text});
     }
-    if (view.x_text) {
-      x_entry.configure({{"-state", "normal"}});
-      x_var.set(*view.x_text);
-    }
-    // A centred row always shows X "0", disabled, whatever X was stored or typed before: a
-    // greyed non-zero X would move the centred text.
-    if (view.align_index) {
-      text_rows::set_row_alignment(state_, n, *view.align_index == 1 ? text_rows::kAlignCentredWord
-                                                                      : text_rows::kAlignFreeWord);
-    }
-    y_var.set(view.y_text);
-    if (view.font_checked) state_.font_status = view.missing_font ? "Шрифт не существует" : "Шрифт существует";
-    tk::Widget& button = state_.font_button(n);
-    if (view.button_font) {
-      state_.font_width = view.button_font->weight;
-      state_.font_slant = view.button_font->slant;
-      button.configure({{"-font", toolkit::default_family_font(state_.interp, 9, view.button_font->weight,
-                                                               view.button_font->slant)}});
-    }
-    page_template::show_font_button_text(state_, n, view.button_text);
-    state_.color_label(n).configure({{"-foreground", view.color}});
+    align_combobox = row.align_combobox;
+    x_entry = row.tabX_tf;
+    x_var = row.tabX_mm;
+    y_var = row.tabY_mm;
+  } else {
+    VariableRow& row = state.variable_row(n - kFixedBlocks);
+    align_combobox = row.align_combobox;
+    x_entry = row.tabX_tf;
+    x_var = row.tabX_mm;
+    y_var = row.tabY_mm;
   }
+  if (view.x_text) {
+    x_entry.configure({{"-state", "normal"}});
+    x_var.set(*view.x_text);
+  }
+  // A centred row always shows X "0", disabled, whatever X was stored or typed before: a
+  // greyed non-zero X would move the centred text.
+  if (view.align_index) {
+    text_rows::set_row_alignment(state, n, *view.align_index == 1 ? text_rows::kAlignCentredWord
+                                                                   : text_rows::kAlignFreeWord);
+  }
+  y_var.set(view.y_text);
+  if (view.font_checked) state.font_status = view.missing_font ? "Шрифт не существует" : "Шрифт существует";
+  tk::Widget& button = state.font_button(n);
+  if (view.button_font) {
+    state.font_width = view.button_font->weight;
+    state.font_slant = view.button_font->slant;
+    button.configure({{"-font", toolkit::default_family_font(state.interp, 9, view.button_font->weight,
+                                                             view.button_font->slant)}});
+  }
+  page_template::show_font_button_text(state, n, view.button_text);
+  state.color_label(n).configure({{"-foreground", view.color}});
+}
 
-  void set_font_button_text(int block, const std::string& text) override {
-    state_.font_button(block).configure({{"-text", text}});
-  }
-
-  void set_modify_time_csv(double time) override { state_.modify_time_csv = time; }
-  void set_list_label(const std::string& text) override { state_.csv_lb.configure({{"-text", text}}); }
-  void clear_list_state() override {
-    State& s = state_;
-    // The rows of a list read before go, as a reset removes them; a start without a list has none.
-    if (!s.list_csv.empty()) {
-      for (const tk::Widget* widget : {&s.variable_parametr_frame, &s.line_variable}) {
-        if (widget->valid() && widget->exists()) widget->destroy();
-      }
-      s.variable_zone = "off";
+// No list is chosen any more: the list state as at a start without a list.
+void clear_list_state(State& s) {
+  // The rows of a list read before go, as a reset removes them; a start without a list has none.
+  if (!s.list_csv.empty()) {
+    for (const tk::Widget* widget : {&s.variable_parametr_frame, &s.line_variable}) {
+      if (widget->valid() && widget->exists()) widget->destroy();
     }
-    s.filename_csv = s.filename_csv_path = s.filename_csv_cut = std::string(kNotChosen);
-    s.list_csv.clear();
-    s.total_people = 0;
-    s.total_variable_parametrs = 0;
-    s.first_line_csv = std::vector<std::string>(5, "отсутствует");
-    s.modify_time_csv = 0;
-    for (int k = 1; k <= kVariableBlocks; ++k) s.variable_row(k).max_variable.clear();
-    s.print_btn.configure({{"-state", "disabled"}});
+    s.variable_zone = "off";
   }
-  void clear_loading_screen() override { toolkit::clear_loading_window(state_.shared); }
-  std::string choose_list_file() override {
-    choose_csv_file(state_);
-    return state_.filename_csv;
-  }
-  int read_list(const std::string& csv) override {
-    read_csv(state_, csv);
-    list_read_ = true;
-    return built_variable_rows(state_);
-  }
-  void set_max_variable(bool on) override {
-    state_.checkbutton_max_variable_enabled.set(on ? "1" : "0");
-    // read_csv ran before the option was set: the preview needs the longest values now.
-    if (on && list_read_) search_max_variable(state_);
-  }
-  void set_setup_mode(const std::string& mode) override { state_.setup_mode = mode; }
-  void refresh_preview() override {
-    state_.mode = "sample";
-    preview::refresh_sample(state_);
-  }
-  void finish_preview() override {
-    toolkit::replace_paper_size_ico(state_.shared, state_.page_size_frame, state_.page_orientation_combobox);
-    refresh_preview();
-  }
+  s.filename_csv = s.filename_csv_path = s.filename_csv_cut = std::string(kNotChosen);
+  s.list_csv.clear();
+  s.total_people = 0;
+  s.total_variable_parametrs = 0;
+  s.first_line_csv = std::vector<std::string>(5, "отсутствует");
+  s.modify_time_csv = 0;
+  for (int k = 1; k <= kVariableBlocks; ++k) s.variable_row(k).max_variable.clear();
+  s.print_btn.configure({{"-state", "disabled"}});
+}
 
- private:
-  State& state_;
-  bool list_read_ = false;
-};
+void show_preview(State& state, LoadPlan::Preview preview) {
+  if (preview == LoadPlan::Preview::none) return;
+  try {
+    if (preview == LoadPlan::Preview::finish) {
+      toolkit::replace_paper_size_ico(state.shared, state.page_size_frame, state.page_orientation_combobox);
+    }
+    state.mode = "sample";
+    preview::refresh_sample(state);
+  } catch (const std::exception& failure) {
+    show_message(state, failure_box(failure, "Не удалось построить превью: "));
+  }
+}
 
+// The load's plan on the window, in the order LoadPlan names.
+void apply_plan(State& state, const LoadPlan& plan) {
+  for (const LoadMessage& message : plan.messages) show_message(state, message);
+  state.settings_all = plan.settings_all;
+  bind_font_list(state);
+  if (plan.list_names) {
+    state.filename_csv = (*plan.list_names)[0];
+    state.filename_csv_path = (*plan.list_names)[1];
+    state.filename_csv_cut = (*plan.list_names)[2];
+  }
+  if (plan.settings_version) state.settings_version = *plan.settings_version;
+  if (plan.page) show_page(state, *plan.page);
+  show_template(state, plan);
+  for (const BlockView& view : plan.blocks) show_block(state, view);
+  for (const auto& [block, text] : plan.font_button_texts) state.font_button(block).configure({{"-text", text}});
+  if (plan.modify_time_csv) state.modify_time_csv = *plan.modify_time_csv;
+  if (plan.clear_list) clear_list_state(state);
+  if (plan.list_label) state.csv_lb.configure({{"-text", *plan.list_label}});
+  if (plan.max_variable) state.checkbutton_max_variable_enabled.set(*plan.max_variable ? "1" : "0");
+  if (plan.search_longest_values) search_max_variable(state);
+  if (plan.setup_mode) state.setup_mode = *plan.setup_mode;
+  show_preview(state, plan.preview);
+}
+
+// The window's part of the load: each plan applied, each question asked or each step done
+// that only the window can do, its outcome handed back.
 void load_into_window(State& state, const std::string& file_settings, json document) {
-  StateHost host(state);
-  load_settings(host, file_settings, std::move(document));
+  SettingsLoad load(file_settings, std::move(document), state.console);
+  using Question = SettingsLoad::Question;
+  for (apply_plan(state, load.take_plan()); load.question() != Question::none; apply_plan(state, load.take_plan())) {
+    switch (load.question()) {
+      case Question::template_missing:
+      case Question::list_missing:
+        load.answer(state.dialogs.ask_yes_no(load.question_title(), load.question_text()));
+        break;
+      case Question::template_file:
+        load.chosen(state.dialogs.open_file(template_dialog_request()));
+        break;
+      case Question::template_raster:
+        try {
+          page_template::refresh_maket_img(state, 300);
+        } catch (const std::exception& failure) {
+          load.failed(failure, state.settings_all);
+          break;
+        }
+        load.rasterised(state.maketXmm, state.maketYmm);
+        break;
+      case Question::list_file:
+        toolkit::clear_loading_window(state.shared);
+        choose_csv_file(state);
+        load.list_chosen(state.filename_csv, state.settings_all);
+        break;
+      case Question::list_read:
+        try {
+          read_csv(state, load.list_file());
+        } catch (const std::exception& failure) {
+          load.failed(failure, state.settings_all);
+          break;
+        }
+        load.list_read(built_variable_rows(state), state.settings_all);
+        break;
+      case Question::none:
+        break;
+    }
+  }
 }
 
 // Puts file_settings back to the working file on every way out of a user save or load.
