@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "imprinta/main_window/app.hpp"
+#include "imprinta/main_window/settings_load.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
 #include "imprinta/settings/settings.hpp"

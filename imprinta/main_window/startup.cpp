@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "imprinta/main_window/app.hpp"
+#include "imprinta/main_window/settings_load.hpp"
 #include "imprinta/main_window/window_parts.hpp"
 #include "imprinta/settings/settings.hpp"
-#include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/toolkit.hpp"

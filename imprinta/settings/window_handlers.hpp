@@ -1,4 +1,6 @@
-// The settings handlers of the window, thin over the rules of settings.hpp.
+// The settings handlers of the window that save, thin over the rules of settings.hpp. The load
+// into the window (main_window/settings_load.hpp) reads the list too, so it stands above the
+// list's handlers, which save through these.
 #pragma once
 
 #include <string>
@@ -15,15 +17,16 @@ void create_settings_file(State& state);
 // modify_time_csv) and writes it to `file_settings`. Throws tk::UserError when the list file's
 // time cannot be read (nothing changed) or the file cannot be written (settings_all is new).
 void read_and_save_all_settings(State& state, const std::string& file_settings);
-// Reads `file_settings` and loads it into the widgets. The working file, when damaged, is kept
-// aside under the first free of "settings-i.isf.bad", "settings-i.isf.bad-2", … and the defaults are loaded, with an "Ошибка" box; any other
-// file that cannot be used throws tk::UserError before anything changes.
-void read_and_load_all_settings(State& state, const std::string& file_settings);
 // Left click of icon_save: the present settings into a user file "*.isf" (needs a list).
 void save_settings_in_user_file(State& state);
-// Left click of icon_load: a user file into the window, then copied to "settings-i.isf".
-void load_settings_from_user_file(State& state);
-// Left click of icon_reset: after the question, the default document into the file and window.
-void reset_settings(State& state);
+// The variable rows that exist now: the header's columns, at most five, and only rows whose
+// widgets are there.
+int built_variable_rows(State& state);
+
+// Puts file_settings back to the working file on every way out of a user save or load.
+struct WorkingFileAgain {
+  State& state;
+  ~WorkingFileAgain() { state.file_settings = std::string(kWorkingFile); }
+};
 
 }  // namespace imprinta::settings

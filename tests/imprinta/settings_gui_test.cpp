@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "imprinta/main_window/app.hpp"
+#include "imprinta/main_window/settings_load.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
