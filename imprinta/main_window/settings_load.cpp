@@ -193,7 +193,6 @@ void apply_plan(State& state, const LoadPlan& plan) {
   if (plan.clear_list) clear_list_state(state);
   if (plan.list_label) state.csv_lb.configure({{"-text", *plan.list_label}});
   if (plan.max_variable) state.checkbutton_max_variable_enabled.set(*plan.max_variable ? "1" : "0");
-  if (plan.search_longest_values) search_max_variable(state);
   if (plan.setup_mode) state.setup_mode = *plan.setup_mode;
   show_preview(state, plan.preview);
 }
@@ -234,6 +233,10 @@ void load_into_window(State& state, const std::string& file_settings, json docum
           break;
         }
         load.list_read(built_variable_rows(state), state.settings_all);
+        break;
+      case Question::longest_values:
+        search_max_variable(state);
+        load.searched();
         break;
       case Question::none:
         break;

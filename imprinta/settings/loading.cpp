@@ -285,12 +285,22 @@ void SettingsLoad::drop_list() {
 
 // ---------------------------------------------------------------- the end
 
-// The option, the set-up mode, the template repair written back, and the preview.
+// The longest-values option; with a list read, its longest values are searched before the
+// rest, whose console lines follow theirs.
 void SettingsLoad::finish() {
   const bool max_variable = equals_number(all_[6][1], 1);
   plan_.max_variable = max_variable;
-  // The list was read before the option was set: the preview needs the longest values now.
-  plan_.search_longest_values = max_variable && report_.list_read;
+  if (max_variable && report_.list_read) {
+    question_ = Question::longest_values;
+    return;
+  }
+  write_back();
+}
+
+void SettingsLoad::searched() { write_back(); }
+
+// The set-up mode, the template repair written back, and the preview.
+void SettingsLoad::write_back() {
   plan_.setup_mode = text_of(all_[7][1]);
 
   report_.error = repair_->error();

@@ -261,7 +261,7 @@ struct TemplateView {
 // records); the list names, the settings version, the page, the template variables, its caption
 // (maket_lb), its size (maketXmm, maketYmm), the cancel icon; the blocks and then the font buttons'
 // texts; the list time (modify_time_csv); the list state cleared; the list caption (csv_lb); the
-// longest-values option and the set-up mode; last the preview. Unset fields change nothing.
+// longest-values option, the set-up mode; last the preview. Unset fields change nothing.
 struct LoadPlan {
   std::vector<LoadMessage> messages;
   nlohmann::json settings_all;  // the document as the load holds it now
@@ -280,7 +280,6 @@ struct LoadPlan {
   bool clear_list = false;
   std::optional<std::string> list_label;
   std::optional<bool> max_variable;  // checkbutton_max_variable_enabled
-  bool search_longest_values = false;  // the list was read before the option was set: search them now
   std::optional<std::string> setup_mode;
   // refresh: mode "sample" and refresh_sample (a load cut short at the list question); finish:
   // replace_paper_size_ico first (the end of a full load). A failure is shown, the load is over.
@@ -319,6 +318,7 @@ class SettingsLoad {
     list_missing,      // ask_yes_no(question_title(), question_text()), then answer(yes)
     list_file,         // the loading screen cleared, choose_csv_file, then list_chosen(filename_csv after it)
     list_read,         // read_csv(list_file()), then list_read(the variable rows it built) or failed()
+    longest_values,    // search_max_variable (the list was read before the option was set), then searched()
   };
 
   // The document's check writes its lines to `checking` at once.
@@ -340,6 +340,7 @@ class SettingsLoad {
   void list_read(int rows_built, const nlohmann::json& settings_all);
   // The template raster or the list read failed: the failure is shown and the load goes on.
   void failed(const std::exception& failure, const nlohmann::json& settings_all);
+  void searched();
 
   const LoadReport& report() const { return report_; }
 
@@ -355,6 +356,7 @@ class SettingsLoad {
   void list_stored();
   void drop_list();
   void finish();
+  void write_back();
 
   std::string file_settings_;
   nlohmann::json all_;

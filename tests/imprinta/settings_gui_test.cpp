@@ -179,6 +179,41 @@ INSTANTIATE_TEST_SUITE_P(Answers, TemplateRepair,
                          testing::Values(RepairCase{{"no"}, true, false}, RepairCase{{"yes", ""}, false, false},
                                          RepairCase{{"yes", "<chosen>"}, true, true}));
 
+// The console of a load whose stored list is read and whose template has gone: the window's
+// own steps (the list read, the longest values) stand where the load leaves them, between the
+// load's lines, and the repair's write-back comes after them.
+TEST_F(SettingsWindow, LoadConsoleKeepsTheWindowsStepsInTheirPlace) {
+  write_bytes(dir / "samples" / "list.csv", "A;B\n1;2\n");
+  json document = settings::default_settings();
+  document[2] = json::array({"Настройки 2-го раздела", true, "C:\\Макеты\\gone.pdf", "C:\\Макеты", "gone.pdf", 1, 2});
+  document[4][1] = (dir / "samples" / "list.csv").string();
+  document[4][3] = "list.csv";
+  write_bytes(dir / "settings-i.isf", settings::settings_text(document));
+  dialogs.answer("no");
+  start();
+  const std::string text = console.str();
+  const std::vector<std::string> in_order = {
+      "Версия программы в которой были созданы эти настройки: ",
+      "Файл макета, указанный в настройках, не найден.",
+      "Список параметров написания всех элеменов",
+      "Общее кол-во записей: 1",
+      "Список самых длинных переменных: ",
+      "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!",
+  };
+  std::size_t at = 0;
+  for (const std::string& line : in_order) {
+    const std::size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << text;
+    at = found + line.size();
+  }
+  // The read searches the longest values, and the load again once it has set the option: both
+  // before the write-back.
+  EXPECT_LT(text.rfind("Список самых длинных переменных: "),
+            text.find("Перезапись настроек по-умолчанию, из-за ненайденного файла макета"));
+  EXPECT_EQ(state().checkbutton_max_variable_enabled.get(), "1");
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
 TEST_F(SettingsWindow, DamagedWorkingFileIsKeptAsideAtStartUp) {
   write_bytes(dir / "settings-i.isf", "[[\"\u0412\u0441\u0435\", \"1.7\"]");
   start();

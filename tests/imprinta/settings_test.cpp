@@ -217,6 +217,10 @@ struct HeadlessWindow {
             load.failed(failure, all);
           }
           break;
+        case Question::longest_values:
+          calls.push_back("search_max_variable");
+          load.searched();
+          break;
         case Question::none:
           break;
       }
