@@ -5,7 +5,8 @@
 #   scripts/include-graph.sh          the report; exit code 1 when a core file includes window code
 #
 # Window code: toolkit/tk/, a main_window/ folder, a program's state.hpp/state.cpp and main.cpp,
-# and every file whose name holds "window" or "handlers" (cifron/settings/window_handlers.hpp).
+# every file whose name holds "window" or "handlers" (cifron/settings/window_handlers.hpp), and
+# the sources a program's CMakeLists.txt names in its set(<PROGRAM>_WINDOW_SOURCES …) list.
 # Everything else is core: it takes plain values and should build without Tk. The split is by
 # name only (is_window below): a file of window code under another name shows as core.
 #
@@ -39,6 +40,18 @@ for path in files:
     includes[path] = [inc for inc in INCLUDE.findall(text) if inc in known]
 
 
+# The window sources a program's CMakeLists.txt names one by one (imprinta/CMakeLists.txt).
+listed_window = set()
+for root in ROOTS:
+    try:
+        with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
+            cmake = f.read()
+    except OSError:
+        continue
+    for block in re.findall(r"set\(\w+_WINDOW_SOURCES\s+([^)]*)\)", cmake):
+        listed_window.update(os.path.join(root, name) for name in block.split())
+
+
 def is_tk(path):
     return path.startswith("toolkit/tk/")
 
@@ -46,7 +59,7 @@ def is_tk(path):
 def is_window(path):
     name = os.path.basename(path)
     return (is_tk(path) or "/main_window/" in path or name in ("state.hpp", "state.cpp", "main.cpp")
-            or "window" in name or "handlers" in name)
+            or "window" in name or "handlers" in name or path in listed_window)
 
 
 def is_state(path):
