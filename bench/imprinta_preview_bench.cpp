@@ -10,6 +10,8 @@
 #include <string>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "support/imprinta_window_host.hpp"
 
 namespace {
@@ -45,9 +47,9 @@ void BM_PreviewRefreshA4WithTemplate(benchmark::State& bench) {
   for (auto _ : bench) {
     // The option change: fixed text 1 one millimetre lower (or back).
     y = y == 10 ? 11 : 10;
-    state.fixed_tabY_tf_1.call("delete", {"0", "end"});
-    state.fixed_tabY_tf_1.call("insert", {"0", std::to_string(y)});
-    pt::refresh_sample(state, state.font_name, state.font_path);
+    state.fixed_row(1).tabY_tf.call("delete", {"0", "end"});
+    state.fixed_row(1).tabY_tf.call("insert", {"0", std::to_string(y)});
+    imprinta::preview::refresh_sample(state);
     w.interp().update_idletasks();  // the new picture drawn
   }
   bench.counters["maketXmm"] = state.maketXmm;

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "support/imprinta_window_host.hpp"
 
 namespace {
@@ -95,7 +97,7 @@ bool choose(testing_support::ImprintaWindowHost& w, const fs::path& pdf) {
 bool refresh(imprinta::State& state) {
   const std::string before = state.sample_picture.valid() ? state.sample_picture.name() : "";
   try {
-    pt::refresh_sample(state, state.font_name, state.font_path);
+    imprinta::preview::refresh_sample(state);
   } catch (const tk::UserError& error) {
     std::cerr << "refresh failed: " << error.what() << "\n";
     return false;

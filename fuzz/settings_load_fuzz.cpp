@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "imprinta/main_window/settings_load.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "support/imprinta_window_host.hpp"
 #include "toolkit/tk/tk.hpp"

@@ -47,12 +47,12 @@ State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& conso
   maket_vopros = tk::Var(interp, "maket_vopros");
   checkbutton_max_variable_enabled = tk::Var(interp, "checkbutton_max_variable_enabled");
   for (int n = 1; n <= 4; ++n) {
-    auto row = fixed_row(n);
+    auto& row = fixed_row(n);
     row.tabY_mm = tk::Var(interp, "fixed_tabY_mm_" + std::to_string(n));
     row.tabX_mm = tk::Var(interp, "fixed_tabX_mm_" + std::to_string(n));
   }
   for (int k = 1; k <= 5; ++k) {
-    auto row = variable_row(k);
+    auto& row = variable_row(k);
     row.tabX_mm = tk::Var(interp, "variable_tabX_mm_" + std::to_string(k));
     row.tabY_mm = tk::Var(interp, "variable_tabY_mm_" + std::to_string(k));
   }
@@ -64,81 +64,14 @@ namespace {
 }
 }  // namespace
 
-FixedRowRefs State::fixed_row(int n) {
-  switch (n) {
-    case 1:
-      return {fixed_parametr_frame_1,
-              fixed_caption_lb_1,
-              fixed_align_combobox_1,
-              fixed_align_1,
-              fixed_tabY_mm_1,
-              fixed_tabY_tf_1,
-              fixed_tabX_mm_1,
-              fixed_tabX_tf_1,
-              {&fixed_side_move_lb_1_1, &fixed_side_move_lb_1_2, &fixed_side_move_lb_1_3, &fixed_side_move_lb_1_4},
-              font_button_1,
-              color_label_1};
-    case 2:
-      return {fixed_parametr_frame_2,
-              fixed_caption_lb_2,
-              fixed_align_combobox_2,
-              fixed_align_2,
-              fixed_tabY_mm_2,
-              fixed_tabY_tf_2,
-              fixed_tabX_mm_2,
-              fixed_tabX_tf_2,
-              {&fixed_side_move_lb_2_1, &fixed_side_move_lb_2_2, &fixed_side_move_lb_2_3, &fixed_side_move_lb_2_4},
-              font_button_2,
-              color_label_2};
-    case 3:
-      return {fixed_parametr_frame_3,
-              fixed_caption_lb_3,
-              fixed_align_combobox_3,
-              fixed_align_3,
-              fixed_tabY_mm_3,
-              fixed_tabY_tf_3,
-              fixed_tabX_mm_3,
-              fixed_tabX_tf_3,
-              {&fixed_side_move_lb_3_1, &fixed_side_move_lb_3_2, &fixed_side_move_lb_3_3, &fixed_side_move_lb_3_4},
-              font_button_3,
-              color_label_3};
-    case 4:
-      return {fixed_parametr_frame_4,
-              fixed_caption_lb_4,
-              fixed_align_combobox_4,
-              fixed_align_4,
-              fixed_tabY_mm_4,
-              fixed_tabY_tf_4,
-              fixed_tabX_mm_4,
-              fixed_tabX_tf_4,
-              {&fixed_side_move_lb_4_1, &fixed_side_move_lb_4_2, &fixed_side_move_lb_4_3, &fixed_side_move_lb_4_4},
-              font_button_4,
-              color_label_4};
-    default:
-      bad_index("fixed row", n);
-  }
+FixedRow& State::fixed_row(int n) {
+  if (n < 1 || n > static_cast<int>(fixed_rows.size())) bad_index("fixed row", n);
+  return fixed_rows[static_cast<std::size_t>(n - 1)];
 }
 
-VariableRowRefs State::variable_row(int k) {
-  switch (k) {
-    case 1:
-      return {variable_align_combobox_1, var_align_1,   variable_tabX_mm_1, variable_tabX_tf_1, variable_tabY_mm_1,
-              variable_tabY_tf_1,        font_button_5, color_label_5,      max_variable_1};
-    case 2:
-      return {variable_align_combobox_2, var_align_2,   variable_tabX_mm_2, variable_tabX_tf_2, variable_tabY_mm_2,
-              variable_tabY_tf_2,        font_button_6, color_label_6,      max_variable_2};
-    case 3:
-      return {variable_align_combobox_3, var_align_3,   variable_tabX_mm_3, variable_tabX_tf_3, variable_tabY_mm_3,
-              variable_tabY_tf_3,        font_button_7, color_label_7,      max_variable_3};
-    case 4:
-      return {variable_align_combobox_4, var_align_4,   variable_tabX_mm_4, variable_tabX_tf_4, variable_tabY_mm_4,
-              variable_tabY_tf_4,        font_button_8, color_label_8,      max_variable_4};
-    case 5:
-      return {variable_align_combobox_5, var_align_5,   variable_tabX_mm_5, variable_tabX_tf_5, variable_tabY_mm_5,
-              variable_tabY_tf_5,        font_button_9, color_label_9,      max_variable_5};
-    default:
-      bad_index("variable row", k);
-  }
+VariableRow& State::variable_row(int k) {
+  if (k < 1 || k > static_cast<int>(variable_rows.size())) bad_index("variable row", k);
+  return variable_rows[static_cast<std::size_t>(k - 1)];
 }
 
 tk::Widget& State::font_button(int text_block) {

@@ -20,6 +20,11 @@
 //     document, a reset) clears font_list_shared first.
 #pragma once
 
+// The window's state is out of reach of the core: see imprinta/CMakeLists.txt.
+#ifdef IMPRINTA_CORE
+#error "imprinta/state.hpp belongs to the window: a source of imprinta_core must not include it"
+#endif
+
 #include <array>
 #include <iosfwd>
 #include <memory>
@@ -35,8 +40,8 @@
 #include "toolkit/toolkit.hpp"
 #include "toolkit/version.hpp"
 
-namespace imprinta::page_template {
-struct PreviewCache;  // the template picture as the preview draws it (page_template)
+namespace imprinta::preview {
+struct PreviewCache;  // the template picture as the preview draws it
 }
 
 namespace imprinta {
@@ -45,9 +50,6 @@ namespace imprinta {
 inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
 // Item 0 of font_list.
 inline constexpr const char* kFontListTitle = "Список параметров написания всех элеменов";
-// Item 0 of list_fixed_position_tab and list_variable_position_tab (never read).
-inline constexpr const char* kPositionTabTitle =
-    "Список объектов с переменными \"отступ по оси ...\" для переменного текста";
 
 // One text block's font: ["Arial", "16", "(0, 0, 0)", "#000000", "data\\arial.ttf", 0, "6"]
 // (name, height in points as text, "(r, g, b)", "#rrggbb", TrueType file, an integer carried
@@ -80,32 +82,39 @@ struct ScrolledText {
   tk::Widget scrollbar;
 };
 
-// References to the members of fixed row n (1 to 4) of the state, for code that loops over rows.
-struct FixedRowRefs {
-  ScrolledText& text_box;                   // fixed_parametr_frame_n
-  tk::Widget& caption;                      // the row's themed caption label
-  tk::Widget& align_combobox;               // fixed_align_combobox_n
-  std::string& align;                       // fixed_align_n
-  tk::Var& tabY_mm;                         // fixed_tabY_mm_n
-  tk::Widget& tabY_tf;                      // fixed_tabY_tf_n
-  tk::Var& tabX_mm;                         // fixed_tabX_mm_n
-  tk::Widget& tabX_tf;                      // fixed_tabX_tf_n
-  std::array<tk::Widget*, 4> side_move_lb;  // fixed_side_move_lb_n_1 … _4: up, down, left, right
-  tk::Widget& font_button;                  // font_button_n
-  tk::Widget& color_label;                  // color_label_n
+// Fixed row n (1 to 4): the widgets and values of text block n. A row is reached in place
+// (State::fixed_row), never copied: its handles are the window's.
+struct FixedRow {
+  FixedRow() = default;
+  FixedRow(const FixedRow&) = delete;
+  FixedRow& operator=(const FixedRow&) = delete;
+  ScrolledText text_box;                   // fixed_parametr_frame_n
+  tk::Widget caption;                      // the row's themed caption label
+  tk::Widget align_combobox;               // fixed_align_combobox_n
+  std::string align = "C";                 // fixed_align_n
+  tk::Var tabY_mm;                         // fixed_tabY_mm_n
+  tk::Widget tabY_tf;                      // fixed_tabY_tf_n
+  tk::Var tabX_mm;                         // fixed_tabX_mm_n
+  tk::Widget tabX_tf;                      // fixed_tabX_tf_n
+  std::array<tk::Widget, 4> side_move_lb;  // fixed_side_move_lb_n_1 … _4: up, down, left, right
+  tk::Widget font_button;                  // font_button_n
+  tk::Widget color_label;                  // color_label_n
 };
 
-// References to the members of variable row k (1 to 5).
-struct VariableRowRefs {
-  tk::Widget& align_combobox;  // variable_align_combobox_k
-  std::string& align;          // var_align_k
-  tk::Var& tabX_mm;            // variable_tabX_mm_k
-  tk::Widget& tabX_tf;         // variable_tabX_tf_k
-  tk::Var& tabY_mm;            // variable_tabY_mm_k
-  tk::Widget& tabY_tf;         // variable_tabY_tf_k
-  tk::Widget& font_button;     // font_button_{k+4}
-  tk::Widget& color_label;     // color_label_{k+4}
-  std::string& max_variable;   // max_variable_k
+// Variable row k (1 to 5): the widgets and values of text block k + 4.
+struct VariableRow {
+  VariableRow() = default;
+  VariableRow(const VariableRow&) = delete;
+  VariableRow& operator=(const VariableRow&) = delete;
+  tk::Widget align_combobox;  // variable_align_combobox_k
+  std::string align = "L";    // var_align_k
+  tk::Var tabX_mm;            // variable_tabX_mm_k
+  tk::Widget tabX_tf;         // variable_tabX_tf_k
+  tk::Var tabY_mm;            // variable_tabY_mm_k
+  tk::Widget tabY_tf;         // variable_tabY_tf_k
+  tk::Widget font_button;     // font_button_{k+4}
+  tk::Widget color_label;     // color_label_{k+4}
+  std::string max_variable;   // max_variable_k: the longest value of the list's column k
 };
 
 struct State {
@@ -119,26 +128,19 @@ struct State {
   tk::Dialogs& dialogs;
   std::ostream& console;
 
-  // The toolkit's values (scroll host, loading screen, hint label, digit validator, context
-  // menu, page-size/cancel/new-version icons, font catalogue, update check). The reference
-  // members below name the same objects under their documented names.
+  // The toolkit's values under their documented names: the main window "." and its scroll host
+  // (super_main_frame, sec, my_canvas, second_frame, the scroll bars), the loading screen, the
+  // hint label tip_lb, defaultbg, the digit validator, the context menu m of the fixed-text
+  // boxes, the page-size/cancel/new-version icons, the font catalogue (fonts_map, font_names,
+  // BLOCKLIST_NAMES) and the update check's answers.
   toolkit::Shared shared;
 
   // ---------------------------------------------------------------- window and frame
-  tk::Widget& window = shared.window;       // the main window "."
   std::string version = toolkit::kVersion;  // program version: title, about text, settings document
   int screen_width = 0;                // screen size in pixels, read by the geometry rule
   int screen_height = 0;
   int window_width = 0;  // 1900 x 1002, 1000 x 700 or 1920 x 1080
   int window_height = 0;
-  tk::Widget& super_main_frame = shared.super_main_frame;     // outer scroll host in window
-  tk::Widget& sec = shared.sec;                               // bottom strip that receives the horizontal scroll bar
-  tk::Widget& my_canvas = shared.my_canvas;                   // the scrolled surface
-  tk::Widget& second_frame = shared.second_frame;             // every column and the loading screen
-  std::string& scrollsbar_status = shared.scrollsbar_status;  // "on" while the scroll bars are shown
-  tk::Widget& x_scrollbar = shared.x_scrollbar;               // the scroll bars, made when first needed
-  tk::Widget& y_scrollbar = shared.y_scrollbar;
-  tk::Widget& m = shared.m;  // context menu of the fixed-text boxes (one entry)
   tk::Widget frame_left;     // column 0: logo and hint label
   tk::Widget frame_main;     // column 1: the option sections
   tk::Widget frame_right;    // column 2: the preview
@@ -164,10 +166,6 @@ struct State {
   tk::Photo icon_logo;                               // the logo picture data/logo_imprinta.png
   tk::Photo window_icon;                             // the window's icon picture (wm iconphoto)
   std::string about;                                 // the about text: hint of the logo
-  tk::Widget& tip_lb = shared.tip_lb;                // the hint label
-  std::string& defaultbg = shared.defaultbg;         // the window's default background colour
-  tk::Widget& frame_loading = shared.frame_loading;  // loading screen shown last (may be gone)
-  std::string& vcmd_digits = shared.vcmd_digits;     // validate command of digit-only entries
 
   // ---------------------------------------------------------------- settings document
   std::string file_settings = "settings-i.isf";           // settings document in use
@@ -186,11 +184,8 @@ struct State {
   std::string font_color_HEX = "#000000";
   std::string font_width = "normal";  // weight and slant words of the block buttons' font
   std::string font_slant = "roman";
-  std::string font_name = "Arial";  // font handed to the preview refresh
+  std::string font_name = "Arial";  // the font the font dialog picked last, and its file
   std::string font_path = "data\\arial.ttf";
-  toolkit::BlockList& BLOCKLIST_NAMES = shared.BLOCKLIST_NAMES;  // lower-cased refused font names
-  toolkit::FontsMap& fonts_map = shared.fonts_map;               // font catalogue: display name → file
-  std::vector<std::string>& font_names = shared.font_names;      // keys of fonts_map, code-point order
 
   // ---------------------------------------------------------------- sections (shared)
   int razdel = 1;        // number of the option section being built
@@ -206,8 +201,7 @@ struct State {
   tk::Widget page_sizeY_lb;
   tk::Widget page_sizeY_tf;  // sheet height in mm (digits only)
   tk::Widget page_orientation_lb;
-  tk::Widget page_orientation_combobox;          // "Портретная", "Альбомная"
-  Icon& icon_page_size = shared.icon_page_size;  // orientation picture and its canvas
+  tk::Widget page_orientation_combobox;  // "Портретная", "Альбомная"
 
   // ---------------------------------------------------------------- section 2, template
   tk::Var maket_vopros;                          // print the template (boolean, "0"/"1")
@@ -219,29 +213,13 @@ struct State {
   tk::Widget checkbutton_maket;
   tk::Widget maket_lb;                     // "Макет: " + filename_maket
   tk::Widget maket_btn;                    // "Выбрать макет"
-  Icon& icon_delete = shared.icon_delete;  // template cancel icon (while a template is chosen)
   std::string icon_delete_status = "off";  // whether the cancel icon exists
 
   // ---------------------------------------------------------------- section 3, fixed texts
-  ScrolledText fixed_parametr_frame_1, fixed_parametr_frame_2, fixed_parametr_frame_3, fixed_parametr_frame_4;
-  tk::Widget fixed_caption_lb_1, fixed_caption_lb_2, fixed_caption_lb_3, fixed_caption_lb_4;
-  tk::Widget fixed_align_combobox_1, fixed_align_combobox_2, fixed_align_combobox_3, fixed_align_combobox_4;
-  std::string fixed_align_1 = "C", fixed_align_2 = "C", fixed_align_3 = "C", fixed_align_4 = "C";
-  tk::Var fixed_tabY_mm_1, fixed_tabY_mm_2, fixed_tabY_mm_3, fixed_tabY_mm_4;
-  tk::Widget fixed_tabY_tf_1, fixed_tabY_tf_2, fixed_tabY_tf_3, fixed_tabY_tf_4;
-  tk::Var fixed_tabX_mm_1, fixed_tabX_mm_2, fixed_tabX_mm_3, fixed_tabX_mm_4;
-  tk::Widget fixed_tabX_tf_1, fixed_tabX_tf_2, fixed_tabX_tf_3, fixed_tabX_tf_4;
-  tk::Widget fixed_side_move_lb_1_1, fixed_side_move_lb_1_2, fixed_side_move_lb_1_3, fixed_side_move_lb_1_4;
-  tk::Widget fixed_side_move_lb_2_1, fixed_side_move_lb_2_2, fixed_side_move_lb_2_3, fixed_side_move_lb_2_4;
-  tk::Widget fixed_side_move_lb_3_1, fixed_side_move_lb_3_2, fixed_side_move_lb_3_3, fixed_side_move_lb_3_4;
-  tk::Widget fixed_side_move_lb_4_1, fixed_side_move_lb_4_2, fixed_side_move_lb_4_3, fixed_side_move_lb_4_4;
-  // Font buttons and colour marks of text blocks 1 to 9 (5 to 9 made by the variable rows).
-  tk::Widget font_button_1, font_button_2, font_button_3, font_button_4, font_button_5, font_button_6, font_button_7,
-      font_button_8, font_button_9;
-  tk::Widget color_label_1, color_label_2, color_label_3, color_label_4, color_label_5, color_label_6, color_label_7,
-      color_label_8, color_label_9;
-  // Item 0 stands for the title kPositionTabTitle (an invalid handle); then fixed_tabY_tf_1,
-  // fixed_tabX_tf_1, …, fixed_tabY_tf_4, fixed_tabX_tf_4: item 2n-1 is row n's Y entry, 2n its X.
+  std::array<FixedRow, 4> fixed_rows;  // rows 1 to 4 at [0] to [3]; their font buttons and colour marks
+                                       // are text blocks 1 to 4 (5 to 9 are the variable rows')
+  // Item 0 is an invalid handle, so that item 2n-1 is row n's Y entry (fixed_tabY_tf_n) and
+  // item 2n its X entry (fixed_tabX_tf_n), as the arrows address them.
   std::vector<tk::Widget> list_fixed_position_tab;
   Icon icon_seriya_XY;  // preview-refresh icon of the section
 
@@ -254,20 +232,13 @@ struct State {
   int total_variable_parametrs = 0;   // field count of the line split last
   int total_people = 0;               // number of list records
   double modify_time_csv = 0;         // list file time when read; 0 = none
-  std::string max_variable_1, max_variable_2, max_variable_3, max_variable_4, max_variable_5;  // longest values
   tk::Widget csv_lb;           // "Список с переменными: " + filename_csv
   tk::Widget load_csv_button;  // "Выбрать список"
 
   // ---------------------------------------------------------------- section 5, variable texts
   std::string variable_zone = "off";  // whether line_variable exists yet
   tk::Widget line_variable;           // the variable section's separator line
-  tk::Widget variable_align_combobox_1, variable_align_combobox_2, variable_align_combobox_3, variable_align_combobox_4,
-      variable_align_combobox_5;
-  tk::Var variable_tabX_mm_1, variable_tabX_mm_2, variable_tabX_mm_3, variable_tabX_mm_4, variable_tabX_mm_5;
-  tk::Widget variable_tabX_tf_1, variable_tabX_tf_2, variable_tabX_tf_3, variable_tabX_tf_4, variable_tabX_tf_5;
-  tk::Var variable_tabY_mm_1, variable_tabY_mm_2, variable_tabY_mm_3, variable_tabY_mm_4, variable_tabY_mm_5;
-  tk::Widget variable_tabY_tf_1, variable_tabY_tf_2, variable_tabY_tf_3, variable_tabY_tf_4, variable_tabY_tf_5;
-  std::string var_align_1 = "L", var_align_2 = "L", var_align_3 = "L", var_align_4 = "L", var_align_5 = "L";
+  std::array<VariableRow, 5> variable_rows;            // rows 1 to 5 at [0] to [4], made per list
   std::vector<tk::Widget> list_variable_position_tab;  // as list_fixed_position_tab, for the built rows
 
   // ---------------------------------------------------------------- print button and preview
@@ -276,7 +247,7 @@ struct State {
   tk::Widget title_sample_lb;                // "Превью листа (…)"
   tk::Widget img_paper;                      // the preview widget (blank sheet, then the picture)
   tk::Photo sample_picture;                  // the picture img_paper shows after a refresh
-  std::shared_ptr<page_template::PreviewCache> preview_cache;  // template picture decoded once per raster
+  std::shared_ptr<preview::PreviewCache> preview_cache;  // template picture decoded once per raster
   toolkit::WorkingPictureWriter working_picture;  // the 300-dpi picture of the last refresh, written meanwhile
   tk::Var checkbutton_max_variable_enabled;  // show the longest values (boolean, starts "1")
   tk::Widget checkbutton_max_variable;
@@ -285,20 +256,16 @@ struct State {
   // ---------------------------------------------------------------- icon column
   bool isExist_cifron = false;  // the sibling program existed at start-up
   Icon icon_save, icon_load, icon_reset, icon_folder_with_pdf, icon_otstyp, icon_cifron_small, icon_youtube, icon_adobe;
-  Icon& icon_new_version = shared.icon_new_version;          // made by the update check for a newer version
-  std::optional<std::string>& video_URL = shared.video_URL;  // video address from the update check
-  std::optional<std::string>& actual_version_tavreks = shared.actual_version_tavreks;  // latest version
-  std::optional<std::string>& tavrek_changes = shared.tavrek_changes;                  // its change list
 
   // ---------------------------------------------------------------- row access
   // Fixed row n (1 to 4); throws std::out_of_range for any other n.
-  FixedRowRefs fixed_row(int n);
+  FixedRow& fixed_row(int n);
   // Variable row k (1 to 5); throws std::out_of_range for any other k.
-  VariableRowRefs variable_row(int k);
+  VariableRow& variable_row(int k);
   // font_button_n and color_label_n of text block n (1 to 9); throw std::out_of_range otherwise.
   tk::Widget& font_button(int text_block);
   tk::Widget& color_label(int text_block);
-  // fixed_align_1…4 for blocks 1–4, var_align_1…5 for blocks 5–9.
+  // The align code of fixed row n for blocks 1–4, of variable row n - 4 for blocks 5–9.
   std::string& align_code(int text_block);
 };
 

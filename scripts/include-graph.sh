@@ -5,11 +5,11 @@
 #   scripts/include-graph.sh          the report; exit code 1 when a core file includes window code
 #
 # Window code: toolkit/tk/, a main_window/ folder, a program's state.hpp/state.cpp and main.cpp,
-# every file whose name holds "window" or "handlers" (cifron/settings/window_handlers.hpp), and
-# Cifron's window sources as cifron/CMakeLists.txt lists them with the headers that include its
-# state.hpp. Everything else is core: it takes plain values and should build without Tk. Apart
-# from Cifron the split is by name only (is_window below): a file of window code under another
-# name shows as core.
+# every file whose name holds "window" or "handlers" (cifron/settings/window_handlers.hpp), the
+# sources a program's CMakeLists.txt names in its set(<PROGRAM>_WINDOW_SOURCES …) list, and the
+# headers that include a program's state.hpp.
+# Everything else is core: it takes plain values and should build without Tk. The split is by
+# name only (is_window below): a file of window code under another name shows as core.
 #
 # Sections: the folder graph (A -> B, number of #include lines), folder cycles, the folders that
 # include toolkit/tk/ or a state.hpp themselves, the includes from core into window code (the
@@ -41,31 +41,32 @@ for path in files:
     includes[path] = [inc for inc in INCLUDE.findall(text) if inc in known]
 
 
+# The window sources a program's CMakeLists.txt names one by one (imprinta/CMakeLists.txt).
+listed_window = set()
+for root in ROOTS:
+    try:
+        with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
+            cmake = f.read()
+    except OSError:
+        continue
+    for block in re.findall(r"set\(\w+_WINDOW_SOURCES\s+([^)]*)\)", cmake):
+        listed_window.update(os.path.join(root, name) for name in block.split())
+
+
 def is_tk(path):
     return path.startswith("toolkit/tk/")
 
 
-# Cifron names its window sources in cifron/CMakeLists.txt (CIFRON_WINDOW_SOURCES, built into
-# cifron_window); its window headers are those that include its State, which no core source may
+# A program's window headers are also those that include its State, which no core source may
 # reach (state.hpp stops the core's build).
-def cifron_window_files():
-    try:
-        with open("cifron/CMakeLists.txt", encoding="utf-8") as f:
-            block = re.search(r"set\(CIFRON_WINDOW_SOURCES(.*?)\)", f.read(), re.S)
-    except OSError:
-        return set()
-    listed = {"cifron/" + name for name in block.group(1).split()} if block else set()
-    headers = {p for p in files if p.startswith("cifron/") and p.endswith(".hpp") and "cifron/state.hpp" in includes[p]}
-    return listed | headers
-
-
-CIFRON_WINDOW = cifron_window_files()
+listed_window.update(p for p in files if p.endswith(".hpp") and any(
+    inc.endswith("/state.hpp") and inc.split("/")[0] == p.split("/")[0] for inc in includes[p]))
 
 
 def is_window(path):
     name = os.path.basename(path)
     return (is_tk(path) or "/main_window/" in path or name in ("state.hpp", "state.cpp", "main.cpp")
-            or "window" in name or "handlers" in name or path in CIFRON_WINDOW)
+            or "window" in name or "handlers" in name or path in listed_window)
 
 
 def is_state(path):

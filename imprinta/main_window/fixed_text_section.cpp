@@ -2,9 +2,14 @@
 // icon and the addressing table of the arrow moves.
 #include <array>
 
-#include "imprinta/main_window/neighbours.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
+#include "imprinta/state.hpp"
+#include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::window_parts {
@@ -99,7 +104,7 @@ tk::Widget make_position_entry(const tk::Widget& parent, const std::string& name
 void build_fixed_row(State& state, int n) {
   const auto& row_layout = fixed_row_specs()[static_cast<std::size_t>(n - 1)];
   const auto& frame = state.fixed_parametr_frame;
-  auto row = state.fixed_row(n);
+  auto& row = state.fixed_row(n);
   const std::string suffix = std::to_string(n);
   const std::string text_line = std::to_string(3 * n - 2);
   const std::string control_line = std::to_string(3 * n);
@@ -129,25 +134,25 @@ void build_fixed_row(State& state, int n) {
   auto* align_changed = row_layout.align_changed;
   row.align_combobox.bind("<<ComboboxSelected>>", [&state, align_changed](const tk::Event&) { align_changed(state); });
 
-  *row.side_move_lb[0] = make_arrow(state, frame, arrow_name(n, 1), "↑", 3,
-                                    {{"-row", control_line}, {"-column", "3"}, {"-padx", "5 0"}, {"-sticky", "w"}},
-                                    y_item, "up", texts::kArrowUpHint);
+  row.side_move_lb[0] = make_arrow(state, frame, arrow_name(n, 1), "↑", 3,
+                                   {{"-row", control_line}, {"-column", "3"}, {"-padx", "5 0"}, {"-sticky", "w"}},
+                                   y_item, "up", texts::kArrowUpHint);
   row.tabY_tf = make_position_entry(frame, "fixed_tabY_tf_" + suffix, row.tabY_mm,
                                     {{"-row", control_line}, {"-column", "3"}, {"-pady", "5"}}, row_layout.y_default);
   toolkit::bind_check_float(state.dialogs, row.tabY_tf);
-  *row.side_move_lb[1] = make_arrow(state, frame, arrow_name(n, 2), "↓", 1,
-                                    {{"-row", control_line}, {"-column", "3"}, {"-padx", "1 17"}, {"-sticky", "e"}},
-                                    y_item, "down", texts::kArrowDownHint);
-  *row.side_move_lb[2] = make_arrow(state, frame, arrow_name(n, 3), "←", 3,
-                                    {{"-row", control_line}, {"-column", "4"}, {"-padx", "6 0"}, {"-sticky", "w"}},
-                                    x_item, "left", texts::kArrowLeftHint);
+  row.side_move_lb[1] = make_arrow(state, frame, arrow_name(n, 2), "↓", 1,
+                                   {{"-row", control_line}, {"-column", "3"}, {"-padx", "1 17"}, {"-sticky", "e"}},
+                                   y_item, "down", texts::kArrowDownHint);
+  row.side_move_lb[2] = make_arrow(state, frame, arrow_name(n, 3), "←", 3,
+                                   {{"-row", control_line}, {"-column", "4"}, {"-padx", "6 0"}, {"-sticky", "w"}},
+                                   x_item, "left", texts::kArrowLeftHint);
   row.tabX_tf = make_position_entry(frame, "fixed_tabX_tf_" + suffix, row.tabX_mm,
                                     {{"-row", control_line}, {"-column", "4"}, {"-pady", "5"}}, "0");
   row.tabX_tf.configure({{"-state", "disabled"}});
   toolkit::bind_check_float(state.dialogs, row.tabX_tf);
-  *row.side_move_lb[3] = make_arrow(state, frame, arrow_name(n, 4), "→", 1,
-                                    {{"-row", control_line}, {"-column", "4"}, {"-padx", "1 17"}, {"-sticky", "e"}},
-                                    x_item, "right", texts::kArrowRightHint);
+  row.side_move_lb[3] = make_arrow(state, frame, arrow_name(n, 4), "→", 1,
+                                   {{"-row", control_line}, {"-column", "4"}, {"-padx", "1 17"}, {"-sticky", "e"}},
+                                   x_item, "right", texts::kArrowRightHint);
 
   row.font_button = tk::make("button", frame, "font_button_" + suffix,
                              {{"-text", "16, Arial"}, {"-width", "20"}, {"-command", command(state, [&state, n] {
@@ -165,27 +170,27 @@ void build_fixed_row(State& state, int n) {
 
 void build_fixed_text_section(State& state) {
   const auto& frame = state.fixed_parametr_frame;
-  // 1. numeral
+  // Numeral
   state.razdel = 3;
   make_section_numeral(state, frame, texts::kSection3Hint, {{"-width", "1"}, {"-padx", "10"}})
       .grid({{"-row", "0"}, {"-column", "0"}, {"-rowspan", "2"}, {"-sticky", "wn"}});
-  // 2. row 1 (with the column headers), 3. the preview-refresh icon, 4. rows 2 to 4
+  // Row 1 (with the column headers), the preview-refresh icon, rows 2 to 4
   build_fixed_row(state, 1);
   state.icon_seriya_XY =
       make_icon(state, frame, "icon_seriya_XY", "data\\seriya_XY.png", 57, 45, 0, 0, /*clickable=*/true);
   state.icon_seriya_XY.canvas.grid({{"-row", "1"}, {"-column", "5"}, {"-padx", "0"}, {"-sticky", "e"}});
   bind_hint(state, state.icon_seriya_XY.canvas, texts::kSeriyaXYHint);
   for (int n = 2; n <= 4; ++n) build_fixed_row(state, n);
-  // 5. the arrows' addressing table: item 2n-1 is row n's Y entry, item 2n its X entry
-  state.list_fixed_position_tab = {tk::Widget(),          state.fixed_tabY_tf_1, state.fixed_tabX_tf_1,
-                                   state.fixed_tabY_tf_2, state.fixed_tabX_tf_2, state.fixed_tabY_tf_3,
-                                   state.fixed_tabX_tf_3, state.fixed_tabY_tf_4, state.fixed_tabX_tf_4};
+  // The arrows' addressing table: item 2n-1 is row n's Y entry, item 2n its X entry
+  state.list_fixed_position_tab = {tk::Widget()};
+  for (const FixedRow& row : state.fixed_rows) {
+    state.list_fixed_position_tab.push_back(row.tabY_tf);
+    state.list_fixed_position_tab.push_back(row.tabX_tf);
+  }
 }
 
 void bind_seriya_click(State& state) {
-  // The font values are read at the moment of the click.
-  bind_click(state.icon_seriya_XY.canvas,
-             [&state] { page_template::refresh_sample(state, state.font_name, state.font_path); });
+  bind_click(state.icon_seriya_XY.canvas, [&state] { preview::refresh_sample(state); });
 }
 
 }  // namespace imprinta::window_parts

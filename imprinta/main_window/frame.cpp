@@ -28,7 +28,7 @@ void apply_geometry(State& state) {
   state.console << geometry.console_line << std::endl;
   state.window_width = geometry.width;
   state.window_height = geometry.height;
-  toolkit::apply_window_geometry(state.window, geometry);
+  toolkit::apply_window_geometry(state.shared.window, geometry);
 }
 
 tk::Widget frame(const tk::Widget& parent, const std::string& name, const tk::Options& options = {}) {
@@ -36,14 +36,14 @@ tk::Widget frame(const tk::Widget& parent, const std::string& name, const tk::Op
 }
 
 void build_columns(State& state) {
-  state.frame_left = frame(state.second_frame, "frame_left");
+  state.frame_left = frame(state.shared.second_frame, "frame_left");
   state.frame_left.grid({{"-row", "0"}, {"-column", "0"}, {"-sticky", "NE"}, {"-padx", "20"}, {"-pady", "20"}});
-  state.frame_main = frame(state.second_frame, "frame_main");
+  state.frame_main = frame(state.shared.second_frame, "frame_main");
   state.frame_main.grid({{"-row", "0"}, {"-column", "1"}, {"-sticky", "NS"}, {"-padx", "30"}, {"-pady", "20"}});
-  state.frame_right = frame(state.second_frame, "frame_right", {{"-width", "800"}, {"-height", "960"}});
+  state.frame_right = frame(state.shared.second_frame, "frame_right", {{"-width", "800"}, {"-height", "960"}});
   state.frame_right.grid({{"-row", "0"}, {"-column", "2"}, {"-sticky", "NS"}, {"-padx", "10 40"}, {"-pady", "30"}});
   // Made after frame_right, so it lies above it in the same cell.
-  state.frame_icons = frame(state.second_frame, "frame_icons", {{"-width", "1"}});
+  state.frame_icons = frame(state.shared.second_frame, "frame_icons", {{"-width", "1"}});
   state.frame_icons.grid({{"-row", "0"}, {"-column", "2"}, {"-sticky", "NE"}, {"-padx", "0 20"}, {"-pady", "15"}});
 
   toolkit::build_preview_struts(state.frame_right);
@@ -123,27 +123,27 @@ void build_logo(State& state) {
 }  // namespace
 
 void build_frame(State& state) {
-  // 1. window, title, icon
-  state.window = tk::Widget(state.interp, ".");
+  // Window, title, icon
+  state.shared.window = tk::Widget(state.interp, ".");
   state.version = kVersion;
   state.interp.call({"wm", "title", ".", "Импринтор " + state.version});
   set_window_icon(state);
   toolkit::prepare_tk(state.interp);
-  // 2. geometry rule
+  // Geometry rule
   apply_geometry(state);
-  // 3. scroll host
-  toolkit::build_scroll_host(state.shared, state.window);
-  // 4. context menu
-  toolkit::build_context_menu(state.shared, state.window);
+  // Scroll host
+  toolkit::build_scroll_host(state.shared, state.shared.window);
+  // Context menu
+  toolkit::build_context_menu(state.shared, state.shared.window);
   // 5.–6. columns, spacers, separator size, column frames
   build_columns(state);
   state.line_w = 710;
   state.line_h = 2;
   state.line_c = "red";
   build_column_frames(state);
-  // 7. rows of frame_main
+  // Rows of frame_main
   build_rows(state);
-  // 8. start values
+  // Start values
   state.about = about_text(state.version);
   state.file_settings = "settings-i.isf";
   state.setup_mode = "light";
@@ -153,11 +153,11 @@ void build_frame(State& state) {
   state.icon_delete_status = "off";
   state.modify_time_csv = 0;
   state.variable_zone = "off";
-  // 9. logo; 10. hint label
+  // Logo; hint label
   build_logo(state);
   toolkit::build_tip_label(state.shared, state.frame_left, texts::kTipStart);
-  // 11. default background, resize handler
-  state.defaultbg = state.window.cget("-background");
+  // Default background, resize handler
+  state.shared.defaultbg = state.shared.window.cget("-background");
   toolkit::bind_window_resize(state.shared);
 }
 

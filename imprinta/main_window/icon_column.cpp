@@ -4,9 +4,12 @@
 #include <ostream>
 
 #include "imprinta/main_window/app.hpp"
-#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/main_window/settings_load.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/settings/settings.hpp"
+#include "imprinta/settings/window_handlers.hpp"
+#include "imprinta/state.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -24,12 +27,12 @@ Icon column_icon(State& state, const std::string& name, const std::string& file,
 }  // namespace
 
 void build_reader_and_cifron_icons(State& state) {
-  // 18. the PDF reader's download page
+  // The PDF reader's download page
   state.icon_adobe =
       column_icon(state, "icon_adobe", "data\\acrobat.png", 39, 39, {11, "7", "5 0", ""}, texts::kAdobeHint);
   const std::string reader_url = state.shared.web.pdf_reader_url;
   bind_click(state.icon_adobe.canvas, [reader_url] { toolkit::go_website(reader_url); });
-  // 19. the other program, when it lies beside ours at start-up
+  // The other program, when it lies beside ours at start-up
   std::error_code ignored;
   state.isExist_cifron = std::filesystem::is_regular_file(platform::working_dir() / kCifronExecutable, ignored);
   if (state.isExist_cifron) {
@@ -42,14 +45,14 @@ void build_reader_and_cifron_icons(State& state) {
 }
 
 void build_settings_file_and_icons(State& state) {
-  // 29. default settings document; the test names the working file itself
+  // Default settings document; the test names the working file itself
   std::error_code ignored;
   state.isExist_settings = std::filesystem::exists(platform::working_dir() / "settings-i.isf", ignored);
   if (!state.isExist_settings) {
     state.console << texts::kSettingsMissingLine << std::endl;
     settings::create_settings_file(state);
   }
-  // 30. reset, save, load, output folder, spacer
+  // Reset, save, load, output folder, spacer
   toolkit::SettingsIcons icons = toolkit::build_settings_icons(
       state.shared, state.frame_icons,
       {texts::kResetHint, texts::kSaveHint, texts::kLoadHint, [&state] { settings::reset_settings(state); },
@@ -63,7 +66,7 @@ void build_settings_file_and_icons(State& state) {
 }
 
 void build_video_icon(State& state) {
-  // 35. Without an address from the update check the icon keeps its hint but has no click
+  // Without an address from the update check the icon keeps its hint but has no click
   // and no hand cursor.
   state.icon_youtube =
       toolkit::build_video_icon(state.shared, state.frame_icons, {10, "20", "0 10", "nw"}, texts::kYoutubeHint);

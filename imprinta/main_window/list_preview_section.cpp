@@ -1,22 +1,24 @@
 // Option section 4 (list choice), the print button, the preview column and the Return
 // bindings that refresh the preview.
-#include "imprinta/main_window/neighbours.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/preview/window_handlers.hpp"
+#include "imprinta/production/window_handlers.hpp"
+#include "imprinta/state.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::window_parts {
 
 void build_list_section(State& state) {
   const auto& frame = state.csv_frame;
-  // 20. list label
+  // List label
   state.filename_csv = kNotChosen;
   state.csv_lb =
       tk::make("label", frame, "csv_lb", {{"-text", "Список с переменными: " + state.filename_csv}, {"-width", "64"}});
   state.csv_lb.grid({{"-row", "1"}, {"-column", "1"}, {"-padx", "1"}});
-  // 21. the variable section's separator line will stand at row 12
+  // The variable section's separator line will stand at row 12
   state.r -= 1;
-  // 22. list start values, numeral, list button
+  // List start values, numeral, list button
   state.first_line_csv = std::vector<std::string>(5, "отсутствует");
   state.total_variable_parametrs = 0;
   state.total_people = 0;
@@ -33,18 +35,18 @@ void build_list_section(State& state) {
 }
 
 void build_print_and_preview(State& state) {
-  // 24. the font dialog's working copy
+  // The font dialog's working copy
   state.old_font_list = nlohmann::json::array();
-  // 25. print button, disabled until a list is read
+  // Print button, disabled until a list is read
   state.print_btn =
       tk::make("button", state.button_print_frame, "print_btn",
                {{"-text", "Распечатать в PDF"}, {"-command", command(state, [&state] { print_it(state); })}});
   state.print_btn.grid({{"-row", "1"}, {"-column", "4"}, {"-pady", "10"}});
   bind_hint(state, state.print_btn, texts::kPrintBtnHint);
   state.print_btn.configure({{"-state", "disabled"}});
-  // 26. run mode
+  // Run mode
   state.mode = "sample";
-  // 27. preview column: placeholder, title, blank sheet, longest-values option, refresh button
+  // Preview column: placeholder, title, blank sheet, longest-values option, refresh button
   const auto& frame = state.img_blank_frame;
   state.img_paper = tk::make("canvas", frame, "img_paper", {{"-width", "0"}, {"-height", "0"}});
   state.img_paper.grid({{"-row", "2"}, {"-column", "0"}, {"-rowspan", "1"}, {"-sticky", "nw"}});
@@ -59,7 +61,7 @@ void build_print_and_preview(State& state) {
       tk::make("ttk::checkbutton", frame, "checkbutton_max_variable",
                {{"-text", "Отображать самые длинные переменные из списка"},
                 {"-variable", state.checkbutton_max_variable_enabled.name()},
-                {"-command", command(state, [&state] { page_template::checkbutton_max_variable_changed(state); })}});
+                {"-command", command(state, [&state] { checkbutton_max_variable_changed(state); })}});
   state.checkbutton_max_variable.grid({{"-row", "3"}, {"-column", "0"}, {"-pady", "15"}});
   bind_hint(state, state.checkbutton_max_variable, texts::kMaxVariableHint);
 
@@ -67,19 +69,15 @@ void build_print_and_preview(State& state) {
   state.refresh_sample_blank_btn =
       tk::make("button", frame, "refresh_sample_blank_btn", {{"-text", "Обновить превью"}, {"-width", "15"}});
   state.refresh_sample_blank_btn.grid({{"-row", "4"}, {"-column", "0"}, {"-pady", "5"}});
-  bind_click(state.refresh_sample_blank_btn,
-             [&state] { page_template::refresh_sample(state, state.font_name, state.font_path); });
+  bind_click(state.refresh_sample_blank_btn, [&state] { preview::refresh_sample(state); });
   bind_hint(state, state.refresh_sample_blank_btn, texts::kRefreshSampleHint);
 
-  // 28. Return refreshes the preview from the page-size and fixed-position entries, with the
-  // font values of the moment the key is pressed.
-  const std::vector<tk::Widget> entries = {state.page_sizeX_tf,   state.page_sizeY_tf,   state.fixed_tabY_tf_1,
-                                           state.fixed_tabY_tf_2, state.fixed_tabY_tf_3, state.fixed_tabY_tf_4,
-                                           state.fixed_tabX_tf_1, state.fixed_tabX_tf_2, state.fixed_tabX_tf_3,
-                                           state.fixed_tabX_tf_4};
+  // Return refreshes the preview from the page-size and fixed-position entries.
+  std::vector<tk::Widget> entries = {state.page_sizeX_tf, state.page_sizeY_tf};
+  for (const FixedRow& row : state.fixed_rows) entries.push_back(row.tabY_tf);
+  for (const FixedRow& row : state.fixed_rows) entries.push_back(row.tabX_tf);
   for (const auto& entry : entries) {
-    entry.bind("<Return>",
-               [&state](const tk::Event&) { page_template::refresh_sample(state, state.font_name, state.font_path); });
+    entry.bind("<Return>", [&state](const tk::Event&) { preview::refresh_sample(state); });
   }
 }
 

@@ -1,7 +1,9 @@
 // Option sections 1 (sheet size and orientation) and 2 (template choice).
-#include "imprinta/main_window/neighbours.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/state.hpp"
 
 namespace imprinta::window_parts {
 
@@ -21,11 +23,11 @@ void on_combobox_selected(State& state, const tk::Widget& combobox, std::functio
 
 void build_page_section(State& state) {
   const auto& frame = state.page_size_frame;
-  // 1. numeral
+  // Numeral
   state.razdel = 1;
   make_section_numeral(state, frame, texts::kSection1Hint, {{"-compound", "top"}})
       .grid({{"-row", "0"}, {"-column", "0"}, {"-rowspan", "3"}, {"-sticky", "wn"}, {"-padx", "0"}});
-  // 2. sheet size
+  // Sheet size
   state.page_size_lb =
       tk::make("label", frame, "page_size_lb", {{"-text", "Размер листа на котором печатаем:  "}, {"-width", "45"}});
   state.page_size_lb.grid({{"-row", "0"}, {"-column", "3"}, {"-pady", "0"}, {"-padx", "10"}});
@@ -36,11 +38,11 @@ void build_page_section(State& state) {
   state.page_size_combobox.call("current", {"0"});
   state.page_size_combobox.grid({{"-row", "0"}, {"-column", "4"}});
   on_combobox_selected(state, state.page_size_combobox, page_template::page_size_changed);
-  // 3. width and height, disabled until "Свой размер" is chosen
+  // Width and height, disabled until "Свой размер" is chosen
   state.page_sizeX_lb = tk::make("label", frame, "page_sizeX_lb", {{"-text", "Ширина (мм): "}});
   state.page_sizeX_lb.grid({{"-row", "0"}, {"-column", "5"}, {"-padx", "0"}});
   state.page_sizeX_lb.configure({{"-state", "disabled"}});
-  const tk::Options digits{{"-width", "5"}, {"-validate", "key"}, {"-validatecommand", state.vcmd_digits}};
+  const tk::Options digits{{"-width", "5"}, {"-validate", "key"}, {"-validatecommand", state.shared.vcmd_digits}};
   state.page_sizeX_tf = tk::make("entry", frame, "page_sizeX_tf", digits);
   state.page_sizeX_tf.grid({{"-row", "0"}, {"-column", "6"}, {"-pady", "7"}, {"-sticky", "w"}});
   state.page_sizeX_tf.call("insert", {"0", "210"});
@@ -52,7 +54,7 @@ void build_page_section(State& state) {
   state.page_sizeY_tf.grid({{"-row", "1"}, {"-column", "6"}, {"-pady", "7"}, {"-sticky", "e"}});
   state.page_sizeY_tf.call("insert", {"0", "297"});
   state.page_sizeY_tf.configure({{"-state", "disabled"}});
-  // 4. orientation
+  // Orientation
   state.page_orientation_lb =
       tk::make("label", frame, "page_orientation_lb", {{"-text", "Ориентация листа на котором печатаем: "}});
   state.page_orientation_lb.grid({{"-row", "1"}, {"-column", "3"}, {"-padx", "10"}});
@@ -63,20 +65,20 @@ void build_page_section(State& state) {
   state.page_orientation_combobox.call("current", {"0"});
   state.page_orientation_combobox.grid({{"-row", "1"}, {"-column", "4"}});
   on_combobox_selected(state, state.page_orientation_combobox, page_template::page_orientation_vopros_changed);
-  // 5. orientation picture, portrait to match "А4" and "Портретная"
-  state.icon_page_size =
+  // Orientation picture, portrait to match "А4" and "Портретная"
+  state.shared.icon_page_size =
       make_icon(state, frame, "icon_page_size", "data\\page_size_P_P.png", 45, 57, 0, 0, /*clickable=*/false);
-  state.icon_page_size.canvas.grid(
+  state.shared.icon_page_size.canvas.grid(
       {{"-row", "0"}, {"-column", "7"}, {"-rowspan", "4"}, {"-padx", "27"}, {"-sticky", "ws"}});
 }
 
 void build_template_section(State& state) {
   const auto& frame = state.maket_frame;
-  // 6. numeral
+  // Numeral
   state.razdel = 2;
   make_section_numeral(state, frame, texts::kSection2Hint, {{"-width", "1"}})
       .grid({{"-row", "0"}, {"-column", "2"}, {"-rowspan", "2"}, {"-sticky", "wn"}});
-  // 7. print-template option
+  // Print-template option
   state.maket_vopros.set("0");
   state.checkbutton_maket =
       tk::make("ttk::checkbutton", frame, "checkbutton_maket",
@@ -85,12 +87,12 @@ void build_template_section(State& state) {
                 {"-command", command(state, [&state] { page_template::checkbutton_maket_changed(state); })},
                 {"-width", "69"}});
   state.checkbutton_maket.grid({{"-row", "0"}, {"-column", "3"}, {"-pady", "0"}, {"-padx", "30"}, {"-sticky", "W"}});
-  // 8. chosen template
+  // Chosen template
   state.filename_maket = kNotChosen;
   state.maket_lb =
       tk::make("label", frame, "maket_lb", {{"-text", "Макет: " + state.filename_maket}, {"-width", "75"}});
   state.maket_lb.grid({{"-row", "1"}, {"-column", "3"}, {"-columnspan", "2"}});
-  // 9. choose button
+  // Choose button
   state.maket_btn = tk::make("button", frame, "maket_btn",
                              {{"-text", "Выбрать макет"},
                               {"-command", command(state, [&state] { page_template::choose_maket_file(state); })},

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "imprinta/main_window/app.hpp"
-#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/main_window/settings_load.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/settings/settings.hpp"
+#include "imprinta/state.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -14,13 +16,13 @@ namespace imprinta {
 namespace window_parts {
 
 void build_font_catalogue(State& state) {
-  // 16. font defaults
+  // Font defaults
   state.font_width = "normal";
   state.font_slant = "roman";
   state.font_name = "Arial";
   state.font_path = "data\\arial.ttf";
-  state.BLOCKLIST_NAMES.clear();
-  // 17. catalogue, sorted names and their count on the console
+  state.shared.BLOCKLIST_NAMES.clear();
+  // Catalogue, sorted names and their count on the console
   toolkit::read_font_catalogue(state.shared);
 }
 
@@ -31,13 +33,13 @@ void start_up(State& state) {
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
       [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
-  // The update check's page is read while the window is built; step 34 takes it.
+  // The update check's page is read while the window is built; the site line takes it near the end.
   toolkit::SitePageFetch site_page(state.shared.web);
-  parts::build_frame(state);  // steps 1–11
-  // 12. loading screen, drawn at once
+  parts::build_frame(state);
+  // The loading screen is drawn at once: the font catalogue and the load below take a while.
   toolkit::view_loading_window(state.shared, kStartUpLoadingText);
   state.interp.draw_now(state.shared.frame_loading.child_path("loading_window"));
-  // 13. start values, key validator, first section number
+  // Start values, key validator, first section number: the sections below count from it.
   state.total_people = 0;
   state.total_variable_parametrs = 0;
   state.font_color_RGB = {0, 0, 0};
@@ -45,21 +47,25 @@ void start_up(State& state) {
   state.font_list = FontList();
   toolkit::register_vcmd_digits(state.shared, state.interp);
   state.razdel = 1;
-  parts::build_page_section(state);                                              // 14
-  parts::build_template_section(state);                                          // 15
-  parts::build_font_catalogue(state);                                            // 16–17
-  parts::build_reader_and_cifron_icons(state);                                   // 18–19
-  parts::build_list_section(state);                                              // 20–22
-  parts::build_fixed_text_section(state);                                        // 23
-  parts::build_print_and_preview(state);                                         // 24–28
-  parts::build_settings_file_and_icons(state);                                   // 29–30
-  settings::read_and_load_all_settings(state, state.file_settings);              // 31
-  parts::bind_seriya_click(state);                                               // 32
-  toolkit::bind_close_handler(state.shared);                                     // 33
+  parts::build_page_section(state);
+  parts::build_template_section(state);
+  // The font defaults come before the rows: their font buttons are drawn in them.
+  parts::build_font_catalogue(state);
+  parts::build_reader_and_cifron_icons(state);
+  parts::build_list_section(state);
+  parts::build_fixed_text_section(state);
+  parts::build_print_and_preview(state);
+  // A missing working file is written with the defaults first, so that the load finds one; the
+  // load comes after every widget it fills is built.
+  parts::build_settings_file_and_icons(state);
+  settings::read_and_load_all_settings(state, state.file_settings);
+  parts::bind_seriya_click(state);
+  toolkit::bind_close_handler(state.shared);
   toolkit::read_info_with_site(state.shared, state.frame_icons, state.version, toolkit::SiteCheck::with_video,
-                               site_page.take());                                // 34
-  parts::build_video_icon(state);                                                // 35
-  toolkit::clear_loading_window(state.shared);                                   // 36
+                               site_page.take());
+  // The video icon is clickable only with the address the site line just read.
+  parts::build_video_icon(state);
+  toolkit::clear_loading_window(state.shared);
 }
 
 int run() {

@@ -33,28 +33,28 @@ tk::Widget make_section_numeral(State& state, const tk::Widget& frame, const std
 
 // ---- start-up steps
 
-// Steps 1–11: window, title, icon, geometry, scroll host, context menu, columns, separator
+// Window, title, icon, geometry, scroll host, context menu, columns, separator
 // lines and section frames, logo, hint label, default background, resize binding.
 void build_frame(State& state);
-// Steps 14–15: option sections 1 (page) and 2 (template).
+// Option sections 1 (page) and 2 (template).
 void build_page_section(State& state);
 void build_template_section(State& state);
-// Steps 16–17: font defaults and the font catalogue with its console count.
+// Font defaults and the font catalogue with its console count.
 void build_font_catalogue(State& state);
-// Steps 18–19: the PDF-reader icon, then the other-program icon or its console line.
+// The PDF-reader icon, then the other-program icon or its console line.
 void build_reader_and_cifron_icons(State& state);
-// Steps 20–22: option section 4 (list): label, the row counter lowered, numeral and button.
+// Option section 4 (list): label, the row counter lowered, numeral and button.
 void build_list_section(State& state);
-// Step 23: option section 3, the four fixed-text rows.
+// Option section 3, the four fixed-text rows.
 void build_fixed_text_section(State& state);
-// Steps 24–28: print button, run mode, preview column, Return bindings.
+// Print button, run mode, preview column, Return bindings.
 void build_print_and_preview(State& state);
-// Steps 29–30: default settings document when missing, then reset, save, load, output-folder
+// Default settings document when missing, then reset, save, load, output-folder
 // icons and the spacer.
 void build_settings_file_and_icons(State& state);
-// Step 32: the click of icon_seriya_XY.
+// The click of icon_seriya_XY.
 void bind_seriya_click(State& state);
-// Step 35: the video icon (its click only when the update check gave an address).
+// The video icon (its click only when the update check gave an address).
 void build_video_icon(State& state);
 
 }  // namespace imprinta::window_parts

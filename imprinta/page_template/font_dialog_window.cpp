@@ -5,7 +5,8 @@
 #include <ostream>
 
 #include "imprinta/page_template/page_template.hpp"
-#include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -104,7 +105,7 @@ void on_enter_pressed(State& state, int number) {
   nlohmann::json& record = record_of(state, number);
   // An empty field is not stored: the block keeps a size the page can be laid out with.
   record = record_with_fields(record, dialog.font_size_tf.call("get"), dialog.font_interlignage_tf.call("get"));
-  refresh_sample(state, state.font_name, state.font_path);
+  preview::refresh_sample(state);
 }
 
 void choose_color(State& state, int number) {
@@ -121,7 +122,7 @@ void choose_color(State& state, int number) {
   nlohmann::json& record = record_of(state, number);
   record = record_with_color(record, *color);
   state.font_path = item_text(record, 4);
-  refresh_sample(state, item_text(record, 0), state.font_path);
+  preview::refresh_sample(state);
 }
 
 void close_with_nothing(State& state, int number, const nlohmann::json& old_font_list) {
@@ -129,7 +130,7 @@ void close_with_nothing(State& state, int number, const nlohmann::json& old_font
   record_of(state, number) = old_font_list;
   // The dialog goes even when the preview cannot be built: the window must not stay locked.
   try {
-    refresh_sample(state, state.font_name, state.font_path);
+    preview::refresh_sample(state);
   } catch (...) {
     close_dialog(dialog);
     throw;
@@ -148,13 +149,13 @@ void dismiss(State& state, int number) {
   record = *confirmed.record;
   state.mode = "sample";
   // A preview that fails says why on the console; the dialog closes all the same.
-  refresh_sample(state, state.font_name, state.font_path);
+  preview::refresh_sample(state);
 
   const tk::Widget& button = state.font_button(number);
   if (button.exists()) {
     if (number == 1) state.console << state.font_width << std::endl;
     button.configure({{"-font", tcl_list(state, {"Arial", "9", state.font_width, state.font_slant})}});
-    text_rows::show_font_button_text(state, number, height + ", " + name);
+    show_font_button_text(state, number, height + ", " + name);
   }
   const tk::Widget& mark = state.color_label(number);
   if (mark.exists()) {
@@ -175,8 +176,8 @@ void on_font_selected(State& state, int number) {
   const std::string picked = dialog.font_name_cmb.exists() ? dialog.font_name_cmb.call("get") : std::string();
   state.console << "Выбрано: '" << picked << "'" << std::endl;
   if (picked.empty()) return;
-  const auto found = state.fonts_map.find(picked);
-  if (found == state.fonts_map.end()) {
+  const auto found = state.shared.fonts_map.find(picked);
+  if (found == state.shared.fonts_map.end()) {
     state.console << "ОШИБКА: не найден путь для имени: '" << picked << "'" << std::endl;
     return;
   }
@@ -188,20 +189,14 @@ void on_font_selected(State& state, int number) {
   state.font_name = picked;
   state.font_path = found->second;
   record = record_with_font(record, state.font_name, state.font_path);
-  refresh_sample(state, state.font_name, state.font_path);
+  preview::refresh_sample(state);
 }
 
-void font_window(State& state, int number) {
-  nlohmann::json& record = record_of(state, number);  // std::out_of_range for a block outside 1..9
-  FontDialog dialog = dialog_widgets(state);
-  if (dialog.window_font.exists()) {
-    // One dialog at a time; its grab normally keeps the buttons from getting here.
-    state.interp.try_call({"raise", dialog.window_font.path()});
-    return;
-  }
-  // 1. the copy the close button puts back
-  state.old_font_list = record;
-  // 2.–4. the window, shown where the system puts it, then moved right and down
+namespace {
+
+// The dialog's window "Шрифт": shown where the system puts it, then moved right and down of
+// there (so the place is read after a first update), its close button, its grab.
+void open_font_window(State& state, int number, FontDialog& dialog) {
   dialog.window_font = tk::make(state.interp, "toplevel", ".", "window_font");
   state.interp.call({"wm", "title", dialog.window_font.path(), "Шрифт"});
   state.interp.call({"wm", "geometry", dialog.window_font.path(),
@@ -210,36 +205,30 @@ void font_window(State& state, int number) {
   const int x = tk::to_int(dialog.window_font.winfo("x")) + tk::to_int(dialog.window_font.winfo("width")) + 180;
   const int y = tk::to_int(dialog.window_font.winfo("y")) + 150;
   state.interp.call({"wm", "geometry", dialog.window_font.path(), "+" + std::to_string(x) + "+" + std::to_string(y)});
-  // 5. the close button restores the copy held at the moment of closing
+  // The close button restores the copy held at the moment of closing.
   state.interp.call(
       {"wm", "protocol", dialog.window_font.path(), "WM_DELETE_WINDOW", dialog.window_font.command([&state, number] {
          const nlohmann::json old_font_list = state.old_font_list;
          close_with_nothing(state, number, old_font_list);
        })});
-  // 6. modal through its grab
+  // Modal through its grab.
   if (!state.interp.try_call({"grab", "set", dialog.window_font.path()})) {
     state.console << "Окно шрифта не удержало ввод: окно не показано" << std::endl;
   }
-  // 7. console lines
-  state.console << "Список исключённых неподдерживаемых шрифтов: " << toolkit::blocklist_text(state.BLOCKLIST_NAMES)
-                << std::endl;
-  state.console << "Старый список настроек текста № " << number << ": " << list_form(state.old_font_list) << std::endl;
-  // 8. frame
-  dialog.font_frame = tk::make("frame", dialog.window_font, "font_frame", {{"-padx", "10"}, {"-pady", "10"}});
-  dialog.font_frame.grid({{"-row", "0"}, {"-column", "0"}, {"-padx", "10"}, {"-pady", "10"}, {"-sticky", "nsew"}});
-  // 9. the dialog's font file until a font is picked
-  state.font_path = item_text(record, 4);
-  // 10. rows
+}
+
+// The dialog's rows: font name, height, line height, colour and the "ОК" button.
+void build_font_fields(State& state, int number, FontDialog& dialog) {
   tk::make("label", dialog.font_frame, "font_name_lb", {{"-text", "Шрифт: "}}).grid({{"-row", "1"}, {"-column", "1"}});
   std::vector<std::string> names{"list"};
-  names.insert(names.end(), state.font_names.begin(), state.font_names.end());
+  names.insert(names.end(), state.shared.font_names.begin(), state.shared.font_names.end());
   dialog.font_name_cmb = tk::make("ttk::combobox", dialog.font_frame, "font_name_cmb",
                                   {{"-values", state.interp.call(names)}, {"-width", "40"}, {"-state", "readonly"}});
   dialog.font_name_cmb.grid({{"-row", "1"}, {"-column", "2"}});
   dialog.font_name_cmb.bind("<<ComboboxSelected>>",
                             [&state, number](const tk::Event&) { on_font_selected(state, number); });
 
-  const tk::Options digits{{"-width", "44"}, {"-validate", "key"}, {"-validatecommand", state.vcmd_digits}};
+  const tk::Options digits{{"-width", "44"}, {"-validate", "key"}, {"-validatecommand", state.shared.vcmd_digits}};
   const tk::Options field_grid{{"-column", "2"}, {"-pady", "5"}, {"-sticky", "e"}};
   tk::make("label", dialog.font_frame, "font_size_lb", {{"-text", "Высота (pt):  "}})
       .grid({{"-row", "2"}, {"-column", "1"}});
@@ -270,8 +259,11 @@ void font_window(State& state, int number) {
        {"-command", state.interp.add_widget_command(dialog.font_frame.child_path("close_button"),
                                                     [&state, number](const tk::Args&) { dismiss(state, number); })}});
   dialog.close_button.grid({{"-row", "10"}, {"-column", "1"}, {"-columnspan", "3"}, {"-sticky", "e"}, {"-pady", "5"}});
+}
 
-  // 11. the record's values; the digit check refuses a stored value that is not all digits
+// The record's values into the fields; the digit check refuses a stored value that is not all
+// digits. Then the window grows to what its content needs.
+void fill_font_fields(State& state, const nlohmann::json& record, const FontDialog& dialog) {
   dialog.font_name_cmb.call("set", {item_text(record, 0)});
   dialog.font_size_tf.call("insert", {"0", item_text(record, 1)});
   dialog.font_interlignage_tf.call("insert", {"0", item_text(record, 6)});
@@ -286,6 +278,37 @@ void font_window(State& state, int number) {
     state.interp.call(
         {"wm", "geometry", dialog.window_font.path(), std::to_string(width) + "x" + std::to_string(height)});
   }
+}
+
+}  // namespace
+
+void font_window(State& state, int number) {
+  nlohmann::json& record = record_of(state, number);  // std::out_of_range for a block outside 1..9
+  FontDialog dialog = dialog_widgets(state);
+  if (dialog.window_font.exists()) {
+    // One dialog at a time; its grab normally keeps the buttons from getting here.
+    state.interp.try_call({"raise", dialog.window_font.path()});
+    return;
+  }
+  // The copy the close button puts back, taken before anything can change the record.
+  state.old_font_list = record;
+  open_font_window(state, number, dialog);
+  state.console << "Список исключённых неподдерживаемых шрифтов: "
+                << toolkit::blocklist_text(state.shared.BLOCKLIST_NAMES) << std::endl;
+  state.console << "Старый список настроек текста № " << number << ": " << list_form(state.old_font_list) << std::endl;
+  dialog.font_frame = tk::make("frame", dialog.window_font, "font_frame", {{"-padx", "10"}, {"-pady", "10"}});
+  dialog.font_frame.grid({{"-row", "0"}, {"-column", "0"}, {"-padx", "10"}, {"-pady", "10"}, {"-sticky", "nsew"}});
+  // The dialog's font file until a font is picked.
+  state.font_path = item_text(record, 4);
+  build_font_fields(state, number, dialog);
+  fill_font_fields(state, record, dialog);
+}
+
+void show_font_button_text(State& state, int text_block, const std::string& text) {
+  const tk::Widget& mark = state.color_label(text_block);
+  // The mark is gridded at the east of the button's cell with 10 pixels of margin.
+  const int covered = mark.valid() && mark.exists() ? tk::to_int(mark.winfo("reqwidth")) + 10 : 0;
+  toolkit::set_button_text(state.shared, state.font_button(text_block), text, covered);
 }
 
 }  // namespace imprinta::page_template

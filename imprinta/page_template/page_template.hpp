@@ -1,8 +1,8 @@
 // Imprinta's page, template, preview and font dialog: the sheet size and orientation rules,
 // the template raster's size, the preview's display size, the template state in settings
 // section 2 and the font dialog's changes to a font_record, as plain values and functions.
-// The widget side (the handlers at the end) reads the widgets, calls these and writes what
-// they return.
+// The widget side (window_handlers.hpp) reads the widgets, calls these and writes what they
+// return.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "imprinta/state.hpp"
 #include "toolkit/colour.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/print_run.hpp"
@@ -117,61 +116,11 @@ FontConfirmation confirm_font_record(const nlohmann::json& record, std::string_v
                                      std::string_view height_text, std::string_view line_height_text,
                                      std::string_view font_path);
 
-// ---------------------------------------------------------------- the window's handlers
-// Each runs on the GUI thread. A failure the user must see is a tk::UserError, shown in an
-// "Ошибка" box by the callback boundary, after the previous state has been put back.
-
 // Working files of the preview and the template raster, in data/ of the working folder.
 inline constexpr std::string_view kMaketPicture = "data\\maket_p.png";
 inline constexpr std::string_view kSamplePdf = "data\\sample_p.pdf";
 inline constexpr std::string_view kSamplePicture = "data\\sample_p.png";
 // Resolution of the template raster and of the preview raster.
 inline constexpr int kRasterDpi = 300;
-
-// Selection handler of page_size_combobox: preview title, preset or editable size entries, preview.
-void page_size_changed(State& state);
-// Selection handler of page_orientation_combobox: picture, width/height swap when they contradict
-// the choice (unreadable entries are left alone), entries locked under "А4"/"А3", preview.
-void page_orientation_vopros_changed(State& state);
-// Under "Свой размер" selects the orientation the width and height entries give and redraws the
-// orientation picture (console lines of the check); otherwise, or with an entry holding no
-// positive whole number, changes nothing.
-void check_orientation_paper(State& state);
-
-// Command of checkbutton_maket: refreshes the preview when a template is chosen.
-void checkbutton_maket_changed(State& state);
-// Command of maket_btn: the template dialog under the loading screen, the raster, settings
-// section 2 in memory and in file_settings, the cancel icon, the print button by the list rule,
-// the preview. A cancelled dialog keeps the template held before; a template that cannot be
-// rasterised puts back the template, label and sizes held before and throws tk::UserError.
-void choose_maket_file(State& state);
-// Rasterises page 1 of filename_maket at `dpi` into data\maket_p.png (temporary file and rename):
-// maketXmm and maketYmm from the page's size at `dpi` (the picture itself is made smaller for a
-// page too large for it), then the print button by the list rule. Throws tk::UserError
-// (template_failure_message) when the template cannot be rasterised; nothing is changed then.
-void refresh_maket_img(State& state, int dpi);
-// Left click of the template cancel icon: no template ("НЕ ВЫБРАН" three times, 0, 0), the
-// print-template option off, section 2 cleared in memory and in file_settings, icon gone, preview.
-void delete_selected_maket(State& state);
-
-// Redraws the sheet preview from the window's state (mode "sample", the orientation check, the
-// production run into data\sample_p.pdf, its 300-dpi raster into data\sample_p.png, the title and
-// the shown picture as a new img_paper label). Both arguments are accepted, not used. A failed
-// refresh keeps the previous picture and title and writes the reason on the console, without a
-// box; so do sheet entries without a positive whole number. No picture is made larger than
-// doc::bounded_size allows or than the preview shows.
-void refresh_sample(State& state, const std::string& font_name, const std::string& font_path);
-// Command of checkbutton_max_variable: longest values of the list, then the preview.
-void checkbutton_max_variable_changed(State& state);
-
-// Opens the modal font dialog "Шрифт" of text block `number` (1 to 9) over the block's
-// font_record (old_font_list becomes a copy of it, font_path its file); returns once it is
-// built. Its edits change the record at once, "ОК" confirms it into the block's font button and
-// colour mark, its close button puts the copy back. While one dialog is open no other opens.
-void font_window(State& state, int number);
-// The dialog's font pick: items 0 and 4 of block `number`'s record, font_name and font_path
-// from fonts_map, then the preview; an empty or unknown name changes nothing. A font whose file
-// is no longer a regular file is refused (tk::UserError), the combo box showing the record's font.
-void on_font_selected(State& state, int number);
 
 }  // namespace imprinta::page_template

@@ -1,5 +1,7 @@
 // The handlers of option section 1: the sheet size and the orientation choices.
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace imprinta::page_template {
@@ -24,7 +26,7 @@ void page_size_changed(State& state) {
   }
   toolkit::set_state(all, pick.entries_enabled ? "normal" : "disabled");
   state.mode = "sample";
-  refresh_sample(state, state.font_name, state.font_path);
+  preview::refresh_sample(state);
 }
 
 void page_orientation_vopros_changed(State& state) {
@@ -37,7 +39,7 @@ void page_orientation_vopros_changed(State& state) {
   }
   if (!pick.entries_enabled) toolkit::set_state({state.page_sizeX_tf, state.page_sizeY_tf}, "disabled");
   state.mode = "sample";
-  refresh_sample(state, state.font_name, state.font_path);
+  preview::refresh_sample(state);
 }
 
 }  // namespace imprinta::page_template

@@ -13,6 +13,8 @@
 #include <ostream>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -91,7 +93,7 @@ void remove_cancel_icon(State& state) {
 // Refreshes the preview (which reports its own failures on the console), then shows a failure
 // of the settings write that came before it.
 void refresh_then_report(State& state, const std::string& write_failure) {
-  refresh_sample(state, state.font_name, state.font_path);
+  preview::refresh_sample(state);
   if (!write_failure.empty()) throw tk::UserError(write_failure);
 }
 
@@ -177,7 +179,7 @@ void delete_selected_maket(State& state) {
 void checkbutton_maket_changed(State& state) {
   if (state.filename_maket == kNotChosen) return;
   state.mode = "sample";
-  refresh_sample(state, state.font_name, state.font_path);
+  preview::refresh_sample(state);
 }
 
 }  // namespace imprinta::page_template

@@ -5,10 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
+#include "imprinta/production/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"
+#include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
+#include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
@@ -23,7 +27,7 @@ struct EndsLoadingScreen {
   State& state;
   ~EndsLoadingScreen() {
     try {
-      if (state.frame_loading.exists()) state.frame_loading.destroy();
+      if (state.shared.frame_loading.exists()) state.shared.frame_loading.destroy();
     } catch (const tk::TclError&) {
       // The window is gone already, and the screen with it.
     }
@@ -72,7 +76,7 @@ void show_column_titles(State& state, const std::vector<std::string>& header) {
 void refresh_preview_after_read(State& state) {
   state.mode = "sample";
   try {
-    page_template::refresh_sample(state, state.font_name, state.font_path);
+    preview::refresh_sample(state);
   } catch (const tk::UserError& error) {
     state.dialogs.error(error.title, std::string("Не удалось построить превью: ") + error.what());
   }
@@ -168,6 +172,12 @@ void search_max_variable(State& state) {
     state.total_variable_parametrs = static_cast<int>(found.last_split->size());
   }
   state.console.flush();
+}
+
+void checkbutton_max_variable_changed(State& state) {
+  search_max_variable(state);
+  state.mode = "sample";
+  preview::refresh_sample(state);
 }
 
 }  // namespace imprinta

@@ -6,8 +6,11 @@
 #include <ostream>
 #include <string>
 
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
+#include "imprinta/production/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"
+#include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"

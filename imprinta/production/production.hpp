@@ -25,8 +25,6 @@
 
 namespace imprinta {
 
-struct State;
-
 // ---------------------------------------------------------------------------------------------
 // Messages of the print request (texts shown exactly as the program's own).
 
@@ -155,12 +153,6 @@ struct ProductionResult {
   std::optional<std::vector<std::string>> last_split;
 };
 
-// The run's input as the window holds it now: the sheet entries, the fixed text boxes, every
-// row's alignment code and X/Y entries, font_list, the list lines, the template state and the
-// longest-values option, for `mode` ("sample" or "print"). A row whose widgets do not exist
-// (a variable row the list does not fill) counts as empty. Reads the widgets; changes nothing.
-ProductionInput production_snapshot(State& state, const std::string& mode);
-
 // Throws tk::UserError(toolkit::kNoTemplateMessage) when the template option is on without a chosen
 // template in a print; does nothing in a preview.
 void check_template_choice(const ProductionInput& input);
@@ -219,30 +211,5 @@ PreviewPlacementPt template_preview_placement(int width_mm, int height_mm, doubl
 // the template or the text layer cannot be read or the result cannot be written.
 void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesystem::path& text_layer,
                  const std::filesystem::path& result, int width_mm, int height_mm);
-
-// ---------------------------------------------------------------------------------------------
-// The handlers over the window (they run on the GUI thread, inside Tk event handlers).
-
-// Command of load_csv_button: the list dialog behind the loading screen; a chosen list is read
-// first, and only a readable one becomes filename_csv (with the settings document saved to
-// "settings-i.isf" beforehand when a list was already in use) and is shown as read_csv shows
-// it. An unreadable list or a failed save is told in an "Ошибка" box and changes nothing.
-void choose_csv_file(State& state);
-// Reads the list file `filename_csv` into the list state and the window: csv_lb, list_csv,
-// modify_time_csv (and [4][7] of settings_all for a document of this version or newer),
-// total_people, a new variable_parametr_frame with its rows (text_rows::create_variable_zone)
-// and column titles, the warning for more than five columns, print_btn enabled, the longest
-// values when the option is on, mode "sample" and the preview. frame_loading is destroyed on
-// every way out. Throws tk::UserError naming the file when it cannot be read, decoded or has
-// no header line; nothing has changed then. A failed preview is told in a box; the list stays.
-void read_csv(State& state, const std::string& filename_csv);
-// The longest value of each of the header's columns (at most five) into max_variable_1 …
-// max_variable_5; first_line_csv and total_variable_parametrs then describe the record split last.
-void search_max_variable(State& state);
-// Command of print_btn: mode "print", the template check, the loading screen, the result-file
-// check, the list read again when its file changed, the settings saved to file_settings, the
-// run into pdf/Imprinted.pdf, the "Инфо" box and the result opened. Every failure is told in
-// an "Ошибка" box, with the loading screen removed and no partial result.
-void print_it(State& state);
 
 }  // namespace imprinta

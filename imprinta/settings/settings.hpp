@@ -2,10 +2,11 @@
 // writing, reading with a damaged-file fallback, the conversions of older documents, the
 // repair of missing template and list files, the document a save builds from the window,
 // and the rules of user settings files. Everything here works on plain values; the load
-// drives the window through LoadHost, which the widget side implements.
+// plans in stages on them (SettingsLoad), and the widget side applies the plans.
 #pragma once
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -20,10 +21,6 @@
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/version.hpp"
-
-namespace imprinta {
-struct State;
-}
 
 namespace imprinta::settings {
 
@@ -242,60 +239,52 @@ struct PageView {
 };
 PageView page_view(const nlohmann::json& document);
 
-// What the load needs of the window and of the neighbouring subsystems. Each call does what
-// its comment says and nothing more; the load calls them in its order.
-class LoadHost {
- public:
-  virtual ~LoadHost() = default;
-  virtual tk::Dialogs& dialogs() = 0;
-  virtual std::ostream& console() = 0;
-  virtual bool exists(const std::string& stored_path) = 0;  // a file or a folder
-  virtual bool font_exists(const std::string& stored_path) = 0;
+// A console text or a box of the load. The window shows them in the order the load gives them.
+struct LoadMessage {
+  enum class Kind { console, info, error };
+  Kind kind = Kind::console;
+  std::string title;  // boxes only
+  std::string text;   // a console text as written, its line ends included
+};
 
-  // settings_all: replaced by the load, then changed in place (records shared with font_list).
-  virtual nlohmann::json& settings_all() = 0;
-  // font_list[1..9] become the records of blocks 1..9 in settings_all (the same records). Called
-  // when font_list is rebuilt and again after each change the load makes to those records.
-  virtual void bind_font_list() = 0;
+// The template variables the template step leaves (filename_maket, its folder and name,
+// maket_vopros).
+struct TemplateView {
+  std::string filename_maket;
+  std::string filename_maket_cut;
+  std::optional<std::string> filename_maket_path;  // only when a template path was stored
+  int maket_vopros = 0;
+};
 
-  virtual void set_list_names(const std::string& filename_csv, const std::string& filename_csv_path,
-                              const std::string& filename_csv_cut) = 0;
-  virtual void set_settings_version(const std::string& settings_version) = 0;
-  virtual void show_page(const PageView& page) = 0;
-
-  // The template variables (filename_maket, its folder and name, maket_vopros).
-  virtual void set_template(const TemplateRepair& repair) = 0;
-  virtual void set_template_label(const std::string& text) = 0;
-  // refresh_maket_img(300) of filename_maket (already set): the raster, maketXmm, maketYmm and
-  // the print button; returns (maketXmm, maketYmm) afterwards. Throws when it cannot rasterise.
-  virtual std::pair<long long, long long> rasterise_template() = 0;
-  virtual void set_template_size(long long maketXmm, long long maketYmm) = 0;
-  virtual void show_template_cancel_icon() = 0;
-  // Removes the cancel icon when it is shown (icon_delete_status "off" afterwards).
-  virtual void remove_template_cancel_icon() = 0;
-
-  virtual void show_block(const BlockView& view) = 0;
-  // The text of block n's font button ("16, Arial"), after its record changed.
-  virtual void set_font_button_text(int block, const std::string& text) = 0;
-
-  virtual void set_modify_time_csv(double time) = 0;
-  virtual void set_list_label(const std::string& text) = 0;  // csv_lb
+// What the window sets of a load since the last plan. The window applies it in this order:
+// the messages; settings_all, then font_list[1..9] bound to its block records (the same
+// records); the list names, the settings version, the page, the template variables, its caption
+// (maket_lb), its size (maketXmm, maketYmm), the cancel icon; the blocks and then the font buttons'
+// texts; the list time (modify_time_csv); the list state cleared; the list caption (csv_lb); the
+// longest-values option, the set-up mode; last the preview. Unset fields change nothing.
+struct LoadPlan {
+  std::vector<LoadMessage> messages;
+  nlohmann::json settings_all;  // the document as the load holds it now
+  std::optional<std::array<std::string, 3>> list_names;  // filename_csv, its folder, its file name
+  std::optional<std::string> settings_version;
+  std::optional<PageView> page;
+  std::optional<TemplateView> template_view;
+  std::optional<std::string> template_label;
+  std::optional<std::pair<long long, long long>> template_size;
+  std::optional<bool> cancel_icon;  // true: shown (in place of one shown before); false: removed when shown
+  std::vector<BlockView> blocks;
+  std::vector<std::pair<int, std::string>> font_button_texts;  // block, "16, Arial": after its record changed
+  std::optional<double> modify_time_csv;
   // No list is chosen any more: the list state as at a start without a list (filename_csv and
   // its parts "НЕ ВЫБРАН", no lines, no records, no variable rows, print_btn disabled).
-  virtual void clear_list_state() = 0;
-  virtual void clear_loading_screen() = 0;
-  // choose_csv_file: the list dialog, which reads a chosen list itself; returns filename_csv after it.
-  virtual std::string choose_list_file() = 0;
-  // read_csv(filename_csv): reads the list and builds its variable rows; returns the header's
-  // column count. Throws when the list cannot be read.
-  virtual int read_list(const std::string& filename_csv) = 0;
-
-  virtual void set_max_variable(bool on) = 0;  // checkbutton_max_variable_enabled
-  virtual void set_setup_mode(const std::string& setup_mode) = 0;
-  // mode "sample" and refresh_sample (the end of a load cut short at the list question).
-  virtual void refresh_preview() = 0;
-  // replace_paper_size_ico, mode "sample" and refresh_sample (the end of a full load).
-  virtual void finish_preview() = 0;
+  bool clear_list = false;
+  std::optional<std::string> list_label;
+  std::optional<bool> max_variable;  // checkbutton_max_variable_enabled
+  std::optional<std::string> setup_mode;
+  // refresh: mode "sample" and refresh_sample (a load cut short at the list question); finish:
+  // replace_paper_size_ico first (the end of a full load). A failure is shown, the load is over.
+  enum class Preview { none, refresh, finish };
+  Preview preview = Preview::none;
 };
 
 struct LoadReport {
@@ -308,13 +297,83 @@ struct LoadReport {
   int converted_records = 0;  // older font records converted
 };
 
-// read_and_load_all_settings over an already read and checked document: makes it settings_all
-// and puts it into the window through `host`, asking about missing template and list files;
-// a template repair is written back to file_settings (a failed write is shown, the load goes on).
-// A stored list that cannot be read is told in its box and dropped (section 4 "НЕ ВЫБРАН"),
-// and the working file is rewritten without it. Older font records are converted whether a
-// list is stored or not.
-LoadReport load_settings(LoadHost& host, const std::string& file_settings, nlohmann::json document);
+// read_and_load_all_settings over an already read document, in stages: the load plans on
+// plain values up to the next thing only the window can do (a question, a file dialog, the
+// template raster, the list read), the window applies the plan so far (take_plan) and does it,
+// and hands the outcome back; then the load plans on. Loop: apply take_plan(); while
+// question() is not none, answer it and apply take_plan() again.
+//
+// The document is checked first (one that fails throws tk::UserError before anything is
+// asked or written). Missing template and list files are asked about; a template repair is
+// written back to file_settings (a failed write is shown, the load goes on). A stored list
+// that cannot be read is told in its box and dropped (section 4 "НЕ ВЫБРАН"), and the working
+// file is rewritten without it. Older font records are converted whether a list is stored or not.
+class SettingsLoad {
+ public:
+  enum class Question {
+    none,              // the load is over
+    template_missing,  // ask_yes_no(question_title(), question_text()), then answer(yes)
+    template_file,     // open_file(template_dialog_request()), then chosen(path or "")
+    template_raster,   // refresh_maket_img(300) of filename_maket, then rasterised(maketXmm, maketYmm) or failed()
+    list_missing,      // ask_yes_no(question_title(), question_text()), then answer(yes)
+    list_file,         // the loading screen cleared, choose_csv_file, then list_chosen(filename_csv after it)
+    list_read,         // read_csv(list_file()), then list_read(the variable rows it built) or failed()
+    longest_values,    // search_max_variable (the list was read before the option was set), then searched()
+  };
+
+  // The document's check writes its lines to `checking` at once.
+  SettingsLoad(std::string file_settings, nlohmann::json document, std::ostream& checking);
+
+  Question question() const { return question_; }
+  std::string question_title() const;
+  std::string question_text() const;
+  const std::string& list_file() const { return filename_csv_; }
+  // What the window sets before it does what question() asks (or, at the end, at all).
+  LoadPlan take_plan();
+
+  // The outcomes. `settings_all` is the document as the window holds it afterwards: the list
+  // dialog saves the settings, and a list read records the list's time in them.
+  void answer(bool yes);
+  void chosen(const std::string& path);  // the template file dialog
+  void rasterised(long long maketXmm, long long maketYmm);
+  void list_chosen(const std::string& filename_csv, const nlohmann::json& settings_all);
+  void list_read(int rows_built, const nlohmann::json& settings_all);
+  // The template raster or the list read failed: the failure is shown and the load goes on.
+  void failed(const std::exception& failure, const nlohmann::json& settings_all);
+  void searched();
+
+  const LoadReport& report() const { return report_; }
+
+ private:
+  void console(const std::string& line);
+  void start_template();
+  void show_template();
+  void template_asked();
+  void template_done();
+  void restore_and_show(nlohmann::json& row, int block, bool check_fonts);
+  void fixed_blocks();
+  void check_converted_fixed_fonts();
+  void list_stored();
+  void drop_list();
+  void finish();
+  void write_back();
+
+  std::string file_settings_;
+  nlohmann::json all_;
+  LoadPlan plan_;
+  Question question_ = Question::none;
+  LoadReport report_;
+  double version_ = 0;
+  bool flag_records_ = false;
+  std::optional<TemplateRepair> repair_;
+  long long maketXmm_ = 0, maketYmm_ = 0;
+  std::string filename_csv_;
+  std::string filename_csv_cut_stored_;
+};
+
+// The box of a failure the load goes on after: a tk::UserError with its own title and text,
+// anything else as "Ошибка" with `context` before its text.
+LoadMessage failure_box(const std::exception& failure, const std::string& context);
 
 // ---------------------------------------------------------------- the save
 
@@ -382,25 +441,5 @@ struct ResetSteps {
   bool destroy_variable_section = false;  // a list is chosen: variable_parametr_frame and line_variable
 };
 ResetSteps reset_steps(const std::string& filename_maket, const std::string& filename_csv);
-
-// ---------------------------------------------------------------- the window (thin over the above)
-
-// Makes the default document settings_all and writes it to file_settings (font_list no longer
-// shares its records); a failed write is shown in an "Ошибка" box.
-void create_settings_file(State& state);
-// Builds the document from the widgets, makes it settings_all (also maketXmm, maketYmm and
-// modify_time_csv) and writes it to `file_settings`. Throws tk::UserError when the list file's
-// time cannot be read (nothing changed) or the file cannot be written (settings_all is new).
-void read_and_save_all_settings(State& state, const std::string& file_settings);
-// Reads `file_settings` and loads it into the widgets. The working file, when damaged, is kept
-// aside under the first free of "settings-i.isf.bad", "settings-i.isf.bad-2", … and the defaults are loaded, with an "Ошибка" box; any other
-// file that cannot be used throws tk::UserError before anything changes.
-void read_and_load_all_settings(State& state, const std::string& file_settings);
-// Left click of icon_save: the present settings into a user file "*.isf" (needs a list).
-void save_settings_in_user_file(State& state);
-// Left click of icon_load: a user file into the window, then copied to "settings-i.isf".
-void load_settings_from_user_file(State& state);
-// Left click of icon_reset: after the question, the default document into the file and window.
-void reset_settings(State& state);
 
 }  // namespace imprinta::settings

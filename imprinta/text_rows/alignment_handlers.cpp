@@ -2,8 +2,10 @@
 // it, and the selection handlers that apply the picked word and refresh the preview.
 #include <string>
 
-#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/preview/window_handlers.hpp"
+#include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 
 namespace imprinta::text_rows {
 
@@ -17,10 +19,10 @@ struct AlignmentWidgets {
 
 AlignmentWidgets alignment_widgets(State& state, int text_block) {
   if (text_block <= kFixedRows) {
-    FixedRowRefs row = state.fixed_row(text_block);
+    FixedRow& row = state.fixed_row(text_block);
     return {row.align_combobox, row.tabX_tf, row.align};
   }
-  VariableRowRefs row = state.variable_row(text_block - kFixedRows);
+  VariableRow& row = state.variable_row(text_block - kFixedRows);
   return {row.align_combobox, row.tabX_tf, row.align};
 }
 
@@ -31,7 +33,7 @@ void alignment_picked(State& state, int text_block) {
   if (!usable(row.combobox)) return;
   set_row_alignment(state, text_block, row.combobox.call("get"));
   state.mode = "sample";
-  page_template::refresh_sample(state, state.font_name, state.font_path);
+  preview::refresh_sample(state);
 }
 
 }  // namespace

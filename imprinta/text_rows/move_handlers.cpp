@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/preview/window_handlers.hpp"
+#include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 
 namespace imprinta::text_rows {
 
@@ -23,7 +25,7 @@ void move_string(State& state, const std::vector<tk::Widget>& position_tab, int 
   // disabled, ignores both calls and keeps its "0".
   entry.call("delete", {"0", "end"});
   entry.call("insert", {"0", *moved});
-  page_template::refresh_sample(state, state.font_name, state.font_path);
+  preview::refresh_sample(state);
 }
 
 }  // namespace

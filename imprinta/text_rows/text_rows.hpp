@@ -1,7 +1,7 @@
 // The text rows of Imprinta: the four fixed rows (text blocks 1 to 4) and the up to five
-// variable rows (text blocks 5 to 9). The first part of this header holds the rows' rules as
-// plain values and functions; the last part is the widget side on the window's State, which
-// reads them, calls them and writes what they return into the widgets.
+// variable rows (text blocks 5 to 9): the rows' rules as plain values and functions. The widget
+// side on the window's State (window_handlers.hpp) reads them, calls them and writes what they
+// return into the widgets.
 #pragma once
 
 #include <array>
@@ -9,9 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "imprinta/state.hpp"
-#include "toolkit/tk/tk.hpp"
 
 namespace imprinta::text_rows {
 
@@ -67,10 +64,6 @@ std::optional<std::string> step_position_text(std::string_view entry_text, MoveS
 
 // ---------------------------------------------------------------- position sequences
 
-// Item 0 of list_fixed_position_tab and list_variable_position_tab; nothing reads it.
-inline constexpr std::string_view kPositionTabTitle =
-    "Список объектов с переменными \"отступ по оси ...\" для переменного текста";
-
 inline constexpr int kFixedRows = 4;
 inline constexpr int kMaxVariableRows = 5;
 
@@ -87,9 +80,10 @@ struct PositionSlot {
   int row;    // 1-based row number
   bool is_x;  // the X entry (otherwise the Y entry)
 };
-// nullopt for index 0 (the title) and for an index beyond the sequence.
+// nullopt for index 0 (an invalid handle, so that rows count from 1) and for an index beyond
+// the sequence.
 std::optional<PositionSlot> position_slot(int index, int rows);
-// The length of a position sequence holding `rows` rows: the title and two entries a row.
+// The length of a position sequence holding `rows` rows: item 0 and two entries a row.
 int position_tab_size(int rows);
 
 // ---------------------------------------------------------------- variable zone
@@ -175,50 +169,5 @@ inline constexpr std::string_view kPositionIconHint =
 
 // The colour mark beside every font button: two blanks and U+25A0.
 inline constexpr std::string_view kColorMarkText = "  ■";
-
-// ---------------------------------------------------------------- widgets on the window
-
-// Puts the four column headers of a text-row section into `frame` at grid row `row` (2 for the
-// fixed section, 0 for the variable one). Changes nothing else.
-void create_designations(State& state, const tk::Widget& frame, int row);
-
-// Shows `text` ("16, Arial") on the font button of `text_block` (set its font first): a text
-// longer than the button is shortened with "…", clear of the colour mark inside the button's
-// right end, and the button's hint then gives it whole.
-void show_font_button_text(State& state, int text_block, const std::string& text);
-
-// Builds section 5 on the new, empty variable_parametr_frame: the separator line_variable on
-// frame_main when none is there (so there is exactly one), the numeral "5" with its hint, the
-// headers, and one row for each of the first five list columns (total_variable_parametrs),
-// filled from settings_all[5] and font_list. Replaces list_variable_position_tab, clears the
-// handles of the rows of an earlier build that are not rebuilt, sets font_width and font_slant
-// from the stored font records, and sets variable_zone "on". Refreshes no preview.
-void create_variable_zone(State& state);
-
-// Applies the alignment `word` to the row of text block `text_block` (1 to 9): its combo box
-// selection, its code (fixed_align_n / var_align_k) and its X entry, which reads "0" and is
-// disabled when the row is centred and is editable with its text kept otherwise. A row whose
-// widgets do not exist is left alone. Refreshes no preview.
-void set_row_alignment(State& state, int text_block, std::string_view word);
-
-// Selection handlers of the alignment combo boxes: the row takes the word it shows
-// (set_row_alignment), mode becomes "sample", then the preview is refreshed once.
-void fixed_align_combobox_1_changed(State& state);
-void fixed_align_combobox_2_changed(State& state);
-void fixed_align_combobox_3_changed(State& state);
-void fixed_align_combobox_4_changed(State& state);
-void variable_align_combobox_1_changed(State& state);
-void variable_align_combobox_2_changed(State& state);
-void variable_align_combobox_3_changed(State& state);
-void variable_align_combobox_4_changed(State& state);
-void variable_align_combobox_5_changed(State& state);
-
-// Moves a fixed text by 1 mm: steps the number in the entry list_fixed_position_tab[num]
-// (move_side "up", "down", "left", "right") through the entry itself, so that a disabled
-// entry keeps its text, then refreshes the preview once. A text that reads as no number, an
-// unknown side word or an index outside the sequence changes nothing and refreshes nothing.
-void move_fixed_string(State& state, int num, const std::string& move_side);
-// The same over list_variable_position_tab.
-void move_variable_string(State& state, int num, const std::string& move_side);
 
 }  // namespace imprinta::text_rows

@@ -7,8 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "imprinta/main_window/neighbours.hpp"
+#include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
+#include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/toolkit.hpp"
 
@@ -80,9 +84,7 @@ std::string font(State& state, const std::string& family, int size, const std::s
 }
 
 void refresh_on_return(State& state, const tk::Widget& entry) {
-  // The font values are those of the moment the key is pressed.
-  entry.bind("<Return>",
-             [&state](const tk::Event&) { page_template::refresh_sample(state, state.font_name, state.font_path); });
+  entry.bind("<Return>", [&state](const tk::Event&) { preview::refresh_sample(state); });
 }
 
 tk::Widget make_arrow(State& state, const tk::Widget& frame, int row, int label, const ArrowLayout& arrow) {
@@ -123,7 +125,7 @@ void build_variable_row(State& state, int k) {
   const tk::Widget& frame = state.variable_parametr_frame;
   const VariableRowLayout layout = variable_row_layout(k);
   const int n = layout.text_block;
-  VariableRowRefs row = state.variable_row(k);
+  VariableRow& row = state.variable_row(k);
   const StoredRow stored = stored_row(state.settings_all, k);
   const std::array<ArrowLayout, 4> arrows = row_arrows(RowKind::variable, k);
   const std::string digit = std::to_string(k);
@@ -164,7 +166,7 @@ void build_variable_row(State& state, int k) {
   state.font_slant = stored.font_slant;
   row.font_button.configure(
       {{"-font", toolkit::default_family_font(state.interp, 9, state.font_width, state.font_slant)}});
-  show_font_button_text(state, n, font_item(record, 1, "16") + ", " + font_item(record, 0, "Arial"));
+  page_template::show_font_button_text(state, n, font_item(record, 1, "16") + ", " + font_item(record, 0, "Arial"));
   try {
     row.color_label.configure({{"-foreground", font_item(record, 3, "#000000")}});
   } catch (const tk::TclError&) {
@@ -184,7 +186,7 @@ void build_variable_row(State& state, int k) {
 }
 
 void forget_row(State& state, int k) {
-  VariableRowRefs row = state.variable_row(k);
+  VariableRow& row = state.variable_row(k);
   row.align_combobox = tk::Widget();
   row.tabX_tf = tk::Widget();
   row.tabY_tf = tk::Widget();
@@ -193,13 +195,6 @@ void forget_row(State& state, int k) {
 }
 
 }  // namespace
-
-void show_font_button_text(State& state, int text_block, const std::string& text) {
-  const tk::Widget& mark = state.color_label(text_block);
-  // The mark is gridded at the east of the button's cell with 10 pixels of margin.
-  const int covered = usable(mark) ? tk::to_int(mark.winfo("reqwidth")) + 10 : 0;
-  toolkit::set_button_text(state.shared, state.font_button(text_block), text, covered);
-}
 
 void create_designations(State& state, const tk::Widget& frame, int row) {
   for (const Designation& header : designations()) {
@@ -232,7 +227,7 @@ void create_variable_zone(State& state) {
   const VariableZonePlan plan =
       plan_variable_zone(state.total_variable_parametrs, previous_rows, usable(state.line_variable));
 
-  // 1. the separator under the section
+  // The separator under the section
   if (plan.draw_separator) {
     state.line_variable = tk::make("canvas", state.frame_main, "line_variable",
                                    {{"-background", state.line_c},
@@ -240,19 +235,18 @@ void create_variable_zone(State& state) {
                                     {"-height", std::to_string(state.line_h)}});
     state.line_variable.grid({{"-row", std::to_string(state.r)}, {"-column", "0"}});
   }
-  // 2.–3. the numeral and its hint
+  // The numeral and its hint
   auto numeral = tk::make("label", frame, "razdel_lb",
                           {{"-text", "5"}, {"-font", font(state, "Candara", 34)}, {"-width", "1"}, {"-padx", "0"}});
   numeral.grid({{"-row", "0"}, {"-column", "0"}, {"-rowspan", "2"}, {"-sticky", "wn"}});
   toolkit::bind_hint(state.shared, numeral, variable_section_hint());
-  // 4. the headers
+  // The headers
   create_designations(state, frame, 0);
-  // 5. the rows; the rows of an earlier build that are not made again died with its frame
+  // The rows; the rows of an earlier build that are not made again died with its frame
   for (const int dropped : plan.dropped_rows) forget_row(state, dropped);
   // Also a list without columns replaces the sequence: it keeps no entry of the old frame.
   state.list_variable_position_tab = {tk::Widget()};
   for (int k = 1; k <= plan.rows; ++k) build_variable_row(state, k);
-  // 6.
   state.variable_zone = "on";
 }
 

@@ -44,13 +44,13 @@ TEST(EndToEnd, ListTemplateTextsAndFontBecomeOnePagePerRecordOnTheTemplate) {
   state.checkbutton_maket.call("invoke");
   ASSERT_EQ(state.maket_vopros.get(), "1");
 
-  state.fixed_parametr_frame_1.text.call("insert", {"1.0", "Награждается"});
-  state.fixed_parametr_frame_4.text.call("insert", {"1.0", "Директор"});
+  state.fixed_row(1).text_box.text.call("insert", {"1.0", "Награждается"});
+  state.fixed_row(4).text_box.text.call("insert", {"1.0", "Директор"});
 
   // Variable text 1 (the surname) in a serif font at 20 pt, picked in its font dialog.
-  const auto serif = std::find_if(state.font_names.begin(), state.font_names.end(),
+  const auto serif = std::find_if(state.shared.font_names.begin(), state.shared.font_names.end(),
                                   [](const std::string& name) { return name.find("Serif") != std::string::npos; });
-  ASSERT_NE(serif, state.font_names.end());
+  ASSERT_NE(serif, state.shared.font_names.end());
   state.font_button(5).call("invoke");
   interp.update();
   const tk::Widget font_name(interp, ".window_font.font_frame.font_name_cmb");
@@ -71,7 +71,7 @@ TEST(EndToEnd, ListTemplateTextsAndFontBecomeOnePagePerRecordOnTheTemplate) {
   const fs::path result = window.dir / "pdf" / "Imprinted.pdf";
   ASSERT_EQ(opener->opened.size(), 1u);
   EXPECT_EQ(platform::open_argument(opener->opened[0]), fs::absolute(result).string());
-  EXPECT_FALSE(state.frame_loading.exists());
+  EXPECT_FALSE(state.shared.frame_loading.exists());
 
   const std::vector<std::string> records = text::split_lines(text::decode_cp1251(testing_support::read_bytes(list)));
   const std::vector<std::string> pages = testing_support::page_texts(result);

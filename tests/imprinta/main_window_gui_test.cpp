@@ -74,7 +74,7 @@ TEST_F(MainWindow, StartUpConsoleLinesComeInOrder) {
   EXPECT_EQ(lines[1], "1080");
   EXPECT_EQ(lines[2], "Используется экран c разрешением FullHD");
   const std::vector<std::string> expected = {
-      "Найдено и отсортировано шрифтов: " + std::to_string(state().font_names.size()),
+      "Найдено и отсортировано шрифтов: " + std::to_string(state().shared.font_names.size()),
       "Файл программы Цифрон - не найден",
       "Файл настроек не найден. Создаю новый с установками по-умолчанию.",
       "Не удалось проверить актуальность версии программы.",
@@ -114,7 +114,7 @@ TEST_F(MainWindow, LoadingScreenChild) {
   EXPECT_EQ(server.requests(), 1);
   const auto lines = lines_of(console.str());
   const std::vector<std::string> expected = {
-      "Найдено и отсортировано шрифтов: " + std::to_string(state().font_names.size()),
+      "Найдено и отсортировано шрифтов: " + std::to_string(state().shared.font_names.size()),
       "Файл настроек не найден. Создаю новый с установками по-умолчанию.",
       "Не удалось проверить актуальность версии программы. Не найден поисковый ключ.",
       "Не удалось узнать адрес Официального видеоканала. Не найден поисковый ключ.",
@@ -144,7 +144,7 @@ TEST_F(MainWindow, FullHdScreenGivesMaximisedWindow1900x1002) {
   EXPECT_EQ(state().window_width, 1900);
   EXPECT_EQ(state().window_height, 1002);
   // The loading screen is gone; the close handler is installed.
-  EXPECT_FALSE(state().frame_loading.exists());
+  EXPECT_FALSE(state().shared.frame_loading.exists());
   EXPECT_NE(interp().call({"wm", "protocol", ".", "WM_DELETE_WINDOW"}), "");
 }
 
@@ -214,9 +214,9 @@ TEST_F(MainWindow, OnAFullHdScreenEveryWidgetIsInTheWindowWithoutScrollBars) {
   }
   // Not only the icons: every widget of the columns, the hint label and the preview included.
   std::vector<std::string> paths;
-  testing_support::collect_widgets(interp(), state().second_frame.path(), paths);
+  testing_support::collect_widgets(interp(), state().shared.second_frame.path(), paths);
   for (const auto& path : paths) {
-    if (path == state().second_frame.path() || interp().call({"winfo", "ismapped", path}) != "1") continue;
+    if (path == state().shared.second_frame.path() || interp().call({"winfo", "ismapped", path}) != "1") continue;
     EXPECT_TRUE(inside(box_of(interp(), path), window)) << path;
   }
 }
@@ -238,7 +238,7 @@ TEST_F(MainWindow, SmallScreenChild) {
   EXPECT_TRUE(bar_shown(state().shared.y_scrollbar));
   const tk::Widget& canvas = state().shared.my_canvas;
   // The scroll region is the whole content as it stands after the start-up.
-  const tk::Widget& content = state().second_frame;
+  const tk::Widget& content = state().shared.second_frame;
   EXPECT_EQ(canvas.cget("-scrollregion"), "0 0 " + content.winfo("width") + " " + content.winfo("height"));
   // Scrolled to the right, the whole column is in view.
   canvas.call("xview", {"moveto", "1"});
@@ -375,7 +375,7 @@ TEST_F(MainWindowTree, AboutTextAndStartHint) {
   EXPECT_NE(about.find("прочего. \n\nПрограмма поддерживает"), std::string::npos);
   EXPECT_NE(about.find("в нужном месте.\n\nПрограмма создана \nв 2023 году."), std::string::npos);
   start();
-  EXPECT_EQ(state().tip_lb.cget("-text"),
+  EXPECT_EQ(state().shared.tip_lb.cget("-text"),
             "В этой области будут отображаться подсказки. \n\nДля этого наведи курсор мыши на номер раздела, на "
             "некоторые иконки или кнопки...");
 }
@@ -557,7 +557,7 @@ TEST_F(MainWindowTree, FixedTextRows) {
   }
   // Text boxes carry the clipboard aids; position entries the float check and Return.
   for (int n = 1; n <= 4; ++n) {
-    const auto row = state().fixed_row(n);
+    const auto& row = state().fixed_row(n);
     EXPECT_NE(interp().call({"bind", row.text_box.text.path(), "<Control-KeyPress>"}), "");
     EXPECT_NE(interp().call({"bind", row.text_box.text.path(), "<Button-3>"}), "");
     for (const auto* entry : {&row.tabY_tf, &row.tabX_tf}) {
@@ -683,7 +683,7 @@ TEST_F(MainWindowTree, IconColumnWithoutSibling) {
   EXPECT_NE(console_.str().find("Файл программы Цифрон - не найден\n"), std::string::npos);
   // The spacer has no hint binding; the video icon has no click without an address.
   EXPECT_EQ(interp().call({"bind", state().icon_otstyp.canvas.path()}), "");
-  EXPECT_FALSE(state().video_URL.has_value());
+  EXPECT_FALSE(state().shared.video_URL.has_value());
   EXPECT_EQ(interp().call({"bind", state().icon_youtube.canvas.path(), "<Button-1>"}), "");
   // The web icons open their addresses.
   click(state().icon_adobe.canvas.path());
@@ -710,7 +710,7 @@ TEST_F(MainWindowTree, PicturesAreDrawnWhereTheyBelong) {
   EXPECT_TRUE(state().icon_logo.valid());
   const std::string logo = state().logo_canvas.call("find", {"all"});
   EXPECT_EQ(state().logo_canvas.call("coords", {logo}), "1.0 1.0");
-  for (const auto* icon : {&state().icon_page_size, &state().icon_seriya_XY}) {
+  for (const auto* icon : {&state().shared.icon_page_size, &state().icon_seriya_XY}) {
     const std::string items = icon->canvas.call("find", {"all"});
     ASSERT_EQ(interp().call({"llength", items}), "1") << icon->canvas.path();
     EXPECT_EQ(icon->canvas.call("coords", {items}), "0.0 0.0") << icon->canvas.path();
@@ -729,7 +729,7 @@ TEST_F(MainWindowTree, MissingPicturesLeaveBlankIconsInPlace) {
   });
   EXPECT_EQ(state().icon_save.canvas.call("find", {"all"}), "");
   // The start-up still ends with the loading screen removed.
-  EXPECT_FALSE(state().frame_loading.exists());
+  EXPECT_FALSE(state().shared.frame_loading.exists());
 }
 
 // ---------------------------------------------------------------- switching and closing

@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/page_template/window_handlers.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
 #include "support/imprinta_window_host.hpp"
 #include "support/private_x_server.hpp"
+#include "tests/support/tk_focus.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/text/json_text.hpp"
-#include "tests/support/tk_focus.hpp"
 
 namespace {
 
@@ -94,7 +96,7 @@ class PageTemplateWindow : public testing::Test {
   void make_variable_rows(int rows) {
     const tk::Widget frame = tk::make("frame", state().frame_main, "test_variable_rows");
     for (int k = 1; k <= rows; ++k) {
-      auto row = state().variable_row(k);
+      auto& row = state().variable_row(k);
       row.tabX_tf = tk::make("entry", frame, "variable_tabX_tf_" + std::to_string(k));
       row.tabX_tf.call("insert", {"0", "10"});
       row.tabY_tf = tk::make("entry", frame, "variable_tabY_tf_" + std::to_string(k));
@@ -128,7 +130,7 @@ class PageTemplateWindow : public testing::Test {
     return count;
   }
 
-  bool loading_screen_shown() { return state().frame_loading.exists(); }
+  bool loading_screen_shown() { return state().shared.frame_loading.exists(); }
 
   void set_entry(const tk::Widget& entry, const std::string& text) {
     const std::string before = entry.cget("-state");
@@ -220,7 +222,7 @@ TEST_F(PageTemplateWindow, SizeAndOrientationPicksSetTheEntries) {
     EXPECT_EQ(state().title_sample_lb.cget("-text"), c.title);
     // The orientation picture follows the choice the refresh leaves.
     const bool portrait = std::string(c.orientation) == "Портретная";
-    EXPECT_EQ(state().icon_page_size.canvas.cget("-width"), portrait ? "45" : "57");
+    EXPECT_EQ(state().shared.icon_page_size.canvas.cget("-width"), portrait ? "45" : "57");
     EXPECT_EQ(dialogs().count("error"), 0);
   }
 }
@@ -296,7 +298,7 @@ TEST_F(PageTemplateWindow, PreviewShowsTemplateUnderTheTexts) {
   write_filled_pdf(red, 595.28, 841.89, 1, 0, 0);
   // Fixed text 1: a row of heavy letters, centred, at 50 mm.
   set_fixed_text(1, "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ");
-  set_entry(state().fixed_tabY_tf_1, "50");
+  set_entry(state().fixed_row(1).tabY_tf, "50");
   choose(red.string());
   ASSERT_EQ(dialogs().count("error"), 0) << dialogs().last().message;
 
@@ -358,9 +360,9 @@ TEST_F(PageTemplateWindow, LongestValuesOptionRecomputesAndRefreshes) {
   state().total_variable_parametrs = 2;
   make_variable_rows(2);
   state().checkbutton_max_variable.call("invoke");  // off
-  EXPECT_EQ(state().max_variable_1, "Константинопольский");
-  EXPECT_EQ(state().max_variable_2, "Мария-Луиза");
-  EXPECT_EQ(state().max_variable_3, "");
+  EXPECT_EQ(state().variable_row(1).max_variable, "Константинопольский");
+  EXPECT_EQ(state().variable_row(2).max_variable, "Мария-Луиза");
+  EXPECT_EQ(state().variable_row(3).max_variable, "");
   EXPECT_TRUE(fs::exists(sample_png()));
   EXPECT_EQ(dialogs().count("error"), 0);
 }
@@ -370,11 +372,11 @@ TEST_F(PageTemplateWindow, ProductionSnapshotReadsTheWindow) {
   set_entry(state().page_sizeX_tf, "300");
   set_entry(state().page_sizeY_tf, "200");
   set_fixed_text(2, "Второй\nтекст");
-  set_entry(state().fixed_tabY_tf_2, "25.5");
-  set_entry(state().fixed_tabX_tf_2, "12");
-  state().fixed_align_2 = "L";
+  set_entry(state().fixed_row(2).tabY_tf, "25.5");
+  set_entry(state().fixed_row(2).tabX_tf, "12");
+  state().fixed_row(2).align = "L";
   make_variable_rows(2);
-  state().var_align_1 = "C";
+  state().variable_row(1).align = "C";
   state().list_csv = {"А;Б\n", "один;два\n"};
   state().total_people = 1;
   state().filename_maket = "/tmp/макет.pdf";
@@ -382,7 +384,7 @@ TEST_F(PageTemplateWindow, ProductionSnapshotReadsTheWindow) {
   state().maketYmm = 50;
   state().maket_vopros.set("1");
   state().checkbutton_max_variable_enabled.set("0");
-  state().max_variable_2 = "самое длинное";
+  state().variable_row(2).max_variable = "самое длинное";
   (*state().font_list[7])[1] = "40";
 
   const imprinta::ProductionInput input = imprinta::production_snapshot(state(), "print");
@@ -448,7 +450,7 @@ TEST_F(PageTemplateWindow, ChoosingTemplateWritesSection2AndShowsIt) {
   EXPECT_EQ(raster.width(), 2481);
   EXPECT_EQ(raster.height(), 3508);
   EXPECT_EQ(cancel_icons(), 1);
-  EXPECT_EQ(state().icon_delete.canvas.grid_info().at("-column"), "3");
+  EXPECT_EQ(state().shared.icon_delete.canvas.grid_info().at("-column"), "3");
   EXPECT_EQ(state().icon_delete_status, "on");
   EXPECT_FALSE(loading_screen_shown());
   EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
@@ -514,7 +516,7 @@ TEST_F(PageTemplateWindow, RemovingTheTemplateClearsSection2AndTheIcon) {
   ASSERT_EQ(cancel_icons(), 1);
   state().maket_vopros.set("1");
   window_->console.str("");
-  interp().call({"event", "generate", state().icon_delete.canvas.path(), "<Button-1>", "-x", "3", "-y", "3"});
+  interp().call({"event", "generate", state().shared.icon_delete.canvas.path(), "<Button-1>", "-x", "3", "-y", "3"});
   interp().update();
 
   EXPECT_EQ(template_state(), pt::no_template());
@@ -778,7 +780,7 @@ TEST_F(FontDialog, ReturnStoresBothFieldsAndRefreshesWithoutTouchingTheButton) {
   EXPECT_EQ(record(3)[1], "022");
   EXPECT_EQ(record(3)[6], "9");
   EXPECT_TRUE(fs::exists(sample_png()));
-  EXPECT_EQ(state().font_button_3.cget("-text"), "16, Arial");
+  EXPECT_EQ(state().font_button(3).cget("-text"), "16, Arial");
   EXPECT_TRUE(dialog_open());
   // An empty field is not stored.
   type("font_size_tf", "");
@@ -801,13 +803,13 @@ TEST_F(FontDialog, OkConfirmsTheFieldsIntoTheRecordButtonAndMark) {
   EXPECT_FALSE(dialog_open());
   EXPECT_EQ(interp().call({"grab", "current"}), "");
   EXPECT_EQ(record(1), json({"Arial", "18", "(255, 0, 0)", "#ff0000", "data\\arial.ttf", 0, "8"}));
-  EXPECT_EQ(state().font_button_1.cget("-text"), "18, Arial");
-  EXPECT_EQ(state().color_label_1.cget("-foreground"), "#ff0000");
-  EXPECT_EQ(state().color_label_1.grid_info().at("-sticky"), "e");
-  EXPECT_EQ(state().color_label_2.cget("-foreground"), state().color_label_3.cget("-foreground"));
-  EXPECT_NE(state().color_label_2.cget("-foreground"), "#ff0000");
+  EXPECT_EQ(state().font_button(1).cget("-text"), "18, Arial");
+  EXPECT_EQ(state().color_label(1).cget("-foreground"), "#ff0000");
+  EXPECT_EQ(state().color_label(1).grid_info().at("-sticky"), "e");
+  EXPECT_EQ(state().color_label(2).cget("-foreground"), state().color_label(3).cget("-foreground"));
+  EXPECT_NE(state().color_label(2).cget("-foreground"), "#ff0000");
   EXPECT_NE(console().find("normal"), std::string::npos);  // block 1 writes its weight word
-  const std::string button_font = state().font_button_1.cget("-font");
+  const std::string button_font = state().font_button(1).cget("-font");
   EXPECT_EQ(interp().call({"lindex", button_font, "0"}), "Arial");
   EXPECT_EQ(interp().call({"lindex", button_font, "1"}), "9");
 }
@@ -865,27 +867,27 @@ TEST_F(FontDialog, OkWithAnEmptyFieldShowsTheBoxAndKeepsTheDialog) {
     EXPECT_TRUE(dialog_open());
     EXPECT_EQ(record(4)[1], "16");
     EXPECT_EQ(record(4)[6], "6");
-    EXPECT_EQ(state().font_button_4.cget("-text"), "16, Arial");
+    EXPECT_EQ(state().font_button(4).cget("-text"), "16, Arial");
   }
   type("font_size_tf", "20");
   type("font_interlignage_tf", "9");
   ok();
   EXPECT_FALSE(dialog_open());
-  EXPECT_EQ(state().font_button_4.cget("-text"), "20, Arial");
+  EXPECT_EQ(state().font_button(4).cget("-text"), "20, Arial");
 }
 
 TEST_F(FontDialog, CloseButtonPutsBackTheRecordHeldAtOpening) {
   // A font picked and a colour chosen: both reach the record at once and leave with the close.
-  const auto other = std::find_if(state().font_names.begin(), state().font_names.end(),
+  const auto other = std::find_if(state().shared.font_names.begin(), state().shared.font_names.end(),
                                   [](const std::string& name) { return name != "Arial"; });
-  ASSERT_NE(other, state().font_names.end());
+  ASSERT_NE(other, state().shared.font_names.end());
   const json before = record(2);
   open(2);
   field("font_name_cmb").call("set", {*other});
   interp().call({"event", "generate", field("font_name_cmb").path(), "<<ComboboxSelected>>"});
   interp().update();
   EXPECT_EQ(record(2)[0], *other);
-  EXPECT_EQ(record(2)[4], state().fonts_map.at(*other));
+  EXPECT_EQ(record(2)[4], state().shared.fonts_map.at(*other));
   EXPECT_EQ(state().font_name, *other);
 
   dialogs().answer("#00ff00");
@@ -893,7 +895,7 @@ TEST_F(FontDialog, CloseButtonPutsBackTheRecordHeldAtOpening) {
   interp().update();
   EXPECT_EQ(record(2)[2], "(0, 255, 0)");
   EXPECT_EQ(field("font_color_canvas").cget("-background"), "#00ff00");
-  EXPECT_EQ(state().color_label_2.cget("-foreground"), state().color_label_1.cget("-foreground"));
+  EXPECT_EQ(state().color_label(2).cget("-foreground"), state().color_label(1).cget("-foreground"));
 
   // A cancelled colour chooser changes nothing.
   dialogs().answer("");
@@ -908,7 +910,7 @@ TEST_F(FontDialog, CloseButtonPutsBackTheRecordHeldAtOpening) {
   EXPECT_EQ(record(2), before);
   EXPECT_TRUE(fs::exists(sample_png()));  // refreshed with the old record
   EXPECT_EQ(state().font_name, *other);   // the working font is not put back
-  EXPECT_EQ(state().font_button_2.cget("-text"), "16, Arial");
+  EXPECT_EQ(state().font_button(2).cget("-text"), "16, Arial");
   EXPECT_EQ(dialogs().count("error"), 0);
 }
 
@@ -935,7 +937,9 @@ TEST_F(FontDialog, APreviewThatCannotBeDrawnAtEachReturnShowsNoBox) {
 TEST_F(FontDialog, TheProgramsOwnFontsArePickedBackUnderTheirSettingsNames) {
   for (const char* name : {"Arial", "Arial Bold", "Arial Italic", "Arial Bold Italic", "Times New Roman",
                            "Times New Roman Bold", "Times New Roman Italic", "Times New Roman Bold Italic"}) {
-    EXPECT_NE(std::find(state().font_names.begin(), state().font_names.end(), name), state().font_names.end()) << name;
+    EXPECT_NE(std::find(state().shared.font_names.begin(), state().shared.font_names.end(), name),
+              state().shared.font_names.end())
+        << name;
   }
   const auto pick_font = [&](const std::string& name) {
     field("font_name_cmb").call("set", {name});
@@ -945,13 +949,13 @@ TEST_F(FontDialog, TheProgramsOwnFontsArePickedBackUnderTheirSettingsNames) {
   open(1);
   pick_font("Liberation Serif");
   ok();
-  EXPECT_EQ(state().font_button_1.cget("-text"), "16, Liberation Serif");
+  EXPECT_EQ(state().font_button(1).cget("-text"), "16, Liberation Serif");
   // Back to the default font, and on to another of the program's own.
   open(1);
   pick_font("Arial");
   ok();
   EXPECT_EQ(record(1), pt::default_font_record());
-  EXPECT_EQ(state().font_button_1.cget("-text"), "16, Arial");
+  EXPECT_EQ(state().font_button(1).cget("-text"), "16, Arial");
   open(1);
   pick_font("Times New Roman Bold");
   ok();
@@ -961,7 +965,7 @@ TEST_F(FontDialog, TheProgramsOwnFontsArePickedBackUnderTheirSettingsNames) {
 
 TEST_F(FontDialog, AFontWhoseFileIsNoLongerARegularFileIsRefusedWithTheCause) {
   fs::create_directory(dir() / "gone.ttf");
-  state().fonts_map["Пропавший"] = (dir() / "gone.ttf").string();
+  state().shared.fonts_map["Пропавший"] = (dir() / "gone.ttf").string();
   open(1);
   const json before = record(1);
   field("font_name_cmb").call("set", {"Пропавший"});

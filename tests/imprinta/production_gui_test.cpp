@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "imprinta/production/production.hpp"
+#include "imprinta/production/window_handlers.hpp"
 #include "imprinta/settings/settings.hpp"
+#include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
 #include "support/small_disk.hpp"
@@ -70,7 +72,7 @@ class ListAndPrint : public testing_support::ImprintaWindowTest {
   int boxes(const std::string& kind) const { return dialogs_.count(kind); }
   fs::path result() const { return dir_ / "pdf" / "Imprinted.pdf"; }
   fs::path settings_file() const { return dir_ / "settings-i.isf"; }
-  bool loading_screen_up() { return state().frame_loading.exists() || !find("frame_loading").empty(); }
+  bool loading_screen_up() { return state().shared.frame_loading.exists() || !find("frame_loading").empty(); }
 
   // The variable texts one under another, so that each page's words come apart in its text.
   void spread_variable_rows() {
@@ -120,10 +122,10 @@ TEST_F(ListAndPrint, AChosenListIsShownOnTheWindow) {
   EXPECT_EQ(find("variable_parametr_frame.variable_title_lb_4"), "");
 
   // The longest-values option is on at start: the longest value of each column, the first of a tie.
-  EXPECT_EQ(state().max_variable_1, "Константинопольский");
-  EXPECT_EQ(state().max_variable_2, "Пётр");
-  EXPECT_EQ(state().max_variable_3, "1А");
-  EXPECT_EQ(state().max_variable_4, "");
+  EXPECT_EQ(state().variable_row(1).max_variable, "Константинопольский");
+  EXPECT_EQ(state().variable_row(2).max_variable, "Пётр");
+  EXPECT_EQ(state().variable_row(3).max_variable, "1А");
+  EXPECT_EQ(state().variable_row(4).max_variable, "");
   EXPECT_EQ(state().mode, "sample");
   EXPECT_FALSE(loading_screen_up());
   EXPECT_NE(console_.str().find("Общее кол-во записей: 3"), std::string::npos);
@@ -377,9 +379,9 @@ TEST_F(ListAndPrint, BlankLastLineKeepsTheColumnsAfterAPrint) {
   for (int click = 0; click < 2; ++click) interp().call({state().checkbutton_max_variable.path(), "invoke"});
   EXPECT_EQ(state().checkbutton_max_variable_enabled.get(), "1");
   EXPECT_EQ(boxes("error"), 0) << dialogs_.last().message;
-  EXPECT_EQ(state().max_variable_1, "Константинопольский");
-  EXPECT_EQ(state().max_variable_2, "Пётр");
-  EXPECT_EQ(state().max_variable_3, "10Б");
+  EXPECT_EQ(state().variable_row(1).max_variable, "Константинопольский");
+  EXPECT_EQ(state().variable_row(2).max_variable, "Пётр");
+  EXPECT_EQ(state().variable_row(3).max_variable, "10Б");
   const std::vector<std::string> preview = page_texts(dir_ / "data" / "sample_p.pdf");
   ASSERT_EQ(preview.size(), 1u);
   for (const char* value : {"Константинопольский", "Пётр", "10Б"}) {

@@ -1,6 +1,7 @@
 // The settings document against the real Imprinta window under Xvfb: start-up loads, saves
 // from the widgets, the template repair, user files and the reset.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "imprinta/main_window/app.hpp"
+#include "imprinta/main_window/settings_load.hpp"
 #include "imprinta/settings/settings.hpp"
+#include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_test.hpp"
 #include "support/test_files.hpp"
@@ -74,7 +75,7 @@ class SettingsWindow : public testing_support::ImprintaWindowTest {
     dialogs.shown.clear();
     start();
   }
-  bool loading_screen_up() { return state().frame_loading.exists() || !find("frame_loading").empty(); }
+  bool loading_screen_up() { return state().shared.frame_loading.exists() || !find("frame_loading").empty(); }
 
   const fs::path& dir = dir_;
   tk::ScriptedDialogs& dialogs = dialogs_;
@@ -93,7 +94,7 @@ TEST_F(SettingsWindow, FirstStartWritesTheDefaultDocumentAndShowsIt) {
   EXPECT_EQ(state().csv_lb.cget("-text"), "Список с переменными: НЕ ВЫБРАН");
   EXPECT_EQ(state().checkbutton_max_variable_enabled.get(), "1");
   for (int n = 1; n <= 4; ++n) {
-    imprinta::FixedRowRefs row = state().fixed_row(n);
+    imprinta::FixedRow& row = state().fixed_row(n);
     EXPECT_EQ(row.text_box.text.call("get", {"1.0", "end"}), "\n");
     EXPECT_EQ(get(row.align_combobox), "По центру");
     EXPECT_EQ(row.tabY_mm.get(), std::to_string(10 * n));
@@ -113,13 +114,13 @@ TEST_F(SettingsWindow, Version17LoadsIntoTheWidgetsAndSavesBackByteForByte) {
   // A size of one's own is typed in: its entries are open after the load.
   EXPECT_EQ(state().page_sizeX_tf.cget("-state"), "normal");
   EXPECT_EQ(state().page_sizeY_tf.cget("-state"), "normal");
-  EXPECT_EQ(state().fixed_parametr_frame_4.text.call("get", {"1.0", "end-1c"}), "Директор\nИ. И. Иванов");
-  EXPECT_EQ(get(state().fixed_align_combobox_2), "Произвольное");
-  EXPECT_EQ(state().fixed_tabX_tf_2.cget("-state"), "normal");
-  EXPECT_EQ(get(state().fixed_tabX_tf_2), "12.5");
-  EXPECT_EQ(state().fixed_align_2, "L");
-  EXPECT_EQ(state().font_button_1.cget("-text"), "24, Arial");
-  EXPECT_EQ(state().color_label_1.cget("-foreground"), "#ff0000");
+  EXPECT_EQ(state().fixed_row(4).text_box.text.call("get", {"1.0", "end-1c"}), "Директор\nИ. И. Иванов");
+  EXPECT_EQ(get(state().fixed_row(2).align_combobox), "Произвольное");
+  EXPECT_EQ(state().fixed_row(2).tabX_tf.cget("-state"), "normal");
+  EXPECT_EQ(get(state().fixed_row(2).tabX_tf), "12.5");
+  EXPECT_EQ(state().fixed_row(2).align, "L");
+  EXPECT_EQ(state().font_button(1).cget("-text"), "24, Arial");
+  EXPECT_EQ(state().color_label(1).cget("-foreground"), "#ff0000");
   EXPECT_EQ(state().checkbutton_max_variable_enabled.get(), "0");
   // font_list holds the document's records: a change through it reaches the saved document.
   EXPECT_EQ(*state().font_list[4], settings::read_settings_file("settings-i.isf")[3][4][4]);
@@ -168,7 +169,7 @@ TEST_P(TemplateRepair, AtStartUp) {
   EXPECT_EQ(section[6], c.chosen ? state().maketYmm : 0);
   EXPECT_EQ(state().maket_lb.cget("-text"), c.chosen ? "Макет: new.pdf" : "Макет: НЕ ВЫБРАН");
   EXPECT_EQ(state().maket_vopros.get(), c.chosen ? "1" : "0");
-  EXPECT_EQ(state().icon_delete.canvas.valid() && state().icon_delete.canvas.exists(), c.chosen);
+  EXPECT_EQ(state().shared.icon_delete.canvas.valid() && state().shared.icon_delete.canvas.exists(), c.chosen);
   EXPECT_EQ(state().error, 0);
   EXPECT_NE(console.str().find("Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!"),
             std::string::npos);
@@ -177,6 +178,41 @@ TEST_P(TemplateRepair, AtStartUp) {
 INSTANTIATE_TEST_SUITE_P(Answers, TemplateRepair,
                          testing::Values(RepairCase{{"no"}, true, false}, RepairCase{{"yes", ""}, false, false},
                                          RepairCase{{"yes", "<chosen>"}, true, true}));
+
+// The console of a load whose stored list is read and whose template has gone: the window's
+// own steps (the list read, the longest values) stand where the load leaves them, between the
+// load's lines, and the repair's write-back comes after them.
+TEST_F(SettingsWindow, LoadConsoleKeepsTheWindowsStepsInTheirPlace) {
+  write_bytes(dir / "samples" / "list.csv", "A;B\n1;2\n");
+  json document = settings::default_settings();
+  document[2] = json::array({"Настройки 2-го раздела", true, "C:\\Макеты\\gone.pdf", "C:\\Макеты", "gone.pdf", 1, 2});
+  document[4][1] = (dir / "samples" / "list.csv").string();
+  document[4][3] = "list.csv";
+  write_bytes(dir / "settings-i.isf", settings::settings_text(document));
+  dialogs.answer("no");
+  start();
+  const std::string text = console.str();
+  const std::vector<std::string> in_order = {
+      "Версия программы в которой были созданы эти настройки: ",
+      "Файл макета, указанный в настройках, не найден.",
+      "Список параметров написания всех элеменов",
+      "Общее кол-во записей: 1",
+      "Список самых длинных переменных: ",
+      "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!",
+  };
+  std::size_t at = 0;
+  for (const std::string& line : in_order) {
+    const std::size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << text;
+    at = found + line.size();
+  }
+  // The read searches the longest values, and the load again once it has set the option: both
+  // before the write-back.
+  EXPECT_LT(text.rfind("Список самых длинных переменных: "),
+            text.find("Перезапись настроек по-умолчанию, из-за ненайденного файла макета"));
+  EXPECT_EQ(state().checkbutton_max_variable_enabled.get(), "1");
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
 
 TEST_F(SettingsWindow, DamagedWorkingFileIsKeptAsideAtStartUp) {
   write_bytes(dir / "settings-i.isf", "[[\"\u0412\u0441\u0435\", \"1.7\"]");
@@ -224,7 +260,7 @@ TEST_F(SettingsWindow, UserSaveNameRulesAndTheWorkingFileStays) {
   }
   EXPECT_EQ(dialogs.file_requests.at(0).title, "Сохранить файл");
   EXPECT_EQ(working_file(), before);
-  EXPECT_FALSE(state().frame_loading.valid() && state().frame_loading.exists());
+  EXPECT_FALSE(state().shared.frame_loading.valid() && state().shared.frame_loading.exists());
 
   // Cancelled: nothing written. A folder that does not exist: a box, and the working name again.
   dialogs.answer("");
@@ -265,17 +301,17 @@ TEST_F(SettingsWindow, UserLoadCopiesIntoTheWorkingFile) {
 TEST_F(SettingsWindow, LoadingACentredRowOverAFreeOneLocksItsXAtZero) {
   write_bytes(dir / "settings-i.isf", fixture("settings-i-1.7-nolist.isf"));
   start();
-  ASSERT_EQ(state().fixed_tabX_tf_2.cget("-state"), "normal");
+  ASSERT_EQ(state().fixed_row(2).tabX_tf.cget("-state"), "normal");
   json document = json::parse(fixture("settings-i-1.7-nolist.isf"));
   document[3][2][1] = "По центру";  // X stays "12.5" in the file
   const fs::path user = dir / "samples" / "centred.isf";
   write_bytes(user, settings::settings_text(document));
   dialogs.answer(user.string());
   settings::load_settings_from_user_file(state());
-  EXPECT_EQ(get(state().fixed_align_combobox_2), "По центру");
-  EXPECT_EQ(get(state().fixed_tabX_tf_2), "0");
-  EXPECT_EQ(state().fixed_tabX_tf_2.cget("-state"), "disabled");
-  EXPECT_EQ(state().fixed_align_2, "C");
+  EXPECT_EQ(get(state().fixed_row(2).align_combobox), "По центру");
+  EXPECT_EQ(get(state().fixed_row(2).tabX_tf), "0");
+  EXPECT_EQ(state().fixed_row(2).tabX_tf.cget("-state"), "disabled");
+  EXPECT_EQ(state().fixed_row(2).align, "C");
 }
 
 TEST_F(SettingsWindow, UnreadableUserFileChangesNothing) {
@@ -292,7 +328,7 @@ TEST_F(SettingsWindow, UnreadableUserFileChangesNothing) {
   EXPECT_EQ(state().settings_all, settings_before);
   EXPECT_EQ(state().file_settings, "settings-i.isf");
   EXPECT_EQ(get(state().page_size_combobox), "Свой размер");
-  EXPECT_FALSE(state().frame_loading.valid() && state().frame_loading.exists());
+  EXPECT_FALSE(state().shared.frame_loading.valid() && state().shared.frame_loading.exists());
 }
 
 TEST_F(SettingsWindow, UserLoadWithAMissingTemplateRepairsBothFiles) {
@@ -326,30 +362,30 @@ TEST_F(SettingsWindow, ResetWithTemplateAndListBringsBackTheDefaults) {
   document[2][2] = (dir / "samples" / "diplom.pdf").string();
   write_bytes(dir / "settings-i.isf", settings::settings_text(document));
   start();
-  ASSERT_TRUE(state().icon_delete.canvas.exists());
+  ASSERT_TRUE(state().shared.icon_delete.canvas.exists());
   // The caption a choice and a removal write too; a receipt's caption is Cifron's.
   EXPECT_EQ(state().maket_lb.cget("-text"), "Макет: diplom.pdf");
   choose_list();
   state().print_btn.configure({{"-state", "normal"}});
   state().checkbutton_max_variable_enabled.set("0");
-  state().color_label_2.configure({{"-foreground", "#123456"}});
+  state().color_label(2).configure({{"-foreground", "#123456"}});
 
   dialogs.answer("yes");
   settings::reset_settings(state());
   EXPECT_EQ(dialogs.last().title, "Сброс настроек");
   EXPECT_EQ(dialogs.last().message, "Все настройки программы сброшены!");
   EXPECT_EQ(working_file(), fixture("settings-i-default.isf"));
-  EXPECT_FALSE(state().icon_delete.canvas.exists());
+  EXPECT_FALSE(state().shared.icon_delete.canvas.exists());
   EXPECT_EQ(state().icon_delete_status, "off");
   EXPECT_FALSE(state().variable_parametr_frame.exists());
   EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
   EXPECT_EQ(state().checkbutton_max_variable_enabled.get(), "1");
-  EXPECT_EQ(state().color_label_2.cget("-foreground"), "#000000");
+  EXPECT_EQ(state().color_label(2).cget("-foreground"), "#000000");
   EXPECT_EQ(state().filename_csv, "НЕ ВЫБРАН");
   EXPECT_EQ(state().filename_maket, "НЕ ВЫБРАН");
   EXPECT_EQ(state().maket_lb.cget("-text"), "Макет: НЕ ВЫБРАН");
   EXPECT_EQ(get(state().page_size_combobox), "А4");
-  EXPECT_EQ(state().fixed_parametr_frame_1.text.call("get", {"1.0", "end"}), "\n");
+  EXPECT_EQ(state().fixed_row(1).text_box.text.call("get", {"1.0", "end"}), "\n");
   EXPECT_EQ(state().total_people, 0);
   EXPECT_EQ(state().variable_zone, "off");
 }
@@ -366,7 +402,7 @@ TEST_F(SettingsWindow, DamagedWorkingFileOfBadInputStillStarts) {
     EXPECT_NE(dialogs.last().message.find("«settings-i.isf.bad»"), std::string::npos) << dialogs.last().message;
     EXPECT_EQ(read_bytes(dir / "settings-i.isf.bad"), bytes) << name;
     EXPECT_EQ(working_file(), fixture("settings-i-default.isf")) << name;
-    EXPECT_EQ(state().color_label_1.cget("-foreground"), "#000000");
+    EXPECT_EQ(state().color_label(1).cget("-foreground"), "#000000");
     EXPECT_EQ(get(state().page_size_combobox), "А4");
     EXPECT_FALSE(loading_screen_up());
     restart();
@@ -399,7 +435,7 @@ TEST_F(SettingsWindow, UserFilesOfBadInputChangeNothing) {
     EXPECT_NE(dialogs.last().message.find("Настройки программы остались прежними."), std::string::npos);
     EXPECT_EQ(working_file(), before);
     EXPECT_EQ(state().settings_all, settings_before);
-    EXPECT_EQ(state().color_label_1.cget("-foreground"), "#ff0000");
+    EXPECT_EQ(state().color_label(1).cget("-foreground"), "#ff0000");
     EXPECT_EQ(get(state().page_size_combobox), "Свой размер");
     EXPECT_EQ(state().file_settings, "settings-i.isf");
     EXPECT_FALSE(loading_screen_up());
@@ -418,7 +454,7 @@ TEST_F(SettingsWindow, WorkingFileThatIsAFolder) {
             std::string::npos)
       << dialogs.last().message;
   EXPECT_EQ(get(state().page_size_combobox), "А4");
-  EXPECT_EQ(state().fixed_tabY_mm_3.get(), "30");
+  EXPECT_EQ(state().fixed_row(3).tabY_mm.get(), "30");
 
   dialogs.shown.clear();
   load_user_file(user_file("mine.isf", json::parse(fixture("settings-i-1.7-nolist.isf"))));
@@ -437,7 +473,7 @@ TEST_F(SettingsWindow, UserLoadWithoutAListEndsTheListInUse) {
   write_bytes(dir / "samples" / "list.csv", testing_support::cp1251("Фамилия;Имя\nИванов;Пётр\n"));
   choose_list_file(dir / "samples" / "list.csv");
   ASSERT_EQ(state().print_btn.cget("-state"), "normal");
-  ASSERT_TRUE(state().variable_tabY_tf_2.exists());
+  ASSERT_TRUE(state().variable_row(2).tabY_tf.exists());
 
   json document = settings::default_settings();
   document[5][1][3] = "77";
@@ -449,12 +485,12 @@ TEST_F(SettingsWindow, UserLoadWithoutAListEndsTheListInUse) {
   EXPECT_EQ(state().total_people, 0);
   EXPECT_EQ(state().total_variable_parametrs, 0);
   EXPECT_EQ(state().print_btn.cget("-state"), "disabled");
-  EXPECT_FALSE(state().variable_tabY_tf_1.exists());
+  EXPECT_FALSE(state().variable_row(1).tabY_tf.exists());
   EXPECT_TRUE(find("variable_title_lb_1").empty());
   EXPECT_EQ(settings::read_settings_file("settings-i.isf")[4][1], "НЕ ВЫБРАН");
 
   choose_list_file(dir / "samples" / "list.csv");
-  EXPECT_EQ(state().variable_tabY_mm_1.get(), "77");
+  EXPECT_EQ(state().variable_row(1).tabY_mm.get(), "77");
   EXPECT_EQ(state().print_btn.cget("-state"), "normal");
 }
 
@@ -497,7 +533,7 @@ TEST_F(SettingsWindow, OlderDocumentWithoutAListStartsWithFontFiles) {
     EXPECT_TRUE((*state().font_list[block])[4].is_string()) << block;
   }
   EXPECT_EQ((*state().font_list[1])[4], "data\\arialnbi.ttf");
-  EXPECT_EQ(state().font_button_4.cget("-text").substr(state().font_button_4.cget("-text").find(',')), ", Arial");
+  EXPECT_EQ(state().font_button(4).cget("-text").substr(state().font_button(4).cget("-text").find(',')), ", Arial");
   EXPECT_TRUE(fs::exists(dir / "data" / "sample_p.pdf"));
   settings::read_and_save_all_settings(state(), "settings-i.isf");
   const json saved = settings::read_settings_file("settings-i.isf");
@@ -519,9 +555,9 @@ TEST_F(SettingsWindow, OddTextsLoadAsText) {
   settings::load_settings_from_user_file(state());
   EXPECT_EQ(dialogs.count("error"), 0) << dialogs.last().message;
   EXPECT_NE(dialogs.shown.at(1).message.find(odd), std::string::npos);
-  EXPECT_EQ(state().fixed_parametr_frame_1.text.call("get", {"1.0", "end-1c"}), odd);
+  EXPECT_EQ(state().fixed_row(1).text_box.text.call("get", {"1.0", "end-1c"}), odd);
   // A name too long for the button is cut with "…"; what it shows is the record's text as typed.
-  const std::string shown = state().font_button_4.cget("-text");
+  const std::string shown = state().font_button(4).cget("-text");
   const std::string ellipsis = "…";
   ASSERT_TRUE(shown.ends_with(ellipsis)) << shown;
   EXPECT_TRUE(("16, " + odd).starts_with(shown.substr(0, shown.size() - ellipsis.size()))) << shown;
@@ -540,9 +576,9 @@ TEST_F(SettingsWindow, UserLoadWithoutATemplateRemovesItsCancelIcon) {
   document[2][2] = (dir / "samples" / "diplom.pdf").string();
   write_bytes(dir / "settings-i.isf", settings::settings_text(document));
   start();
-  ASSERT_TRUE(state().icon_delete.canvas.exists());
+  ASSERT_TRUE(state().shared.icon_delete.canvas.exists());
   load_user_file(user_file("plain.isf", settings::default_settings()));
-  EXPECT_FALSE(state().icon_delete.canvas.exists());
+  EXPECT_FALSE(state().shared.icon_delete.canvas.exists());
   EXPECT_TRUE(find("icon_delete").empty());
   EXPECT_EQ(state().maket_lb.cget("-text"), "Макет: НЕ ВЫБРАН");
 }

@@ -62,9 +62,9 @@ class WorkingFolder : public ::testing::Test {
   fs::path dir;
 };
 
-// The window as the load leaves it, without a display: every host call is recorded as the
-// widget or variable it sets.
-struct HeadlessWindow : settings::LoadHost {
+// The window as the load leaves it, without a display: each plan is applied to the widgets'
+// and variables' values, and each question answered or step done as the window does it.
+struct HeadlessWindow {
   tk::ScriptedDialogs scripted;
   json all = json::array();
   std::vector<std::string> calls;
@@ -98,82 +98,76 @@ struct HeadlessWindow : settings::LoadHost {
   json first_line_csv = json::array();
   long long total_variable_parametrs = 0, total_people = 0;
   int variable_rows_built = 0;
+  int list_clears = 0;
+  bool list_unreadable = false;  // the file is there, but read_csv refuses it
 
   std::ostringstream out;
 
-  tk::Dialogs& dialogs() override { return scripted; }
-  std::ostream& console() override { return out; }
-  bool exists(const std::string& path) override { return settings::stored_path_exists(path); }
-  bool font_exists(const std::string& path) override { return settings::stored_path_exists(path); }
-  json& settings_all() override { return all; }
   // font_list as the load last handed it over.
   json font_list = json::array();
-  void bind_font_list() override {
-    calls.push_back("bind_font_list");
-    font_list = json::array();
-    for (int block = 1; block <= 9; ++block) font_list.push_back(settings::block_font_record(all, block));
-  }
   json block_records() {
     json result = json::array();
     for (int block = 1; block <= 9; ++block) result.push_back(settings::block_font_record(all, block));
     return result;
   }
-  void set_list_names(const std::string& csv, const std::string& path, const std::string& cut) override {
-    filename_csv = csv;
-    filename_csv_path = path;
-    filename_csv_cut = cut;
+
+  void apply(const settings::LoadPlan& plan) {
+    for (const settings::LoadMessage& message : plan.messages) {
+      if (message.kind == settings::LoadMessage::Kind::console) out << message.text;
+      if (message.kind == settings::LoadMessage::Kind::info) scripted.info(message.title, message.text);
+      if (message.kind == settings::LoadMessage::Kind::error) scripted.error(message.title, message.text);
+    }
+    all = plan.settings_all;
+    calls.push_back("bind_font_list");
+    font_list = block_records();
+    if (plan.list_names) std::tie(filename_csv, filename_csv_path, filename_csv_cut) = std::tuple_cat(*plan.list_names);
+    if (plan.settings_version) settings_version = *plan.settings_version;
+    if (plan.page) page = *plan.page;
+    if (plan.template_view) {
+      filename_maket = plan.template_view->filename_maket;
+      filename_maket_cut = plan.template_view->filename_maket_cut;
+      maket_vopros = plan.template_view->maket_vopros;
+    }
+    if (plan.template_label) maket_label = *plan.template_label;
+    if (plan.template_size) std::tie(maketXmm, maketYmm) = *plan.template_size;
+    if (plan.cancel_icon) cancel_icons = *plan.cancel_icon ? cancel_icons + 1 : 0;
+    for (const settings::BlockView& view : plan.blocks) {
+      blocks[view.block] = view;
+      if (view.text) text[view.block] = *view.text;
+      if (view.align_index) align_index[view.block] = *view.align_index;
+      if (view.x_text) x_text[view.block] = *view.x_text;
+      y_text[view.block] = view.y_text;
+    }
+    for (const auto& [block, button_text] : plan.font_button_texts) blocks[block].button_text = button_text;
+    if (plan.modify_time_csv) modify_time_csv = *plan.modify_time_csv;
+    if (plan.clear_list) {
+      ++list_clears;
+      filename_csv = filename_csv_path = filename_csv_cut = "НЕ ВЫБРАН";
+      first_line_csv = json::array();
+      total_variable_parametrs = total_people = 0;
+      variable_rows_built = 0;
+    }
+    if (plan.list_label) list_label = *plan.list_label;
+    if (plan.max_variable) max_variable = *plan.max_variable;
+    if (plan.setup_mode) setup_mode = *plan.setup_mode;
+    if (plan.preview == settings::LoadPlan::Preview::refresh) ++previews;
+    if (plan.preview == settings::LoadPlan::Preview::finish) ++finished;
   }
-  void set_settings_version(const std::string& version) override { settings_version = version; }
-  void show_page(const settings::PageView& view) override { page = view; }
-  void set_template(const settings::TemplateRepair& repair) override {
-    filename_maket = repair.filename_maket();
-    filename_maket_cut = repair.filename_maket_cut();
-    maket_vopros = repair.maket_vopros();
-  }
-  void set_template_label(const std::string& label) override { maket_label = label; }
-  std::pair<long long, long long> rasterise_template() override {
+
+  std::pair<long long, long long> rasterise_template() {
     ++rasterised;
     calls.push_back("rasterise " + filename_maket);
     if (raster_fails) throw std::runtime_error("повреждён");
     return raster_size;
   }
-  void set_template_size(long long x, long long y) override {
-    maketXmm = x;
-    maketYmm = y;
-  }
-  void show_template_cancel_icon() override { ++cancel_icons; }
-  void remove_template_cancel_icon() override { cancel_icons = 0; }
-  void show_block(const settings::BlockView& view) override {
-    blocks[view.block] = view;
-    if (view.text) text[view.block] = *view.text;
-    if (view.align_index) align_index[view.block] = *view.align_index;
-    if (view.x_text) x_text[view.block] = *view.x_text;
-    y_text[view.block] = view.y_text;
-  }
-  void set_font_button_text(int block, const std::string& button_text) override {
-    blocks[block].button_text = button_text;
-  }
-  void set_modify_time_csv(double time) override { modify_time_csv = time; }
-  void set_list_label(const std::string& label) override { list_label = label; }
-  void clear_loading_screen() override { calls.push_back("clear_loading_screen"); }
-  int list_clears = 0;
-  void clear_list_state() override {
-    ++list_clears;
-    filename_csv = filename_csv_path = filename_csv_cut = "НЕ ВЫБРАН";
-    first_line_csv = json::array();
-    total_variable_parametrs = total_people = 0;
-    variable_rows_built = 0;
-  }
-  std::string choose_list_file() override {
+  void choose_list_file() {
     calls.push_back("choose_csv_file");
     if (!list_to_choose.empty()) {
       filename_csv = list_to_choose;
       read_list(filename_csv);
     }
-    return filename_csv;
   }
-  bool list_unreadable = false;  // the file is there, but read_csv refuses it
-  int read_list(const std::string& csv) override {
+  int read_list(const std::string& csv) {
     ++list_reads;
     calls.push_back("read_csv " + csv);
     if (!settings::stored_path_exists(csv) || list_unreadable) {
@@ -186,12 +180,53 @@ struct HeadlessWindow : settings::LoadHost {
     // create_variable_zone: rows from section 5, a centred row's X entry disabled with its stored X.
     variable_rows_built = settings::variable_row_count(static_cast<int>(header.size()));
     for (int k = 1; k <= variable_rows_built; ++k) x_text[4 + k] = all[5][k][2].get<std::string>();
-    return static_cast<int>(header.size());
+    return variable_rows_built;
   }
-  void set_max_variable(bool on) override { max_variable = on; }
-  void set_setup_mode(const std::string& mode) override { setup_mode = mode; }
-  void refresh_preview() override { ++previews; }
-  void finish_preview() override { ++finished; }
+
+  // The load as the window runs it: plan, then the question or the window's step, then the next plan.
+  settings::LoadReport load(const std::string& file, json document) {
+    settings::SettingsLoad load(file, std::move(document), out);
+    using Question = settings::SettingsLoad::Question;
+    for (apply(load.take_plan()); load.question() != Question::none; apply(load.take_plan())) {
+      switch (load.question()) {
+        case Question::template_missing:
+        case Question::list_missing:
+          load.answer(scripted.ask_yes_no(load.question_title(), load.question_text()));
+          break;
+        case Question::template_file:
+          load.chosen(scripted.open_file(settings::template_dialog_request()));
+          break;
+        case Question::template_raster:
+          try {
+            const auto [x, y] = rasterise_template();
+            load.rasterised(x, y);
+          } catch (const std::exception& failure) {
+            load.failed(failure, all);
+          }
+          break;
+        case Question::list_file:
+          calls.push_back("clear_loading_screen");
+          choose_list_file();
+          load.list_chosen(filename_csv, all);
+          break;
+        case Question::list_read:
+          try {
+            const int rows = read_list(load.list_file());
+            load.list_read(rows, all);
+          } catch (const std::exception& failure) {
+            load.failed(failure, all);
+          }
+          break;
+        case Question::longest_values:
+          calls.push_back("search_max_variable");
+          load.searched();
+          break;
+        case Question::none:
+          break;
+      }
+    }
+    return load.report();
+  }
 
   // What read_and_save_all_settings reads from this window.
   settings::WindowValues values() const {
@@ -224,7 +259,7 @@ struct HeadlessWindow : settings::LoadHost {
 };
 
 settings::LoadReport load_file(HeadlessWindow& window, const std::string& file) {
-  return settings::load_settings(window, file, settings::read_settings_file(file, window.out));
+  return window.load(file, settings::read_settings_file(file, window.out));
 }
 
 // ---------------------------------------------------------------- the document and its text

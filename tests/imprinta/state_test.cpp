@@ -61,26 +61,14 @@ TEST(ImprintaState, AdoptedFontRecordsGoBackIntoTheDocument) {
   EXPECT_EQ(written[5].size(), 3u);
 }
 
-TEST(ImprintaState, RowAccessCoversTheDocumentedNames) {
+TEST(ImprintaState, RowAccessRefusesRowsOutsideTheWindow) {
   tk::Interp interp(false);
   tk::ScriptedDialogs dialogs;
   std::ostringstream console;
   State state(interp, dialogs, console);
-  EXPECT_EQ(&state.font_button(1), &state.font_button_1);
-  EXPECT_EQ(&state.font_button(9), &state.font_button_9);
-  EXPECT_EQ(&state.color_label(5), &state.color_label_5);
-  EXPECT_EQ(&state.align_code(4), &state.fixed_align_4);
-  EXPECT_EQ(&state.align_code(6), &state.var_align_2);
-  EXPECT_EQ(&state.variable_row(3).max_variable, &state.max_variable_3);
-  EXPECT_EQ(state.fixed_row(2).tabY_mm.name(), "fixed_tabY_mm_2");
-  EXPECT_EQ(state.variable_row(5).tabX_mm.name(), "variable_tabX_mm_5");
-  EXPECT_EQ(state.fixed_row(3).side_move_lb[3], &state.fixed_side_move_lb_3_4);
   EXPECT_THROW(state.fixed_row(5), std::out_of_range);
   EXPECT_THROW(state.variable_row(0), std::out_of_range);
   EXPECT_THROW(state.font_button(10), std::out_of_range);
-  // The toolkit's values and the documented names are the same objects.
-  EXPECT_EQ(&state.tip_lb, &state.shared.tip_lb);
-  EXPECT_EQ(&state.fonts_map, &state.shared.fonts_map);
   EXPECT_EQ(state.shared.console, &console);
 }
 

@@ -10,9 +10,10 @@
 
 #include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
+#include "imprinta/text_rows/window_handlers.hpp"
 #include "support/imprinta_window_test.hpp"
-#include "toolkit/tk/tk.hpp"
 #include "tests/support/tk_focus.hpp"
+#include "toolkit/tk/tk.hpp"
 
 namespace {
 
@@ -202,7 +203,7 @@ TEST_F(TextRows, VariableZoneForListsOfOneThreeSevenThenTwoColumns) {
     ASSERT_EQ(tab.size(), static_cast<std::size_t>(2 * c.rows + 1));
     EXPECT_FALSE(tab[0].valid());
     for (int k = 1; k <= 5; ++k) {
-      const imprinta::VariableRowRefs row = state().variable_row(k);
+      const imprinta::VariableRow& row = state().variable_row(k);
       if (k > c.rows) {
         // The rows of an earlier build died with its frame; no handle to them is left.
         EXPECT_FALSE(row.align_combobox.valid()) << "row " << k;
@@ -288,17 +289,17 @@ TEST_F(TextRows, ListWithoutColumnsBuildsNoRowAndKeepsNoOldEntry) {
 TEST_F(TextRows, VariableEntriesRefreshOnReturnAndCheckTheirText) {
   start();
   read_list(columns(2));
-  for (const tk::Widget& entry : {state().variable_tabX_tf_2, state().variable_tabY_tf_2}) {
+  for (const tk::Widget& entry : {state().variable_row(2).tabX_tf, state().variable_row(2).tabY_tf}) {
     const int before = refreshes();
     testing_support::focus_and_wait(interp(), entry.path());
     interp().call({"event", "generate", entry.path(), "<Return>"});
     EXPECT_EQ(refreshes(), before + 1) << entry.path();
   }
   // The key check drops the last character of a text that is no number and says why.
-  set_text(state().variable_tabY_tf_1, "12,");
-  testing_support::focus_and_wait(interp(), state().variable_tabY_tf_1.path());
-  interp().call({"event", "generate", state().variable_tabY_tf_1.path(), "<KeyRelease>"});
-  EXPECT_EQ(state().variable_tabY_tf_1.call("get"), "12");
+  set_text(state().variable_row(1).tabY_tf, "12,");
+  testing_support::focus_and_wait(interp(), state().variable_row(1).tabY_tf.path());
+  interp().call({"event", "generate", state().variable_row(1).tabY_tf.path(), "<KeyRelease>"});
+  EXPECT_EQ(state().variable_row(1).tabY_tf.call("get"), "12");
   ASSERT_EQ(dialogs_.count("error"), 1);
   EXPECT_EQ(dialogs_.last().message, "Здесь можно вводить только цифры. \nВместо запятой используйте точку.");
   // Font button and colour mark open the dialog of their own block.
@@ -311,11 +312,11 @@ TEST_F(TextRows, TabGoesComboBoxXEntryYEntryFontButton) {
   state().settings_all = document_with_section5({block_record("А", "Произвольное", "0", "50")});
   read_list(columns(2));  // row 1 free, row 2 centred
   const auto next = [&](const tk::Widget& widget) { return interp().call({"tk_focusNext", widget.path()}); };
-  EXPECT_EQ(next(state().variable_align_combobox_1), state().variable_tabX_tf_1.path());
-  EXPECT_EQ(next(state().variable_tabX_tf_1), state().variable_tabY_tf_1.path());
-  EXPECT_EQ(next(state().variable_tabY_tf_1), state().font_button_5.path());
+  EXPECT_EQ(next(state().variable_row(1).align_combobox), state().variable_row(1).tabX_tf.path());
+  EXPECT_EQ(next(state().variable_row(1).tabX_tf), state().variable_row(1).tabY_tf.path());
+  EXPECT_EQ(next(state().variable_row(1).tabY_tf), state().font_button(5).path());
   // The disabled X entry of a centred row is skipped.
-  EXPECT_EQ(next(state().variable_align_combobox_2), state().variable_tabY_tf_2.path());
+  EXPECT_EQ(next(state().variable_row(2).align_combobox), state().variable_row(2).tabY_tf.path());
 }
 
 // ---------------------------------------------------------------- alignment picks
@@ -455,12 +456,12 @@ TEST_F(TextRows, ArrowStepThroughTheEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " " + c.side);
-    const tk::Widget entry = c.on_x ? state().variable_tabX_tf_1 : state().variable_tabY_tf_1;
+    const tk::Widget entry = c.on_x ? state().variable_row(1).tabX_tf : state().variable_row(1).tabY_tf;
     set_text(entry, c.text);
     const int before = refreshes();
     tr::move_variable_string(state(), c.on_x ? 2 : 1, c.side);
     EXPECT_EQ(entry.call("get"), c.after);
-    EXPECT_EQ((c.on_x ? state().variable_tabX_mm_1 : state().variable_tabY_mm_1).get(), c.after);
+    EXPECT_EQ((c.on_x ? state().variable_row(1).tabX_mm : state().variable_row(1).tabY_mm).get(), c.after);
     EXPECT_EQ(refreshes(), before + (c.refreshed ? 1 : 0));
   }
 }
@@ -473,9 +474,9 @@ TEST_F(TextRows, ArrowOnACentredRowLeavesItsXAndStillRefreshes) {
     click(find("fixed_side_move_lb_2_" + std::to_string(label)));
     click(find("variable_side_move_lb_1_" + std::to_string(label)));
     EXPECT_EQ(refreshes(), before + 2);
-    EXPECT_EQ(state().fixed_tabX_tf_2.call("get"), "0");
-    EXPECT_EQ(state().variable_tabX_tf_1.call("get"), "0");
-    EXPECT_EQ(state().variable_tabX_mm_1.get(), "0");
+    EXPECT_EQ(state().fixed_row(2).tabX_tf.call("get"), "0");
+    EXPECT_EQ(state().variable_row(1).tabX_tf.call("get"), "0");
+    EXPECT_EQ(state().variable_row(1).tabX_mm.get(), "0");
   }
 }
 
@@ -490,7 +491,7 @@ TEST_F(TextRows, MoveOutsideTheSequenceChangesNothing) {
   tr::move_fixed_string(state(), 9, "down");
   tr::move_fixed_string(state(), 1, "sideways");
   EXPECT_EQ(refreshes(), before);
-  EXPECT_EQ(state().fixed_tabY_tf_1.call("get"), "10");
+  EXPECT_EQ(state().fixed_row(1).tabY_tf.call("get"), "10");
 }
 
 // ---------------------------------------------------------------- what rebuilds leave behind

@@ -319,7 +319,6 @@ TEST(RowTexts, HeadersAndSectionHints) {
   const std::string fixed = tr::fixed_section_hint(3);
   EXPECT_EQ(fixed.rfind("Раздел 3 \nПОСТОЯННЫЙ ТЕКСТ \n\n", 0), 0u) << fixed;
   EXPECT_NE(fixed.find("максимум с 4-мя блоками текста"), std::string::npos);
-  EXPECT_EQ(tr::kPositionTabTitle, "Список объектов с переменными \"отступ по оси ...\" для переменного текста");
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ class ImprintaWindowTest : public testing::Test {
 
   std::string hint_of(const std::string& path) {
     interp().call({"event", "generate", path, "<Enter>"});
-    const std::string shown = state().tip_lb.cget("-text");
+    const std::string shown = state().shared.tip_lb.cget("-text");
     interp().call({"event", "generate", path, "<Leave>"});
-    EXPECT_EQ(state().tip_lb.cget("-text"), "") << path;
+    EXPECT_EQ(state().shared.tip_lb.cget("-text"), "") << path;
     return shown;
   }
 

@@ -1,4 +1,5 @@
 // The production run's input read from the window at the moment the run starts.
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
 #include "imprinta/state.hpp"
 
@@ -30,7 +31,7 @@ ProductionInput production_snapshot(State& state, const std::string& mode) {
   input.page_sizeY = entry_text(state.page_sizeY_tf);
 
   for (int n = 1; n <= 4; ++n) {
-    const FixedRowRefs row = state.fixed_row(n);
+    const FixedRow& row = state.fixed_row(n);
     BlockInput& block = input.blocks[static_cast<std::size_t>(n - 1)];
     block.text = text_box_text(row.text_box.text);
     block.align = row.align;
@@ -38,7 +39,7 @@ ProductionInput production_snapshot(State& state, const std::string& mode) {
     block.y_mm = entry_text(row.tabY_tf);
   }
   for (int k = 1; k <= kMaxVariableColumns; ++k) {
-    const VariableRowRefs row = state.variable_row(k);
+    const VariableRow& row = state.variable_row(k);
     BlockInput& block = input.blocks[static_cast<std::size_t>(k + 3)];
     block.text.clear();
     block.align = row.align;
@@ -57,8 +58,9 @@ ProductionInput production_snapshot(State& state, const std::string& mode) {
   input.maketXmm = state.maketXmm;
   input.maketYmm = state.maketYmm;
   input.max_variable_enabled = flag(state.checkbutton_max_variable_enabled, true);
-  input.max_variable = {state.max_variable_1, state.max_variable_2, state.max_variable_3, state.max_variable_4,
-                        state.max_variable_5};
+  for (int k = 1; k <= kMaxVariableColumns; ++k) {
+    input.max_variable[static_cast<std::size_t>(k - 1)] = state.variable_row(k).max_variable;
+  }
   input.version = state.version;
   return input;
 }

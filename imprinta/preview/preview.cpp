@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "imprinta/page_template/page_template.hpp"
+#include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/production.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
@@ -24,7 +25,10 @@
 #include "toolkit/preview_size.hpp"
 #include "toolkit/toolkit.hpp"
 
-namespace imprinta::page_template {
+namespace imprinta::preview {
+
+// The sheet rules and the working-file names of the page and its template.
+using namespace page_template;
 
 // The template raster decoded once, and the part of it that the shown picture holds, cut once
 // for the place and size it is shown at.
@@ -99,8 +103,8 @@ void draw_preview(State& state) {
     return;
   }
   ProductionInput input = production_snapshot(state, "sample");
-  const bool with_template = input.filename_maket != kNotChosen;
-  input.filename_maket = std::string(kNotChosen);  // laid under the texts below
+  const bool with_template = input.filename_maket != page_template::kNotChosen;
+  input.filename_maket = std::string(page_template::kNotChosen);  // laid under the texts below
   PreviewCache* cache = with_template ? &template_picture(state) : nullptr;
   const ProductionResult made = print_pdf(input, state.console);
   // The run split the first record: the list state describes it now.
@@ -149,7 +153,7 @@ void draw_preview(State& state) {
 
 }  // namespace
 
-void refresh_sample(State& state, const std::string& /*font_name*/, const std::string& /*font_path*/) {
+void refresh_sample(State& state) {
   // The refresh follows every key press and pick: a box each time would help nobody. What it
   // could not draw is said on the console, and the picture and title shown stay.
   try {
@@ -159,10 +163,4 @@ void refresh_sample(State& state, const std::string& /*font_name*/, const std::s
   }
 }
 
-void checkbutton_max_variable_changed(State& state) {
-  search_max_variable(state);
-  state.mode = "sample";
-  refresh_sample(state, state.font_name, state.font_path);
-}
-
-}  // namespace imprinta::page_template
+}  // namespace imprinta::preview
