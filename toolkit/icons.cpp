@@ -38,7 +38,7 @@ tk::Photo load_picture(tk::Interp& interp, const std::string& picture_file) {
   try {
     return tk::Photo::from_file(interp, platform::resolve(picture_file).string());
   } catch (const tk::TclError&) {
-    throw tk::UserError("Ошибка", "Не удалось открыть картинку " + picture_file + ".");
+    throw toolkit::UserError("Ошибка", "Не удалось открыть картинку " + picture_file + ".");
   }
 }
 

@@ -232,7 +232,7 @@ void bind_text_box_aids(Shared& shared, const tk::Widget& text_box);
 
 // Loads `picture_file` (a stored path such as "data\delete.png") and makes a canvas
 // `name` in `parent` of the given size showing it at (x, y), anchor nw; `clickable` gives
-// the "hand1" cursor. Throws tk::UserError when the picture cannot be read.
+// the "hand1" cursor. Throws toolkit::UserError when the picture cannot be read.
 Icon make_icon(const tk::Widget& parent, const std::string& name, const std::string& picture_file, int width,
                int height, int x = 2, int y = 2, bool clickable = true);
 // make_icon, but a missing or unreadable picture leaves the canvas blank (its size, cursor and
@@ -268,7 +268,7 @@ SettingsIcons build_settings_icons(Shared& shared, const tk::Widget& frame_icons
 Icon build_video_icon(Shared& shared, const tk::Widget& frame_icons, const IconPlace& place, const std::string& tip);
 // Replaces shared.icon_page_size (canvas "icon_page_size" in page_size_frame) by the picture
 // of the orientation shown in the combobox; console lines "Удалена картинка" and the
-// picture's line. A missing picture throws tk::UserError and leaves the old icon.
+// picture's line. A missing picture throws toolkit::UserError and leaves the old icon.
 void replace_paper_size_ico(Shared& shared, const tk::Widget& page_size_frame,
                             const tk::Widget& page_orientation_combobox);
 // Makes the template cancel icon (canvas "icon_delete" in maket_frame, hint "Отменить выбор

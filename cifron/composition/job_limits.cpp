@@ -9,7 +9,7 @@
 
 #include "cifron/composition/production.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/errors.hpp"
 
 namespace cifron::composition {
 
@@ -49,7 +49,7 @@ long long run_pages(const RunValues& v) {
 void check_job_limits(const RunInput& in, const RunValues& v) {
   if (v.end_number < v.first_number) return;  // the range box of the run says so
   if (v.duplicat && count_step(v.first_number, v.end_number, v.nX, v.nY).end_number > toolkit::kMaxNumber)
-    throw tk::UserError(raised_number_too_long_message(v.end_number, v.nX * v.nY));
+    throw toolkit::UserError(raised_number_too_long_message(v.end_number, v.nX * v.nY));
   if (in.mode != "print") return;  // a preview writes its first page or sheet only
 
   const long long pages = run_pages(v);

@@ -10,6 +10,7 @@
 #include "cifron/preview_output/preview_output.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/start_up.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace cifron {
@@ -52,7 +53,7 @@ void start_up(State& state) {
   namespace parts = window_parts;
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
-      [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
+      [&state](const toolkit::UserError& error) { state.dialogs.error(error.title, error.what()); });
   toolkit::SitePageFetch site_page(state.shared.web);                            // taken at step 31
   parts::build_frame(state);                                                     // 1–9
   toolkit::view_loading_window(state.shared, texts::kStartUpLoadingText);        // 10
@@ -91,20 +92,9 @@ int run() {
     tk::TkDialogs dialogs(interp);
     State state(interp, dialogs, std::cout);
     state.shared.instance_lock = std::move(*lock);
-    try {
-      platform::ensure_dirs();
-    } catch (const std::exception& error) {
-      // The program still starts; the step that needs the folder reports it again.
-      state.dialogs.error("Ошибка", error.what());
-    }
-    try {
-      start_up(state);
-    } catch (const std::exception& error) {
-      // Nothing of the window can be trusted after a failed step: say so and end.
-      std::cerr << error.what() << std::endl;
-      state.dialogs.error("Ошибка", std::string("Не удалось запустить программу: ") + error.what());
-      return 1;
-    }
+    toolkit::ensure_dirs_or_tell(state.dialogs);
+    // Nothing of the window can be trusted after a failed step: it is told and the program ends.
+    if (!toolkit::run_start_up(state.dialogs, std::cerr, [&] { start_up(state); })) return 1;
     state.hot_keys.event_loop_started();
     interp.main_loop();  // 34; returns once the main window is gone
   } catch (const std::exception& error) {

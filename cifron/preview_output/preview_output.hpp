@@ -64,7 +64,7 @@ struct TemplatePreviewValues {
   std::array<int, 3> rgb{};
 };
 
-// Reads the entries in the preview's order. Throws tk::UserError naming the first field that
+// Reads the entries in the preview's order. Throws toolkit::UserError naming the first field that
 // holds no fitting number (a font size below 1 included) or a colour without three numbers.
 TemplatePreviewValues read_template_preview(const TemplatePreviewInput& input);
 
@@ -72,7 +72,7 @@ TemplatePreviewValues read_template_preview(const TemplatePreviewInput& input);
 std::string number_text(long long first_number, long long total_digits);
 
 // R, G, B of a colour text "(r, g, b)": the parentheses stripped, split at commas, each part a
-// decimal number truncated toward zero. Throws tk::UserError for fewer than three numbers or
+// decimal number truncated toward zero. Throws toolkit::UserError for fewer than three numbers or
 // one outside 0..255.
 std::array<int, 3> text_colour(const std::string& font_color_RGB);
 
@@ -126,7 +126,7 @@ struct PreviewBuild {
 // size with the first number and the series text, and sets file_name. The template's raster is
 // not embedded: it comes back in `under` (x 0, y 0, maketXmm wide). A rejected font shows its
 // "Инфо" box, a missing data\maket_n.png its "Ошибка" box; both return without writing. Throws
-// tk::UserError for an entry without a fitting number, doc::PdfError when a file cannot be
+// toolkit::UserError for an entry without a fitting number, doc::PdfError when a file cannot be
 // read or written.
 PreviewBuild print_preview_pdf(State& state, const std::string& mode);
 

@@ -68,7 +68,7 @@ doc::Image draw_pictures(State& state, const std::optional<composition::UnderPic
         under ? under->placement() : doc::PicturePlacement{}, shape_width, shape_height,
         platform::resolve("data\\sample_n.png").string(), cut, state.working_picture);
   } catch (const doc::PdfError& error) {
-    throw tk::UserError(std::string("не удалось нарисовать превью: ") + error.what());
+    throw toolkit::UserError(std::string("не удалось нарисовать превью: ") + error.what());
   }
 }
 

@@ -15,7 +15,7 @@
 #include "toolkit/doc/truetype.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/errors.hpp"
 #include "toolkit/toolkit.hpp"
 
 namespace cifron::preview_output {
@@ -94,7 +94,7 @@ std::string number_text(long long first_number, long long total_digits) {
 std::array<int, 3> text_colour(const std::string& font_color_RGB) {
   const std::optional<std::array<int, 3>> rgb = composition::colour_parts(font_color_RGB);
   if (!rgb) {
-    throw tk::UserError("цвет номеров «" + font_color_RGB +
+    throw toolkit::UserError("цвет номеров «" + font_color_RGB +
                         "» не прочитан: нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
   }
   return *rgb;
@@ -145,7 +145,7 @@ std::unique_ptr<doc::PdfWriter> template_preview_document(const TemplatePreviewP
 
 PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
   const TemplatePreviewInput in = preview_input(state);
-  if (in.maketXmm <= 0 || in.maketYmm <= 0) throw tk::UserError("размер макета не известен. Выберите макет заново.");
+  if (in.maketXmm <= 0 || in.maketYmm <= 0) throw toolkit::UserError("размер макета не известен. Выберите макет заново.");
   const TemplatePreviewValues v = read_template_preview(in);
   state.console << in.number_posX << std::endl;
   const Correction correction =

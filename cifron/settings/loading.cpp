@@ -151,7 +151,7 @@ void repair_template_section(json& section, const LoadPlan& plan) {
 LoadPlan plan_load(json document, const std::string& file_settings, LoadServices& services) {
   // Nothing is asked, rasterised or written for a document the load cannot finish.
   if (const std::string fault = check_document(document); !fault.empty()) {
-    throw tk::UserError("Файл настроек «" + file_settings + "» не подходит для этой программы: " + fault + ".");
+    throw toolkit::UserError("Файл настроек «" + file_settings + "» не подходит для этой программы: " + fault + ".");
   }
   std::ostream& console = services.console();
   LoadPlan plan;
@@ -228,7 +228,7 @@ LoadPlan plan_load(json document, const std::string& file_settings, LoadServices
       toolkit::write_settings_file(file_settings, all);
       plan.rewritten = true;
       console << "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!" << std::endl;
-    } catch (const tk::UserError& failure) {
+    } catch (const toolkit::UserError& failure) {
       plan.notices.push_back({"error", failure.title, failure.what()});
     }
   }

@@ -60,7 +60,7 @@ toolkit::WorkingDocument reset_document(const std::string& file_settings, std::s
   toolkit::WorkingDocument result;
   try {
     create_settings_file(result.document, file_settings, version, setup_mode, console);
-  } catch (const tk::UserError& failure) {
+  } catch (const toolkit::UserError& failure) {
     // The defaults are in memory already: the window takes them, and the box says what was not saved.
     result.problem = std::string(failure.what()) + "\nНастройки по умолчанию загружены в окно, но не сохранены.";
   }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "imprinta/state.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/errors.hpp"
 #include "toolkit/toolkit.hpp"
 #include "toolkit/version.hpp"
 

@@ -118,7 +118,7 @@ FontConfirmation confirm_font_record(const nlohmann::json& record, std::string_v
                                      std::string_view font_path);
 
 // ---------------------------------------------------------------- the window's handlers
-// Each runs on the GUI thread. A failure the user must see is a tk::UserError, shown in an
+// Each runs on the GUI thread. A failure the user must see is a toolkit::UserError, shown in an
 // "Ошибка" box by the callback boundary, after the previous state has been put back.
 
 // Working files of the preview and the template raster, in data/ of the working folder.
@@ -143,11 +143,11 @@ void checkbutton_maket_changed(State& state);
 // Command of maket_btn: the template dialog under the loading screen, the raster, settings
 // section 2 in memory and in file_settings, the cancel icon, the print button by the list rule,
 // the preview. A cancelled dialog keeps the template held before; a template that cannot be
-// rasterised puts back the template, label and sizes held before and throws tk::UserError.
+// rasterised puts back the template, label and sizes held before and throws toolkit::UserError.
 void choose_maket_file(State& state);
 // Rasterises page 1 of filename_maket at `dpi` into data\maket_p.png (temporary file and rename):
 // maketXmm and maketYmm from the page's size at `dpi` (the picture itself is made smaller for a
-// page too large for it), then the print button by the list rule. Throws tk::UserError
+// page too large for it), then the print button by the list rule. Throws toolkit::UserError
 // (template_failure_message) when the template cannot be rasterised; nothing is changed then.
 void refresh_maket_img(State& state, int dpi);
 // Left click of the template cancel icon: no template ("НЕ ВЫБРАН" three times, 0, 0), the
@@ -171,7 +171,7 @@ void checkbutton_max_variable_changed(State& state);
 void font_window(State& state, int number);
 // The dialog's font pick: items 0 and 4 of block `number`'s record, font_name and font_path
 // from fonts_map, then the preview; an empty or unknown name changes nothing. A font whose file
-// is no longer a regular file is refused (tk::UserError), the combo box showing the record's font.
+// is no longer a regular file is refused (toolkit::UserError), the combo box showing the record's font.
 void on_font_selected(State& state, int number);
 
 }  // namespace imprinta::page_template

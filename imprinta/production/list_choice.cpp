@@ -73,7 +73,7 @@ void refresh_preview_after_read(State& state) {
   state.mode = "sample";
   try {
     page_template::refresh_sample(state, state.font_name, state.font_path);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, std::string("Не удалось построить превью: ") + error.what());
   }
 }
@@ -142,7 +142,7 @@ void choose_csv_file(State& state) {
   // Also the settings load calls this: whatever fails is told here and the caller goes on.
   try {
     choose(state);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
 }

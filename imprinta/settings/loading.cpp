@@ -30,7 +30,7 @@ namespace {
 
 // Shows a failure of a neighbour's step as an "Ошибка" box; the load goes on.
 void show_failure(tk::Dialogs& dialogs, const std::exception& failure, const std::string& context) {
-  if (const auto* user = dynamic_cast<const tk::UserError*>(&failure)) {
+  if (const auto* user = dynamic_cast<const toolkit::UserError*>(&failure)) {
     dialogs.error(user->title, user->what());
   } else {
     dialogs.error("Ошибка", context + failure.what());
@@ -142,7 +142,7 @@ void drop_list(LoadHost& host, json& all) {
 
 LoadReport load_settings(LoadHost& host, const std::string& file_settings, json document) {
   const std::string fault = check_and_complete(document, host.console());
-  if (!fault.empty()) throw tk::UserError("Файл настроек «" + file_settings + "» не подходит: " + fault + ".");
+  if (!fault.empty()) throw toolkit::UserError("Файл настроек «" + file_settings + "» не подходит: " + fault + ".");
   LoadReport report;
   json& all = host.settings_all();
   all = std::move(document);

@@ -65,7 +65,7 @@ std::string settings_text(const nlohmann::json& document);
 using toolkit::write_settings_file;
 
 // Makes the default document the new settings_all, then writes it to file_settings and prints
-// "Запись настроек по-умолчанию прошла успешно!". Throws tk::UserError when the write fails
+// "Запись настроек по-умолчанию прошла успешно!". Throws toolkit::UserError when the write fails
 // (settings_all already holds the defaults then).
 void create_settings_file(nlohmann::json& settings_all, const std::string& file_settings,
                           std::string_view version = kProgramVersion, std::string_view setup_mode = kDefaultSetupMode,
@@ -88,7 +88,7 @@ bool has_list_time(double version);
 std::string check_and_complete(nlohmann::json& document, std::ostream& console = std::cout);
 
 // Reads and checks a settings file (the file's bytes are windows-1251 text, as the programs
-// write only ASCII). Throws tk::UserError naming the file when it cannot be read, is not
+// write only ASCII). Throws toolkit::UserError naming the file when it cannot be read, is not
 // JSON or has the wrong shape; the file is not changed.
 nlohmann::json read_settings_file(const std::string& path, std::ostream& console = std::cout);
 
@@ -167,7 +167,7 @@ using text::split_folder_file;
 // Whether a file or folder exists at a stored path; false for "".
 using platform::stored_path_exists;
 // The modification time of a stored list path in seconds since 1970 (seconds + ns / 1e9, the
-// same value the list reader records). Throws tk::UserError naming the file when it cannot be read.
+// same value the list reader records). Throws toolkit::UserError naming the file when it cannot be read.
 double list_file_time(const std::string& stored);
 
 // ---------------------------------------------------------------- template and list repair
@@ -389,12 +389,12 @@ ResetSteps reset_steps(const std::string& filename_maket, const std::string& fil
 // shares its records); a failed write is shown in an "Ошибка" box.
 void create_settings_file(State& state);
 // Builds the document from the widgets, makes it settings_all (also maketXmm, maketYmm and
-// modify_time_csv) and writes it to `file_settings`. Throws tk::UserError when the list file's
+// modify_time_csv) and writes it to `file_settings`. Throws toolkit::UserError when the list file's
 // time cannot be read (nothing changed) or the file cannot be written (settings_all is new).
 void read_and_save_all_settings(State& state, const std::string& file_settings);
 // Reads `file_settings` and loads it into the widgets. The working file, when damaged, is kept
 // aside under the first free of "settings-i.isf.bad", "settings-i.isf.bad-2", … and the defaults are loaded, with an "Ошибка" box; any other
-// file that cannot be used throws tk::UserError before anything changes.
+// file that cannot be used throws toolkit::UserError before anything changes.
 void read_and_load_all_settings(State& state, const std::string& file_settings);
 // Left click of icon_save: the present settings into a user file "*.isf" (needs a list).
 void save_settings_in_user_file(State& state);

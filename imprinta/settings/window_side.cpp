@@ -257,7 +257,7 @@ void create_settings_file(State& state) {
   state.font_list_shared = false;
   try {
     create_settings_file(state.settings_all, state.file_settings, state.version, state.setup_mode, state.console);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
 }
@@ -310,7 +310,7 @@ void save_settings_in_user_file(State& state) {
     try {
       read_and_save_all_settings(state, path);
       state.console << "Сохранен пользовательский файл настроек" << std::endl;
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       state.dialogs.error(error.title, error.what());
     }
   }
@@ -333,7 +333,7 @@ void load_settings_from_user_file(State& state) {
       state.file_settings = kWorking;
       toolkit::write_settings_file(kWorking, settings_with_font_list(state));
       state.console << "Запись настроек прошла успешно!" << std::endl;
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       state.dialogs.error(error.title, error.what());
     } catch (const std::exception& error) {
       // The document passed its check, yet the window refused part of it: say so, and go on.
@@ -343,7 +343,7 @@ void load_settings_from_user_file(State& state) {
   try {
     state.mode = "sample";
     page_template::refresh_sample(state, state.font_name, state.font_path);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
   screen.clear();

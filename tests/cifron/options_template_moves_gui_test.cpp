@@ -40,7 +40,7 @@ void toolkit_raster(cifron::State& state, int dpi) {
     size = doc::rasterize_page(platform::resolve(state.filename_maket).string(), dpi,
                                platform::resolve("data/maket_n.png").string(), 0);
   } catch (const std::exception& error) {
-    throw tk::UserError("Ошибка", std::string("Не удалось открыть файл макета. ") + error.what());
+    throw toolkit::UserError("Ошибка", std::string("Не удалось открыть файл макета. ") + error.what());
   }
   state.maketXmm = static_cast<int>(std::lround(size.width * 25.4 / dpi));
   state.maketYmm = static_cast<int>(std::lround(size.height * 25.4 / dpi));

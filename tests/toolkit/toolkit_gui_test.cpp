@@ -480,7 +480,7 @@ TEST_F(ToolkitGui, PageSizeIconFollowsTheOrientation) {
   // A missing picture is reported and the icon shown stays.
   fs::remove(platform::working_dir() / "data" / "page_size_P.png");
   combobox.call("set", {"Портретная"});
-  EXPECT_THROW(toolkit::replace_paper_size_ico(shared, page_size_frame, combobox), tk::UserError);
+  EXPECT_THROW(toolkit::replace_paper_size_ico(shared, page_size_frame, combobox), toolkit::UserError);
   EXPECT_TRUE(shared.icon_page_size.canvas.exists());
   EXPECT_EQ(shared.icon_page_size.canvas.cget("-width"), "59");
 }

@@ -445,7 +445,7 @@ TEST(UpdateCheck, TagsRemovedExactlyAndAFailingIconStopsTheCheck) {
   web.site_url = server.url();
   std::ostringstream console;
   const auto info = toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::Program::imprinta, console,
-                                        [](const toolkit::UpdateInfo&) { throw tk::UserError("нет картинки"); });
+                                        [](const toolkit::UpdateInfo&) { throw toolkit::UserError("нет картинки"); });
   EXPECT_EQ(info.actual_version_tavreks, "1.8");
   EXPECT_EQ(info.tavrek_changes, "<P>один</P><br/>два");
   EXPECT_FALSE(info.video_URL.has_value());  // the failure came before the video step

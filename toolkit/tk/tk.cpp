@@ -123,7 +123,7 @@ int trampoline(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
   std::string result;
   try {
     result = callback(args);
-  } catch (const UserError& error) {
+  } catch (const toolkit::UserError& error) {
     owner->report(error);
   } catch (const std::exception& error) {
     owner->report(error);
@@ -283,7 +283,7 @@ void Interp::report(const std::exception& error) {
   std::cerr << "Ошибка в обработчике: " << error.what() << std::endl;
 }
 
-void Interp::report(const UserError& error) {
+void Interp::report(const toolkit::UserError& error) {
   if (user_error_handler_) {
     try {
       user_error_handler_(error);
