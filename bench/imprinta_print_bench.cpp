@@ -22,6 +22,7 @@
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace fs = std::filesystem;
 

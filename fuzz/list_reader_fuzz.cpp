@@ -8,7 +8,7 @@
 #include "fuzz/scratch.hpp"
 #include "fuzz/working_folder.hpp"
 #include "imprinta/production/production.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::working_folder();

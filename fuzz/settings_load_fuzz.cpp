@@ -14,7 +14,7 @@
 
 #include "imprinta/settings/settings.hpp"
 #include "support/imprinta_window_host.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 #ifndef FUZZ_APP_DIR
 #error "FUZZ_APP_DIR names the build's runnable folder"

@@ -12,7 +12,7 @@
 
 #include "fuzz/scratch.hpp"
 #include "imprinta/settings/settings.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 

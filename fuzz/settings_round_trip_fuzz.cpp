@@ -16,7 +16,7 @@
 #include "fuzz/scratch.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 

@@ -32,7 +32,8 @@
 #include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/ui/shared.hpp"
 #include "toolkit/version.hpp"
 
 namespace imprinta::page_template {

@@ -4,7 +4,7 @@
 #
 #   scripts/include-graph.sh          the report; exit code 1 when a core file includes window code
 #
-# Window code: toolkit/tk/, a main_window/ folder, a program's state.hpp/state.cpp and main.cpp,
+# Window code: toolkit/tk/ and toolkit/ui/, a main_window/ folder, a program's state.hpp/state.cpp and main.cpp,
 # and every file whose name holds "window" or "handlers" (cifron/settings/window_handlers.hpp).
 # Everything else is core: it takes plain values and should build without Tk. The split is by
 # name only (is_window below): a file of window code under another name shows as core.
@@ -43,9 +43,13 @@ def is_tk(path):
     return path.startswith("toolkit/tk/")
 
 
+def is_toolkit_ui(path):
+    return path.startswith("toolkit/ui/")
+
+
 def is_window(path):
     name = os.path.basename(path)
-    return (is_tk(path) or "/main_window/" in path or name in ("state.hpp", "state.cpp", "main.cpp")
+    return (is_tk(path) or is_toolkit_ui(path) or "/main_window/" in path or name in ("state.hpp", "state.cpp", "main.cpp")
             or "window" in name or "handlers" in name)
 
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <system_error>
 
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace toolkit {
 

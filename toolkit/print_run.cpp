@@ -10,7 +10,7 @@
 
 #include "toolkit/doc/page_limits.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace toolkit {
 

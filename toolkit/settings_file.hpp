@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace toolkit {
 

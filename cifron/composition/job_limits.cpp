@@ -9,7 +9,7 @@
 
 #include "cifron/composition/production.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace cifron::composition {
 

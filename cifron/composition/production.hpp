@@ -20,7 +20,7 @@
 #include "cifron/composition/composition.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/version.hpp"
 

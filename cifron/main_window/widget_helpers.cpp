@@ -1,6 +1,7 @@
 #include "cifron/main_window/window_parts.hpp"
 #include "cifron/options/options.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace cifron::window_parts {
 

@@ -8,7 +8,7 @@
 #include "cifron/options/wiring.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::options {
 

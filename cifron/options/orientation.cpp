@@ -3,6 +3,7 @@
 #include "cifron/options/options.hpp"
 #include "cifron/options/orientation_picture.hpp"
 #include "toolkit/sheet.hpp"
+#include "toolkit/ui/icons.hpp"
 
 namespace cifron::options {
 

@@ -27,7 +27,8 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/preview_size.hpp"
 #include "toolkit/sheet.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::preview_output {
 

@@ -15,8 +15,8 @@
 #include "toolkit/doc/truetype.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/errors.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/base/errors.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::preview_output {
 

@@ -12,7 +12,8 @@
 #include "toolkit/text/json_values.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/input_rules.hpp"
+#include "toolkit/tk/dialogs.hpp"
 
 namespace cifron::settings {
 

@@ -8,7 +8,7 @@
 #include "cifron/settings/settings.hpp"
 #include "toolkit/text/json_values.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace cifron::settings {
 

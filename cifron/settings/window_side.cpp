@@ -10,7 +10,9 @@
 #include "cifron/settings/window_handlers.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace cifron::settings {
 

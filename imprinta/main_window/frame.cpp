@@ -6,7 +6,11 @@
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/scroll_host.hpp"
+#include "toolkit/ui/tk_setup.hpp"
+#include "toolkit/web.hpp"
 
 namespace imprinta {
 

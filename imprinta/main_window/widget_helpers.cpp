@@ -1,7 +1,8 @@
 #include <iostream>
 
 #include "imprinta/main_window/window_parts.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace imprinta::window_parts {
 

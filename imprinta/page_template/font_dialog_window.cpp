@@ -7,7 +7,8 @@
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/tk/tk.hpp"
 
 namespace imprinta::page_template {
 

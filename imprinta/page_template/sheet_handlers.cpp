@@ -1,6 +1,7 @@
 // The handlers of option section 1: the sheet size and the orientation choices.
 #include "imprinta/page_template/page_template.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace imprinta::page_template {
 

@@ -9,7 +9,7 @@
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "imprinta/production/production.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta {
 namespace {

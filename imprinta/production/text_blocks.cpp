@@ -10,7 +10,7 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta::text_blocks {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/platform/files.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta::settings {
 

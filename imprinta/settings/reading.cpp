@@ -8,7 +8,7 @@
 #include "imprinta/settings/values.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta::settings {
 

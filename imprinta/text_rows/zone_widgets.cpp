@@ -10,7 +10,9 @@
 #include "imprinta/main_window/neighbours.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace imprinta::text_rows {
 

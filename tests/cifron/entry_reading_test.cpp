@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cifron/composition/entry_reading.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace cc = cifron::composition;
 

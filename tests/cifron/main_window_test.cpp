@@ -6,8 +6,9 @@
 
 #include "cifron/composition/composition.hpp"
 #include "cifron/main_window/app.hpp"
-#include "toolkit/platform/hotkeys.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/hotkeys.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace {
 

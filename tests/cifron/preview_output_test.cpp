@@ -19,7 +19,7 @@
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace po = cifron::preview_output;
 using cifron::composition::Layout;

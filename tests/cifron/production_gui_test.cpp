@@ -19,7 +19,9 @@
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_progress.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/scroll_host.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/web.hpp"
 
 namespace cc = cifron::composition;
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/doc_fixtures.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace po = cifron::preview_output;
 

@@ -41,7 +41,7 @@
 #include "support/test_files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace fs = std::filesystem;
 

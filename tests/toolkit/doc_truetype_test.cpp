@@ -7,7 +7,7 @@
 #include "tests/toolkit/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
 
 namespace {
 

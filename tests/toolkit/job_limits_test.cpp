@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/small_disk.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 

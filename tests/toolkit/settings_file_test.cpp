@@ -9,7 +9,7 @@
 
 #include "support/test_files.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 

@@ -14,10 +14,19 @@
 #include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
 #include "support/x_keyboard.hpp"
-#include "toolkit/platform/keyboard.hpp"
+#include "toolkit/ui/keyboard.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/font_catalogue.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/scroll_host.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/ui/tk_setup.hpp"
+#include "toolkit/ui/update_check.hpp"
+#include "toolkit/web.hpp"
 
 namespace {
 

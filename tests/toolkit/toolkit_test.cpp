@@ -1,6 +1,8 @@
 // The toolkit's logic without a display: the wheel rule, the digit check, the font-cache
 // sweep, the font catalogue and the update check against a local server.
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/input_rules.hpp"
+#include "toolkit/web.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/print_progress.hpp"
 
 namespace {

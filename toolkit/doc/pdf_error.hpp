@@ -1,7 +1,7 @@
 // The one error type of the document services.
 #pragma once
 
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace doc {
 

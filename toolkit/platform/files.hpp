@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace text {
 

@@ -2,6 +2,10 @@
 // implementation for the programs, a scripted one for tests.
 #pragma once
 
+#ifdef TOOLKIT_CORE
+#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
+#endif
+
 #include <deque>
 #include <string>
 #include <utility>

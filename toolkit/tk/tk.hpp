@@ -9,6 +9,10 @@
 // leave no commands behind.
 #pragma once
 
+#ifdef TOOLKIT_CORE
+#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 
 struct Tcl_Interp;
 

@@ -1,8 +1,8 @@
-#include "toolkit/start_up.hpp"
+#include "toolkit/ui/start_up.hpp"
 
 #include <exception>
 
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/platform/paths.hpp"
 
 namespace toolkit {

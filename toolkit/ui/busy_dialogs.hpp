@@ -3,9 +3,13 @@
 // presses wait in the queue and run, in order, once the box is gone and its handler returned.
 #pragma once
 
+#ifdef TOOLKIT_CORE
+#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
+#endif
+
 #include <string>
 
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/dialogs.hpp"
 
 namespace toolkit {

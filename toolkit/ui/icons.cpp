@@ -4,7 +4,10 @@
 
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/texts.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/web.hpp"
 
 namespace toolkit {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace toolkit {
 

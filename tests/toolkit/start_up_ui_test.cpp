@@ -1,4 +1,4 @@
-#include "toolkit/start_up.hpp"
+#include "toolkit/ui/start_up.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/errors.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"

@@ -6,7 +6,9 @@
 
 #include "toolkit/platform/paths.hpp"
 
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace toolkit {
 

@@ -1,4 +1,4 @@
-#include "toolkit/platform/hotkeys.hpp"
+#include "toolkit/ui/hotkeys.hpp"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace {

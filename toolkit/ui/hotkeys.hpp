@@ -5,6 +5,10 @@
 // no keystroke.
 #pragma once
 
+#ifdef TOOLKIT_CORE
+#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
+#endif
+
 #include <array>
 #include <functional>
 #include <memory>

@@ -1,6 +1,10 @@
 // The keyboard layout of the X display that Tk uses, through XKB.
 #pragma once
 
+#ifdef TOOLKIT_CORE
+#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
+#endif
+
 namespace tk {
 class Interp;
 }

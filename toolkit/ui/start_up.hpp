@@ -1,6 +1,10 @@
 // The start of both programs' windows, caught alike: what fails is told in a box.
 #pragma once
 
+#ifdef TOOLKIT_CORE
+#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
+#endif
+
 #include <functional>
 #include <ostream>
 #include <string>

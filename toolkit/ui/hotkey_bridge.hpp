@@ -21,13 +21,17 @@
 // The destruction of the main window stops the listener by itself.
 #pragma once
 
+#ifdef TOOLKIT_CORE
+#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
+#endif
+
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "toolkit/platform/hotkeys.hpp"
+#include "toolkit/ui/hotkeys.hpp"
 #include "toolkit/tk/tk.hpp"
 
 struct Tcl_ThreadId_;

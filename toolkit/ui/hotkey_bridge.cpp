@@ -1,4 +1,4 @@
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 
 #include <X11/Xlib.h>
 #include <tcl.h>
