@@ -50,8 +50,8 @@ struct PrintWindow {
   tk::ScriptedDialogs dialogs;
   std::optional<toolkit::PrintSession> session;
 
-  PrintWindow(toolkit::Program program, bool progress) {
-    shared.program = program;
+  PrintWindow(const toolkit::WindowLayout& layout, bool progress) {
+    shared.layout = layout;
     shared.console = &console;
     toolkit::build_scroll_host(shared, window);
     interp.update();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cifron/main_window/texts.hpp"
+#include "cifron/main_window/toolkit_layout.hpp"
 #include "cifron/options/options.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 
@@ -34,7 +35,7 @@ State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& conso
       sec(shared.sec),
       my_canvas(shared.my_canvas),
       second_frame(shared.second_frame) {
-  shared.program = toolkit::Program::cifron;
+  shared.layout = toolkit_layout();
   shared.console = &console;
   about = texts::about_text(version);
   tip = texts::kTipStart;

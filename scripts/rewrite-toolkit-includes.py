@@ -6,6 +6,8 @@
 - toolkit/toolkit.hpp is gone: a file that included it includes the area headers that declare
   the names it uses (read from the headers themselves), and toolkit/tk/ when it uses tk::.
 - The toolkit's window headers moved into toolkit/ui/ (MOVED below).
+- Shared no longer holds the program's name but its layout: `shared.program = toolkit::Program::X;`
+  becomes `shared.layout = toolkit_layout();` from X/main_window/toolkit_layout.hpp.
 
 Run it from the repository root over the folders to rewrite (default: the whole tree's
 sources); it changes nothing twice, so running it again after a merge is safe.
@@ -73,6 +75,13 @@ def rewrite(text: str, path: pathlib.Path) -> str:
         wanted = [h for h in area_includes(body, path.parts[0] == "toolkit") if '#include "%s"' % h not in body]
         text = text.replace(UMBRELLA, "\n".join('#include "%s"' % h for h in wanted))
     text = re.sub(r"\btk::UserError\b", "toolkit::UserError", text)
+    program = re.search(r"shared\.program = toolkit::Program::(imprinta|cifron);", text)
+    if program:
+        text = text.replace(program.group(0), "shared.layout = toolkit_layout();")
+        layout = '#include "%s/main_window/toolkit_layout.hpp"' % program.group(1)
+        first = re.search(r'^#include "[^"]+"\n', text, re.M)
+        if layout not in text and first:
+            text = text[: first.end()] + layout + "\n" + text[first.end():]
     if TK_INCLUDE in text and not re.search(r"\btk::", text):
         text = text.replace(TK_INCLUDE, ERRORS_INCLUDE if ERRORS_INCLUDE not in text else "")
     return text

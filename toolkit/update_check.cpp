@@ -159,13 +159,13 @@ std::optional<std::string> fetch_site_page(const WebSettings& web) {
   }
 }
 
-UpdateInfo check_site(const WebSettings& web, const std::string& version, SiteCheck variant, Program program,
+UpdateInfo check_site(const WebSettings& web, const std::string& version, SiteCheck variant, ChangesLine changes,
                       std::ostream& console, const std::function<void(const UpdateInfo&)>& on_new_version) {
-  return check_site_page(fetch_site_page(web), version, variant, program, console, on_new_version);
+  return check_site_page(fetch_site_page(web), version, variant, changes, console, on_new_version);
 }
 
 UpdateInfo check_site_page(const std::optional<std::string>& page, const std::string& version, SiteCheck variant,
-                           Program program, std::ostream& console,
+                           ChangesLine changes, std::ostream& console,
                            const std::function<void(const UpdateInfo&)>& on_new_version) {
   UpdateInfo info;
   try {
@@ -190,7 +190,7 @@ UpdateInfo check_site_page(const std::optional<std::string>& page, const std::st
         if (contains(text, kChangesStart)) {
           console << "Ключ TAVREK_CHANGES найден!" << std::endl;
           info.tavrek_changes = value_between(text, kChangesStart, kChangesEnd);
-          if (program == Program::cifron) console << *info.tavrek_changes << std::endl;
+          if (changes == ChangesLine::written) console << *info.tavrek_changes << std::endl;
         }
         info.new_version = true;
         if (on_new_version) on_new_version(info);

@@ -13,7 +13,8 @@
 
 namespace toolkit {
 
-enum class Program { imprinta, cifron };
+// Whether the update check writes the change list it found to the console after its key line.
+enum class ChangesLine { left_out, written };
 
 // The web addresses of the programs and the wait of the update check: the one place
 // where they are set. Tests point them at a server on 127.0.0.1.
@@ -40,14 +41,14 @@ struct UpdateInfo {
 // One GET of web.site_url and the check of its text, with the console lines of the check;
 // on_new_version (may throw: the check then fails) runs where the icon is due. Never
 // throws; on a failure the values found before it are kept.
-UpdateInfo check_site(const WebSettings& web, const std::string& version, SiteCheck variant, Program program,
+UpdateInfo check_site(const WebSettings& web, const std::string& version, SiteCheck variant, ChangesLine changes,
                       std::ostream& console, const std::function<void(const UpdateInfo&)>& on_new_version = {});
 // One GET of web.site_url within its time-out: the answer, or nullopt when it could not be read.
 std::optional<std::string> fetch_site_page(const WebSettings& web);
 // check_site on a page fetched before (nullopt: the fetch failed), so that two checks of one
 // start-up cost one request.
 UpdateInfo check_site_page(const std::optional<std::string>& page, const std::string& version, SiteCheck variant,
-                           Program program, std::ostream& console,
+                           ChangesLine changes, std::ostream& console,
                            const std::function<void(const UpdateInfo&)>& on_new_version = {});
 // fetch_site_page on a worker thread of its own from construction on, so that the network wait
 // overlaps the start-up steps made meanwhile; take() waits for the answer (once). The

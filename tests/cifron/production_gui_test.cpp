@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cifron/main_window/toolkit_layout.hpp"
 #include "cifron/composition/production.hpp"
 #include "cifron/composition/run_handlers.hpp"
 #include "cifron/settings/settings.hpp"
@@ -31,7 +32,7 @@ namespace {
 class RunScreen : public ::testing::Test {
  protected:
   RunScreen() : window(interp, ".") {
-    shared.program = toolkit::Program::cifron;
+    shared.layout = cifron::toolkit_layout();
     shared.console = &console;
     toolkit::build_scroll_host(shared, window);
     in.first_number = "1";

@@ -8,7 +8,7 @@
 // font-cache sweep at exit, the TrueType font catalogue, the update check and web links.
 //
 // Each program keeps one `Shared` in its State; the functions read and change it and
-// the widgets it names. Where Imprinta and Cifron differ, `Shared::program` decides.
+// the widgets it names. Where Imprinta and Cifron differ, `Shared::layout` (each program's own) says how.
 // The widget functions run on the GUI thread; `Shared` must outlive the Tk bindings
 // the functions make (it lives in the program's State for the whole run).
 #pragma once
@@ -27,6 +27,7 @@
 #include "toolkit/fonts.hpp"
 #include "toolkit/platform/instance_lock.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/ui/layout.hpp"
 #include "toolkit/web.hpp"
 
 namespace toolkit {
@@ -41,7 +42,7 @@ class PrintSession;
 
 // The toolkit's program-wide values, held by each program's State.
 struct Shared {
-  Program program = Program::imprinta;
+  WindowLayout layout;  // the program's own, set at start-up
   WebSettings web;
   // Folder swept for font-metric caches at exit; unset means platform::font_cache_folder().
   std::optional<std::filesystem::path> font_cache_folder;
