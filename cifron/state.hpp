@@ -32,6 +32,7 @@
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace cifron {
 
@@ -41,7 +42,7 @@ struct PreviewCache;
 
 inline constexpr const char* kVersion = toolkit::kVersion;
 // The value of a template that has not been chosen.
-inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 // Index 0 of list_variable_position_tab (never addressed).
 inline constexpr const char* kPositionTabTitle = "Список объектов с переменными \"отступ по оси ...\"";
 // The two preview modes (values of mode_preview).

@@ -29,12 +29,14 @@
 #include <vector>
 
 #include "imprinta/production/list_lines.hpp"
+#include "imprinta/settings/settings.hpp"
 #include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta::page_template {
 struct PreviewCache;  // the template picture as the preview draws it (page_template)
@@ -43,7 +45,7 @@ struct PreviewCache;  // the template picture as the preview draws it (page_temp
 namespace imprinta {
 
 // The value of a template, list path, folder or file name that has not been chosen.
-inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 // Item 0 of font_list.
 inline constexpr const char* kFontListTitle = "Список параметров написания всех элеменов";
 // Item 0 of list_fixed_position_tab and list_variable_position_tab (never read).
@@ -171,7 +173,7 @@ struct State {
   std::string& vcmd_digits = shared.vcmd_digits;     // validate command of digit-only entries
 
   // ---------------------------------------------------------------- settings document
-  std::string file_settings = "settings-i.isf";           // settings document in use
+  std::string file_settings{settings::kWorkingFile};        // settings document in use
   std::string setup_mode = "light";                       // stored in the document's last section
   int error = 0;                                          // template-repair code of the settings loader
   nlohmann::json settings_all = nlohmann::json::array();  // the settings document in memory

@@ -10,6 +10,7 @@
 #include "cifron/composition/production.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace cifron::composition {
 
@@ -26,7 +27,7 @@ std::uint64_t saturated(std::uint64_t a, std::uint64_t b) {
 }
 
 std::uint64_t template_file_bytes(const RunInput& in) {
-  if (in.maket_vopros != "да" || in.filename_maket == "НЕ ВЫБРАН") return 0;
+  if (in.maket_vopros != "да" || in.filename_maket == toolkit::kNotChosen) return 0;
   return toolkit::file_bytes(platform::resolve(in.filename_maket));
 }
 

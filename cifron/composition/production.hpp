@@ -23,6 +23,7 @@
 #include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace tk {
 class Interp;
@@ -81,7 +82,7 @@ struct RunInput {
   std::string group_vopros;
   std::string crop_vopros;
   std::string maket_vopros;                  // the print carries the template (glued under the numbers)
-  std::string filename_maket = "НЕ ВЫБРАН";  // template PDF, or "НЕ ВЫБРАН"
+  std::string filename_maket{toolkit::kNotChosen};  // template PDF, or "НЕ ВЫБРАН"
   // The template as the last raster left it: maketXmm (0: no template size) and its exact
   // size in millimetres. A print rasterises the template afresh and uses the new size.
   TemplateSize maket;

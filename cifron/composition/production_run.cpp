@@ -20,6 +20,7 @@
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/shared.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace cifron::composition {
 
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 constexpr const char* kYes = "да";
 constexpr double kPtPerMm = 72.0 / 25.4;
 

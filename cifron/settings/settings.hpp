@@ -22,6 +22,7 @@
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace cifron::settings {
 
@@ -29,7 +30,7 @@ namespace cifron::settings {
 
 inline constexpr std::string_view kWorkingFile = "settings-c.csf";
 inline constexpr std::string_view kDamagedSuffix = toolkit::kDamagedSuffix;
-inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 inline constexpr std::string_view kProgramVersion = toolkit::kVersion;
 inline constexpr std::string_view kDefaultSetupMode = "full";
 inline constexpr std::string_view kUserFileExtension = ".csf";

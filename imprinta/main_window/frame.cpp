@@ -5,6 +5,7 @@
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/ui/entry_checks.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
@@ -149,7 +150,7 @@ void build_frame(State& state) {
   build_rows(state);
   // 8. start values
   state.about = about_text(state.version);
-  state.file_settings = "settings-i.isf";
+  state.file_settings = settings::kWorkingFile;
   state.setup_mode = "light";
   state.error = 0;
   state.maketXmm = 210;

@@ -7,6 +7,7 @@
 #include "imprinta/main_window/neighbours.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/ui/icons.hpp"
 #include "toolkit/web.hpp"
@@ -45,7 +46,7 @@ void build_reader_and_cifron_icons(State& state) {
 void build_settings_file_and_icons(State& state) {
   // 29. default settings document; the test names the working file itself
   std::error_code ignored;
-  state.isExist_settings = std::filesystem::exists(platform::working_dir() / "settings-i.isf", ignored);
+  state.isExist_settings = std::filesystem::exists(platform::working_dir() / settings::kWorkingFile, ignored);
   if (!state.isExist_settings) {
     state.console << texts::kSettingsMissingLine << std::endl;
     settings::create_settings_file(state);

@@ -22,6 +22,7 @@
 #include "imprinta/production/list_lines.hpp"
 #include "toolkit/print_progress.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta {
 
@@ -139,7 +140,7 @@ struct ProductionInput {
   std::array<BlockFont, 9> font_list;  // index n−1 is block n's font_record
   ListLines list_csv;                  // the list's lines, header first
   int total_people = 0;
-  std::string filename_maket = "НЕ ВЫБРАН";  // template PDF path, or "НЕ ВЫБРАН"
+  std::string filename_maket{toolkit::kNotChosen};  // template PDF path, or "НЕ ВЫБРАН"
   bool maket_vopros = false;                 // the result carries the template
   int maketXmm = 210;                        // template size from its raster, whole millimetres
   int maketYmm = 297;

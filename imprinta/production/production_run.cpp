@@ -14,11 +14,12 @@
 #include "toolkit/print_run.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta {
 namespace {
 
-constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 
 // pdf/ and data/ in the working folder, created when missing; the cause in Russian when
 // one cannot be made (a file of that name, a read-only disk).

@@ -20,6 +20,7 @@
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta {
 struct State;
@@ -32,7 +33,7 @@ namespace imprinta::settings {
 inline constexpr std::string_view kWorkingFile = "settings-i.isf";
 // The working file set aside when it cannot be used.
 inline constexpr std::string_view kDamagedSuffix = toolkit::kDamagedSuffix;
-inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 inline constexpr std::string_view kProgramVersion = toolkit::kVersion;
 inline constexpr std::string_view kDefaultSetupMode = "light";
 inline constexpr std::string_view kAlignFree = "Произвольное";
