@@ -11,7 +11,7 @@
 #include "cifron/preview_output/assembly.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "support/cifron_window_test.hpp"
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/platform/paths.hpp"
 

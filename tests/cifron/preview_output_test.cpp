@@ -15,7 +15,7 @@
 
 #include "support/cifron_run_fakes.hpp"
 #include "support/test_files.hpp"
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"

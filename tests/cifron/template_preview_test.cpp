@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cifron/preview_output/preview_output.hpp"
-#include "toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/base/errors.hpp"
 
 namespace po = cifron::preview_output;

@@ -4,7 +4,7 @@
 #include <random>
 #include <sstream>
 
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
 #include "toolkit/fonts.hpp"
