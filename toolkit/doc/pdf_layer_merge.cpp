@@ -245,110 +245,151 @@ struct PlainFile {
   std::int64_t end_of(std::int64_t offset) const { return *std::upper_bound(borders.begin(), borders.end(), offset); }
 };
 
-PlainFile read_structure(const FileReader& file, Parser& parser) {
-  PlainFile plain;
-  const std::string head = file.read(0, 16);
-  if (head.rfind("%PDF-", 0) != 0) throw NotPlain{};
-  plain.version = head.substr(5, 3);
-  if (plain.version.size() != 3 || plain.version[1] != '.') throw NotPlain{};
+// The cross-reference tables of a plain file read from the newest to the oldest, into `plain`:
+// the newest entry of each object wins, the first trailer names the catalog and the size.
+class TableReading {
+ public:
+  TableReading(const FileReader& file, PlainFile& plain) : file_(file), window_(file), plain_(plain) {}
 
-  const std::string tail = file.read(std::max<std::int64_t>(0, file.size() - 1024), 1024);
-  const auto mark = tail.rfind("startxref");
-  if (mark == std::string::npos) throw NotPlain{};
-  std::int64_t section = std::strtoll(tail.c_str() + mark + 9, nullptr, 10);
-
-  std::vector<bool> known;
-  std::set<std::int64_t> visited;
-  Window window(file);
-  bool newest = true;
-  while (true) {
-    if (section <= 0 || section >= file.size() || !visited.insert(section).second || visited.size() > 1000) {
-      throw NotPlain{};
-    }
-    plain.borders.push_back(section);
-    std::int64_t at = section;
-    const auto line = [&]() {
-      // One line, without its end; `at` moves past it.
-      std::string text;
-      while (true) {
-        const std::string_view piece = window.get(at, std::min(at + 256, file.size()));
-        const auto end = piece.find_first_of("\r\n");
-        if (end != std::string_view::npos) {
-          text.append(piece.substr(0, end));
-          at += std::int64_t(end) + 1;
-          if (piece[end] == '\r' && end + 1 < piece.size() && piece[end + 1] == '\n') ++at;
-          return text;
-        }
-        if (piece.empty() || text.size() > 4096) throw NotPlain{};
-        text.append(piece);
-        at += std::int64_t(piece.size());
-      }
-    };
+  // The table at `section`, its subsections and its trailer; the offset of the previous table
+  // (/Prev), or nullopt for the oldest.
+  std::optional<std::int64_t> read(std::int64_t section, Parser& parser) {
+    plain_.borders.push_back(section);
+    at_ = section;
     std::string first = line();
     while (!first.empty() && is_space(first.back())) first.pop_back();
     if (first != "xref") throw NotPlain{};  // a cross-reference stream: not the plain form
-    while (true) {
-      const std::string header = line();
-      if (header.rfind("trailer", 0) == 0) {
-        at -= std::int64_t(header.size()) + 1;
-        break;
-      }
-      long long start = 0, count = 0;
-      char extra = 0;
-      // The bound is checked without adding: a start near the type's limit would overflow.
-      if (std::sscanf(header.c_str(), "%lld %lld %c", &start, &count, &extra) != 2 || start < 0 || count < 0 ||
-          start > 50'000'000 || count > 50'000'000 - start) {
-        throw NotPlain{};
-      }
-      // Every entry is 20 bytes: 10 digits of offset, 5 of generation, "n" or "f", two ends.
-      const std::string_view rows = window.get(at, at + 20 * count);
-      at += 20 * count;
-      if (plain.entries.size() < std::size_t(start + count)) {
-        plain.entries.resize(std::size_t(start + count));
-        known.resize(std::size_t(start + count));
-      }
-      for (long long i = 0; i < count; ++i) {
-        const std::string_view row = rows.substr(std::size_t(20 * i), 20);
-        if (row[10] != ' ' || row[16] != ' ' || (row[17] != 'n' && row[17] != 'f')) throw NotPlain{};
-        const std::int64_t offset = std::strtoll(std::string(row.substr(0, 10)).c_str(), nullptr, 10);
-        const int generation = int(std::strtol(std::string(row.substr(11, 5)).c_str(), nullptr, 10));
-        const bool in_use = row[17] == 'n';
-        if (in_use) plain.borders.push_back(offset);
-        const auto number = std::size_t(start + i);
-        if (known[number]) continue;  // a newer table has it
-        known[number] = true;
-        plain.entries[number] = {offset, generation, in_use};
-      }
+    while (read_subsection()) {
     }
-    // The trailer dictionary, between "trailer" and "startxref".
-    const std::string_view rest = window.get(at, std::min(at + 4096, file.size()));
+    return read_trailer(parser);
+  }
+
+ private:
+  // One line, without its end; at_ moves past it.
+  std::string line() {
+    std::string text;
+    while (true) {
+      const std::string_view piece = window_.get(at_, std::min(at_ + 256, file_.size()));
+      const auto end = piece.find_first_of("\r\n");
+      if (end != std::string_view::npos) {
+        text.append(piece.substr(0, end));
+        at_ += std::int64_t(end) + 1;
+        if (piece[end] == '\r' && end + 1 < piece.size() && piece[end + 1] == '\n') ++at_;
+        return text;
+      }
+      if (piece.empty() || text.size() > 4096) throw NotPlain{};
+      text.append(piece);
+      at_ += std::int64_t(piece.size());
+    }
+  }
+
+  // One subsection: its header line and rows. False at the trailer (at_ back at its line).
+  bool read_subsection() {
+    const std::string header = line();
+    if (header.rfind("trailer", 0) == 0) {
+      at_ -= std::int64_t(header.size()) + 1;
+      return false;
+    }
+    long long start = 0, count = 0;
+    char extra = 0;
+    // The bound is checked without adding: a start near the type's limit would overflow.
+    if (std::sscanf(header.c_str(), "%lld %lld %c", &start, &count, &extra) != 2 || start < 0 || count < 0 ||
+        start > 50'000'000 || count > 50'000'000 - start) {
+      throw NotPlain{};
+    }
+    // Every entry is 20 bytes: 10 digits of offset, 5 of generation, "n" or "f", two ends.
+    const std::string_view rows = window_.get(at_, at_ + 20 * count);
+    at_ += 20 * count;
+    grow(std::size_t(start + count));
+    for (long long i = 0; i < count; ++i) {
+      const std::string_view row = rows.substr(std::size_t(20 * i), 20);
+      if (row[10] != ' ' || row[16] != ' ' || (row[17] != 'n' && row[17] != 'f')) throw NotPlain{};
+      const std::int64_t offset = std::strtoll(std::string(row.substr(0, 10)).c_str(), nullptr, 10);
+      const int generation = int(std::strtol(std::string(row.substr(11, 5)).c_str(), nullptr, 10));
+      const bool in_use = row[17] == 'n';
+      if (in_use) plain_.borders.push_back(offset);
+      const auto number = std::size_t(start + i);
+      if (known_[number]) continue;  // a newer table has it
+      known_[number] = true;
+      plain_.entries[number] = {offset, generation, in_use};
+    }
+    return true;
+  }
+
+  // The trailer dictionary, between "trailer" and "startxref"; the newest one names the catalog,
+  // the information dictionary and the size.
+  std::optional<std::int64_t> read_trailer(Parser& parser) {
+    const std::string_view rest = window_.get(at_, std::min(at_ + 4096, file_.size()));
     const auto open = rest.find("trailer");
     const auto close = rest.find("startxref");
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) throw NotPlain{};
     parser.checkpoint();
     const Items trailer = items_of(parser.parse(std::string(rest.substr(open + 7, close - open - 7))));
     if (trailer.count("/Encrypt") || trailer.count("/XRefStm")) throw NotPlain{};
-    if (newest) {
+    if (newest_) {
       const auto root = trailer.find("/Root");
       if (root == trailer.end() || !root->second.isIndirect()) throw NotPlain{};
-      plain.root = reference_text(root->second.getObjectID(), root->second.getGeneration());
-      plain.root_number = root->second.getObjectID();
+      plain_.root = reference_text(root->second.getObjectID(), root->second.getGeneration());
+      plain_.root_number = root->second.getObjectID();
       if (const auto info = trailer.find("/Info"); info != trailer.end()) {
         if (!info->second.isIndirect()) throw NotPlain{};
-        plain.info = reference_text(info->second.getObjectID(), info->second.getGeneration());
+        plain_.info = reference_text(info->second.getObjectID(), info->second.getGeneration());
       }
       auto size = direct_key(trailer, "/Size");
       if (!size || !size->isInteger() || size->getIntValue() < 1 || size->getIntValue() > 50'000'000) throw NotPlain{};
-      if (plain.entries.size() < std::size_t(size->getIntValue())) {
-        plain.entries.resize(std::size_t(size->getIntValue()));
-        known.resize(std::size_t(size->getIntValue()));
-      }
-      newest = false;
+      grow(std::size_t(size->getIntValue()));
+      newest_ = false;
     }
     auto previous = direct_key(trailer, "/Prev");
-    if (!previous) break;
+    if (!previous) return std::nullopt;
     if (!previous->isInteger()) throw NotPlain{};
-    section = previous->getIntValue();
+    return previous->getIntValue();
+  }
+
+  // Room for objects below `count`.
+  void grow(std::size_t count) {
+    if (plain_.entries.size() < count) {
+      plain_.entries.resize(count);
+      known_.resize(count);
+    }
+  }
+
+  const FileReader& file_;
+  Window window_;
+  PlainFile& plain_;
+  std::vector<bool> known_;  // objects a newer table has given
+  std::int64_t at_ = 0;
+  bool newest_ = true;
+};
+
+// The header's version ("1.4"); NotPlain without a PDF header.
+std::string header_version(const FileReader& file) {
+  const std::string head = file.read(0, 16);
+  if (head.rfind("%PDF-", 0) != 0) throw NotPlain{};
+  std::string version = head.substr(5, 3);
+  if (version.size() != 3 || version[1] != '.') throw NotPlain{};
+  return version;
+}
+
+// The offset the last "startxref" of the file's end gives.
+std::int64_t last_table(const FileReader& file) {
+  const std::string tail = file.read(std::max<std::int64_t>(0, file.size() - 1024), 1024);
+  const auto mark = tail.rfind("startxref");
+  if (mark == std::string::npos) throw NotPlain{};
+  return std::strtoll(tail.c_str() + mark + 9, nullptr, 10);
+}
+
+PlainFile read_structure(const FileReader& file, Parser& parser) {
+  PlainFile plain;
+  plain.version = header_version(file);
+  std::optional<std::int64_t> section = last_table(file);
+  std::set<std::int64_t> visited;
+  TableReading tables(file, plain);
+  while (section) {
+    if (*section <= 0 || *section >= file.size() || !visited.insert(*section).second || visited.size() > 1000) {
+      throw NotPlain{};
+    }
+    section = tables.read(*section, parser);
   }
   plain.borders.push_back(file.size());
   std::sort(plain.borders.begin(), plain.borders.end());
