@@ -2,9 +2,7 @@
 // implementation for the programs, a scripted one for tests.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <deque>
 #include <string>

@@ -3,9 +3,7 @@
 // presses wait in the queue and run, in order, once the box is gone and its handler returned.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <string>
 

@@ -1,9 +1,7 @@
 // The checks of typed entries and the clipboard aids of text boxes.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <functional>
 #include <optional>

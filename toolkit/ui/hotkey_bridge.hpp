@@ -21,9 +21,7 @@
 // The destruction of the main window stops the listener by itself.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <atomic>
 #include <functional>

@@ -5,9 +5,7 @@
 // no keystroke.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <array>
 #include <functional>

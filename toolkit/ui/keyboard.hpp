@@ -1,9 +1,7 @@
 // The keyboard layout of the X display that Tk uses, through XKB.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 namespace tk {
 class Interp;

@@ -3,9 +3,7 @@
 // itself never asks which program it serves.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 // The progress line and the stop button of a print's loading screen, the events let through
 // while a print runs, and the close box during a print.
 #include "toolkit/print_progress.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 #include <tk.h>
 
@@ -76,9 +77,6 @@ class FilterMark {
 
 constexpr std::chrono::milliseconds kMostPerShowing{100};
 
-std::string font_value(tk::Interp& interp, const char* family, int size) {
-  return interp.call({"list", family, std::to_string(size)});
-}
 
 }  // namespace
 

@@ -13,9 +13,7 @@
 // the functions make (it lives in the program's State for the whole run).
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <filesystem>
 #include <iostream>

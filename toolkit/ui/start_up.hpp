@@ -1,9 +1,7 @@
 // The start of both programs' windows, caught alike: what fails is told in a box.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <functional>
 #include <ostream>

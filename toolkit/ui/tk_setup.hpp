@@ -2,9 +2,7 @@
 // maximised window, its size by the screen, the window icon.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <functional>
 #include <optional>
@@ -20,6 +18,10 @@ namespace toolkit {
 // Before the main window is built: Tk's own dialogs and boxes in Russian whatever the locale,
 // point sizes at 96 pixels per inch, and the default fonts the layout counts its widths with.
 void prepare_tk(tk::Interp& interp);
+// A Tk font value of `family` at `size` points, with a weight ("bold") and a slant ("italic")
+// when given.
+std::string font_value(tk::Interp& interp, const std::string& family, int size, const std::string& weight = "",
+                       const std::string& slant = "");
 // A font in the family of the default font (the toolkit's default family), as a Tk font value.
 std::string default_family_font(tk::Interp& interp, int size, const std::string& weight = "",
                                 const std::string& slant = "");

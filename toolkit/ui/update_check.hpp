@@ -1,9 +1,7 @@
 // The update check at start-up: its findings stored in Shared and the new-version icon.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <functional>
 #include <optional>

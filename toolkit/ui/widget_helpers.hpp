@@ -1,9 +1,7 @@
 // Small helpers over widgets: states, entry texts.
 #pragma once
 
-#ifdef TOOLKIT_CORE
-#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
-#endif
+#include "toolkit/tk/window_only.hpp"
 
 #include <functional>
 #include <optional>
@@ -16,6 +14,12 @@
 
 namespace toolkit {
 
+// Binds a left click of `widget` to `handler`.
+void bind_click(const tk::Widget& widget, std::function<void()> handler);
+// A section's numeral: the label "razdel_lb" in `frame` showing `number` in Candara 34, with
+// `options` added, and the hint `tip`.
+tk::Widget make_section_numeral(Shared& shared, const tk::Widget& frame, int number, const std::string& tip,
+                                const tk::Options& options = {});
 // Gives every widget of `widgets` the Tk state `tk_state` ("normal", "disabled", "readonly").
 void set_state(const std::vector<tk::Widget>& widgets, const char* tk_state);
 // Writes a number into an entry, which must be enabled for it: a disabled entry ignores

@@ -50,6 +50,14 @@ void prepare_tk(tk::Interp& interp) {
   }
 }
 
+std::string font_value(tk::Interp& interp, const std::string& family, int size, const std::string& weight,
+                       const std::string& slant) {
+  tk::Args words{"list", family, std::to_string(size)};
+  if (!weight.empty()) words.push_back(weight);
+  if (!slant.empty()) words.push_back(slant);
+  return interp.call(words);
+}
+
 std::string default_family_font(tk::Interp& interp, int size, const std::string& weight, const std::string& slant) {
   // An empty family would be fontconfig's default face (DejaVu Sans on Debian), wider than the
   // family of the default font that the layout counts with.
