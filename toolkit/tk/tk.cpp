@@ -308,10 +308,6 @@ std::string Interp::get_var(const std::string& name) {
   return obj_text(obj);
 }
 
-bool Interp::var_exists(const std::string& name) {
-  return Tcl_GetVar2Ex(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
-}
-
 std::string Interp::after(int ms, std::function<void()> callback) {
   // The command removes itself after it has run once.
   auto name = std::make_shared<std::string>();
@@ -500,8 +496,6 @@ void Widget::place(const Options& options) const {
   words.insert(words.end(), rest.begin(), rest.end());
   interp().call(words);
 }
-
-void Widget::grid_forget() const { interp().call({"grid", "forget", path_}); }
 
 std::map<std::string, std::string> Widget::grid_info() const {
   std::map<std::string, std::string> info;

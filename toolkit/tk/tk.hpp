@@ -87,7 +87,6 @@ class Interp {
 
   void set_var(const std::string& name, const std::string& value);
   std::string get_var(const std::string& name);
-  bool var_exists(const std::string& name);
 
   // Runs callback once after ms milliseconds of the event loop; returns the after id.
   std::string after(int ms, std::function<void()> callback);
@@ -158,7 +157,6 @@ class Widget {
   void grid(const Options& options = {}) const;
   void pack(const Options& options = {}) const;
   void place(const Options& options = {}) const;
-  void grid_forget() const;
   // grid info as option → value ("-row" → "0", …); empty when not gridded.
   std::map<std::string, std::string> grid_info() const;
   void destroy() const;
