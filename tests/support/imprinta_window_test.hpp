@@ -17,6 +17,7 @@
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_host.hpp"
+#include "support/program_window_test.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
@@ -24,7 +25,7 @@
 
 namespace testing_support {
 
-class ImprintaWindowTest : public testing::Test {
+class ImprintaWindowTest : public ProgramWindowTest<imprinta::State> {
  protected:
   // `folder_prefix` names the temporary working folder; the files of the runnable folder's
   // data/ whose extension is in `data_extensions` are copied into it (".png" for the
@@ -47,14 +48,11 @@ class ImprintaWindowTest : public testing::Test {
       }
     }
     platform::set_working_dir(dir_);
-    opener_ = std::make_shared<platform::RecordingOpener>();
-    previous_opener_ = platform::set_opener(opener_);
+    ProgramWindowTest::SetUp();
   }
 
   void TearDown() override {
-    state_.reset();
-    interp_.reset();
-    platform::set_opener(previous_opener_);
+    ProgramWindowTest::TearDown();
     platform::set_working_dir({});
     std::filesystem::remove_all(dir_);
   }
@@ -63,38 +61,9 @@ class ImprintaWindowTest : public testing::Test {
   // closed local port.
   void start() { testing_support::start_imprinta(interp_, state_, dialogs_, console_); }
 
-  tk::Interp& interp() { return *interp_; }
-  imprinta::State& state() { return *state_; }
-
-  // The widget whose path ends in `suffix` ("page_size_frame.razdel_lb"), found by walking
-  // the widget tree; "" when there is none, a failure when there are several.
-  std::string find(const std::string& suffix) {
-    const auto found = widgets_ending_in(interp(), suffix);
-    EXPECT_LE(found.size(), 1u) << suffix;
-    return found.empty() ? "" : found.front();
-  }
-
-  std::string hint_of(const std::string& path) {
-    interp().call({"event", "generate", path, "<Enter>"});
-    const std::string shown = state().tip_lb.cget("-text");
-    interp().call({"event", "generate", path, "<Leave>"});
-    EXPECT_EQ(state().tip_lb.cget("-text"), "") << path;
-    return shown;
-  }
-
-  void click(const std::string& path) {
-    interp().call({"event", "generate", path, "<Button-1>", "-x", "3", "-y", "3"});
-  }
-
   std::string folder_prefix_;
   std::vector<std::string> data_extensions_;
   std::filesystem::path dir_;
-  std::unique_ptr<tk::Interp> interp_;
-  tk::ScriptedDialogs dialogs_;
-  std::ostringstream console_;
-  std::unique_ptr<imprinta::State> state_;
-  std::shared_ptr<platform::RecordingOpener> opener_;
-  std::shared_ptr<platform::Opener> previous_opener_;
 };
 
 }  // namespace testing_support
