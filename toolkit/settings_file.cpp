@@ -190,4 +190,16 @@ WorkingDocument read_working_settings_file(const std::string& path, const Docume
   }
 }
 
+std::pair<std::string, bool> user_file_path(const std::string& chosen, std::string_view extension) {
+  if (chosen.size() >= extension.size() &&
+      chosen.compare(chosen.size() - extension.size(), extension.size(), extension) == 0) {
+    return {chosen, false};
+  }
+  return {chosen + std::string(extension), true};
+}
+
+bool shows_version_notice(std::string_view settings_version, std::string_view version) {
+  return settings_version != version;
+}
+
 }  // namespace toolkit

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "toolkit/base/errors.hpp"
 
@@ -76,5 +77,12 @@ WorkingDocument set_working_file_aside(const std::string& path, std::string prob
 // written.
 WorkingDocument read_working_settings_file(const std::string& path, const DocumentCheck& check,
                                            const nlohmann::json& defaults, std::ostream& console = std::cout);
+
+// The path a user settings file is saved under: `chosen` when it ends in `extension` (".isf"),
+// else `chosen` with it appended (second: true). The case counts: "set.ISF" becomes "set.ISF.isf".
+std::pair<std::string, bool> user_file_path(const std::string& chosen, std::string_view extension);
+
+// Whether a loaded document's version differs from the program's, so that the notice is shown.
+bool shows_version_notice(std::string_view settings_version, std::string_view version);
 
 }  // namespace toolkit
