@@ -22,12 +22,13 @@
 #include <string>
 
 #include "bench/child_run.hpp"
+#include "cifron/main_window/toolkit_layout.hpp"
 #include "bench/print_window.hpp"
 #include "cifron/composition/production.hpp"
 #include "cifron/toolkit_run_ui.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 
@@ -255,7 +256,7 @@ void BM_OnePerPageProgress(benchmark::State& state) {
   const cc::RunInput in = one_per_page_input(folder, 100000);
   const auto print = [&](bool progress) {
     return bench_support::run_in_child([&] {
-      bench_support::PrintWindow window(toolkit::Program::cifron, progress);
+      bench_support::PrintWindow window(cifron::toolkit_layout(), progress);
       BenchServices services(folder.maket);
       cc::ToolkitRunUi ui(window.shared, window.interp, window.dialogs);
       toolkit::Busy busy;

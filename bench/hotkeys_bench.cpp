@@ -18,7 +18,7 @@
 
 #include "support/private_x_server.hpp"
 #include "support/x_keyboard.hpp"
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace {

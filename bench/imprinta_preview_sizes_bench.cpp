@@ -86,7 +86,7 @@ bool choose(testing_support::ImprintaWindowHost& w, const fs::path& pdf) {
   w.dialogs.answer(pdf.string());
   try {
     pt::choose_maket_file(w.state());
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     std::cerr << "choice refused: " << error.what() << "\n";
     return false;
   }
@@ -98,7 +98,7 @@ bool refresh(imprinta::State& state) {
   const std::string before = state.sample_picture.valid() ? state.sample_picture.name() : "";
   try {
     imprinta::preview::refresh_sample(state);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     std::cerr << "refresh failed: " << error.what() << "\n";
     return false;
   }

@@ -18,10 +18,12 @@
 #include <string>
 
 #include "bench/child_run.hpp"
+#include "imprinta/main_window/toolkit_layout.hpp"
 #include "bench/print_window.hpp"
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace fs = std::filesystem;
 
@@ -151,7 +153,7 @@ void BM_PrintProgress(benchmark::State& state) {
   const auto print = [&](bool progress) {
     return bench_support::run_in_child([&] {
       const imprinta::ListFile list = imprinta::read_list_file((root / "list.csv").string());
-      bench_support::PrintWindow window(toolkit::Program::imprinta, progress);
+      bench_support::PrintWindow window(imprinta::toolkit_layout(), progress);
       const toolkit::LoadingScreen screen(window.shared, toolkit::kPrintLoadingText);
       if (progress) window.session->attach();
       window.interp.update_idletasks();

@@ -23,7 +23,9 @@
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/scroll_host.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/web.hpp"
 
 namespace bench_support {
 
@@ -48,8 +50,8 @@ struct PrintWindow {
   tk::ScriptedDialogs dialogs;
   std::optional<toolkit::PrintSession> session;
 
-  PrintWindow(toolkit::Program program, bool progress) {
-    shared.program = program;
+  PrintWindow(const toolkit::WindowLayout& layout, bool progress) {
+    shared.layout = layout;
     shared.console = &console;
     toolkit::build_scroll_host(shared, window);
     interp.update();

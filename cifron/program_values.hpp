@@ -1,13 +1,14 @@
 // The program-wide values of Cifron that cores and windows both read: plain texts, no window.
 #pragma once
 
+#include "toolkit/stored_words.hpp"
 #include "toolkit/version.hpp"
 
 namespace cifron {
 
 inline constexpr const char* kVersion = toolkit::kVersion;
 // The value of a template that has not been chosen.
-inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 // The start folder of the user-file and template dialogs, in the working folder.
 inline constexpr const char* kSamplesFolder = "smples";
 // Index 0 of list_variable_position_tab (never addressed).

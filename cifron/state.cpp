@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cifron/main_window/toolkit_layout.hpp"
+
 namespace cifron {
 
 const tk::Widget& PositionTab::operator[](int num) const {
@@ -20,7 +22,7 @@ State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& conso
       sec(shared.sec),
       my_canvas(shared.my_canvas),
       second_frame(shared.second_frame) {
-  shared.program = toolkit::Program::cifron;
+  shared.layout = toolkit_layout();
   shared.console = &console;
   // Bound Tcl variables carry the documented names; the yes/no ones start as "".
   selected_font_var = tk::Var(interp, "selected_font_var", "Ничего не выбрано");

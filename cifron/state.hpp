@@ -30,14 +30,15 @@
 #include "cifron/composition/production.hpp"
 #include "cifron/program_values.hpp"
 #include "cifron/toolkit_run_ui.hpp"
-#include "toolkit/busy_dialogs.hpp"
+#include "toolkit/ui/busy_dialogs.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/shared.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace cifron {
 

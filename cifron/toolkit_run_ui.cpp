@@ -4,8 +4,9 @@
 #include <exception>
 
 #include "toolkit/print_progress.hpp"
-#include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/base/errors.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/shared.hpp"
 
 namespace cifron::composition {
 

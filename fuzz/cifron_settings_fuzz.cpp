@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         services.scripted.answer(maket);
     }
     check_plan(settings::plan_load(document, user, services), user);
-  } catch (const tk::UserError&) {
+  } catch (const toolkit::UserError&) {
     // Refused with a box before anything changed.
   }
 

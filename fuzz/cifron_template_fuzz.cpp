@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     Services services(console);
     maket = services.refresh_template_raster();
-  } catch (const tk::UserError&) {
+  } catch (const toolkit::UserError&) {
     return 0;
   }
 

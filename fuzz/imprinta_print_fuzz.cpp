@@ -16,7 +16,7 @@
 #include "imprinta/production/production.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   imprinta::ListFile list;
   try {
     list = imprinta::read_list_file(path);
-  } catch (const tk::UserError&) {
+  } catch (const toolkit::UserError&) {
     return 0;
   }
   // The records again and again, as a long list of the same shape; every line but the last
@@ -98,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const int expected = std::max(1, std::min(input.total_people, static_cast<int>(input.list_csv.size()) - 1));
       if (made.pages != expected) broken("pages and records differ");
       if (doc::PdfSource(result.string()).page_count() != expected) broken("the result lacks pages");
-    } catch (const tk::UserError& error) {
-      if (bytes_of(result) != kEarlier) broken("a failed print changed the earlier result", error.what());
     } catch (const doc::PdfError& error) {
       broken("the result written does not read back", error.what());
+    } catch (const toolkit::UserError& error) {
+      if (bytes_of(result) != kEarlier) broken("a failed print changed the earlier result", error.what());
     }
   }
   return 0;

@@ -8,7 +8,7 @@
 #include "fuzz/scratch.hpp"
 #include "fuzz/working_folder.hpp"
 #include "imprinta/production/production.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::working_folder();
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   imprinta::ListFile list;
   try {
     list = imprinta::read_list_file(path);
-  } catch (const tk::UserError&) {
+  } catch (const toolkit::UserError&) {
     return 0;
   }
   for (const std::string_view line : list.list_csv) (void)imprinta::load_variable(line);
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.max_variable_enabled = longest_values;
     try {
       (void)imprinta::print_pdf(input, console);
-    } catch (const tk::UserError&) {
+    } catch (const toolkit::UserError&) {
       // Told to the user in a box.
     }
   }

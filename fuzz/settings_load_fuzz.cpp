@@ -15,7 +15,7 @@
 #include "imprinta/main_window/settings_load.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "support/imprinta_window_host.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 #ifndef FUZZ_APP_DIR
 #error "FUZZ_APP_DIR names the build's runnable folder"

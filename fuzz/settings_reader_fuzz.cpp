@@ -12,7 +12,7 @@
 
 #include "fuzz/scratch.hpp"
 #include "imprinta/settings/settings.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
       broken("a document it took has no text form");
     }
-  } catch (const tk::UserError&) {
+  } catch (const toolkit::UserError&) {
     // Refused with a box; the file is left as it was.
   }
 

@@ -16,7 +16,7 @@
 #include "fuzz/scratch.hpp"
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 
@@ -64,13 +64,13 @@ void round_trip(const char* program, const std::string& name, std::string_view b
   const std::string second = scratch.path(name + ".second");
   try {
     toolkit::write_settings_file(first, started.document);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     broken(program, "the document used cannot be saved", error.what());
   }
   nlohmann::json loaded;
   try {
     loaded = read_user(first);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     broken(program, "a saved document does not load", error.what());
   }
   toolkit::write_settings_file(second, loaded);

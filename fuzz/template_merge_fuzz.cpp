@@ -8,7 +8,7 @@
 #include "imprinta/production/production.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [width, height] : {std::pair{210, 297}, std::pair{100, 50}}) {
     try {
       imprinta::skleyka_pdf(maket, texts, scratch.path("result.pdf"), width, height);
-    } catch (const tk::UserError&) {
+    } catch (const toolkit::UserError&) {
       // Told to the user in a box.
     }
   }

@@ -1,4 +1,5 @@
 #include "imprinta/state.hpp"
+#include "imprinta/main_window/toolkit_layout.hpp"
 
 #include <ostream>
 #include <stdexcept>
@@ -40,7 +41,7 @@ std::string about_text(const std::string& version) {
 
 State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& console_in)
     : interp(interp_in), dialogs(dialogs_in), console(console_in) {
-  shared.program = toolkit::Program::imprinta;
+  shared.layout = toolkit_layout();
   shared.console = &console;
   about = about_text(version);
   // Bound Tcl variables carry the documented names; they are set when their widgets are made.

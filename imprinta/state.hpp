@@ -34,11 +34,14 @@
 #include <vector>
 
 #include "imprinta/production/list_lines.hpp"
+#include "imprinta/settings/settings.hpp"
 #include "toolkit/preview_size.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/ui/shared.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta::preview {
 struct PreviewCache;  // the template picture as the preview draws it
@@ -47,7 +50,7 @@ struct PreviewCache;  // the template picture as the preview draws it
 namespace imprinta {
 
 // The value of a template, list path, folder or file name that has not been chosen.
-inline constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 // Item 0 of font_list.
 inline constexpr const char* kFontListTitle = "Список параметров написания всех элеменов";
 
@@ -168,7 +171,7 @@ struct State {
   std::string about;                                 // the about text: hint of the logo
 
   // ---------------------------------------------------------------- settings document
-  std::string file_settings = "settings-i.isf";           // settings document in use
+  std::string file_settings{settings::kWorkingFile};        // settings document in use
   std::string setup_mode = "light";                       // stored in the document's last section
   int error = 0;                                          // template-repair code of the settings loader
   nlohmann::json settings_all = nlohmann::json::array();  // the settings document in memory

@@ -4,7 +4,7 @@
 #
 #   scripts/include-graph.sh          the report; exit code 1 when a core file includes window code
 #
-# Window code: toolkit/tk/, a main_window/ folder, a program's state.hpp/state.cpp and main.cpp,
+# Window code: toolkit/tk/ and toolkit/ui/, a main_window/ folder, a program's state.hpp/state.cpp and main.cpp,
 # every file whose name holds "window" or "handlers" (cifron/settings/window_handlers.hpp), the
 # sources a program's CMakeLists.txt names in its set(<PROGRAM>_WINDOW_SOURCES …) list, and the
 # headers that include a program's state.hpp.
@@ -63,9 +63,14 @@ listed_window.update(p for p in files if p.endswith(".hpp") and any(
     inc.endswith("/state.hpp") and inc.split("/")[0] == p.split("/")[0] for inc in includes[p]))
 
 
+def is_toolkit_ui(path):
+    return path.startswith("toolkit/ui/")
+
+
 def is_window(path):
     name = os.path.basename(path)
-    return (is_tk(path) or "/main_window/" in path or name in ("state.hpp", "state.cpp", "main.cpp")
+    return (is_tk(path) or is_toolkit_ui(path) or "/main_window/" in path
+            or name in ("state.hpp", "state.cpp", "main.cpp")
             or "window" in name or "handlers" in name or path in listed_window)
 
 

@@ -6,7 +6,7 @@
 
 #include "toolkit/platform/font_source.hpp"
 #include "toolkit/print_progress.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
 
 namespace toolkit {
 
@@ -63,27 +63,6 @@ void sweep_font_caches(const std::filesystem::path& folder, std::ostream& consol
     }
   }
   console << "Папка с шрифтами успешно очищена от мусора!" << std::endl;
-}
-
-void clear_fonts_folder(Shared& shared) {
-  tk::Interp& interp = shared.window.interp();
-  interp.try_call({"grab", "release", shared.window.path()});
-  shared.window.destroy();
-  sweep_font_caches(shared.font_cache_folder ? *shared.font_cache_folder : platform::font_cache_folder(),
-                    *shared.console);
-}
-
-void bind_close_handler(Shared& shared) {
-  tk::Interp& interp = shared.window.interp();
-  const std::string command = interp.add_command([&shared](const tk::Args&) {
-    // During a print the window stays until the print has ended: it uses the window to the end.
-    if (shared.print_session != nullptr) {
-      shared.print_session->close_asked();
-      return;
-    }
-    clear_fonts_folder(shared);
-  });
-  interp.call({"wm", "protocol", shared.window.path(), "WM_DELETE_WINDOW", command});
 }
 
 }  // namespace toolkit

@@ -10,7 +10,7 @@
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
 
 namespace toolkit {
 
@@ -218,14 +218,6 @@ FontsMap get_truetype_fonts_map(BlockList& BLOCKLIST_NAMES, std::ostream& consol
   const FontsMap installed = get_truetype_fonts_map(platform::installed_fonts(), {}, BLOCKLIST_NAMES, console);
   result.insert(installed.begin(), installed.end());
   return result;
-}
-
-void read_font_catalogue(Shared& shared) {
-  shared.BLOCKLIST_NAMES.clear();
-  shared.fonts_map = get_truetype_fonts_map(shared.BLOCKLIST_NAMES, *shared.console);
-  shared.font_names.clear();
-  for (const auto& entry : shared.fonts_map) shared.font_names.push_back(entry.first);
-  *shared.console << "Найдено и отсортировано шрифтов: " << shared.font_names.size() << std::endl;
 }
 
 std::string blocklist_text(const BlockList& BLOCKLIST_NAMES) {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <system_error>
 
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace toolkit {
 
@@ -92,7 +92,7 @@ std::optional<std::uint64_t> free_bytes(const std::filesystem::path& folder) {
 
 void check_page_limit(long long pages, std::string_view advice) {
   if (pages <= kMaxResultPages) return;
-  throw tk::UserError("В одном файле PDF может быть не больше " + grouped_digits(kMaxResultPages) +
+  throw toolkit::UserError("В одном файле PDF может быть не больше " + grouped_digits(kMaxResultPages) +
                       " листов, а в этой печати их " + grouped_digits(static_cast<unsigned long long>(pages)) +
                       ".\n\n" + std::string(advice));
 }
@@ -124,7 +124,7 @@ void check_disk_space(long long pages, const std::vector<FolderNeed>& needs) {
     if (!found) disks.push_back({info.st_dev, need.bytes, *free});
   }
   for (const Disk& disk : disks)
-    if (disk.needed > disk.free) throw tk::UserError(disk_space_message(pages, disk.needed, disk.free));
+    if (disk.needed > disk.free) throw toolkit::UserError(disk_space_message(pages, disk.needed, disk.free));
 }
 
 }  // namespace toolkit

@@ -44,7 +44,7 @@ std::string size_text(std::uint64_t bytes);
 // parent when it is missing); nullopt when the disk cannot be asked.
 std::optional<std::uint64_t> free_bytes(const std::filesystem::path& folder);
 
-// Throws tk::UserError ("Ошибка") naming the limit and the count when `pages` exceeds
+// Throws toolkit::UserError ("Ошибка") naming the limit and the count when `pages` exceeds
 // kMaxResultPages; `advice` tells how to split the job ("Разделите …").
 void check_page_limit(long long pages, std::string_view advice);
 
@@ -53,7 +53,7 @@ struct FolderNeed {
   std::filesystem::path folder;
   std::uint64_t bytes = 0;
 };
-// Throws tk::UserError ("Ошибка") naming the page count, the size needed and the space free
+// Throws toolkit::UserError ("Ошибка") naming the page count, the size needed and the space free
 // when the folders' needs, summed per disk, exceed that disk's free space. A disk that cannot
 // be asked is not held against the job: the write itself then tells what went wrong.
 void check_disk_space(long long pages, const std::vector<FolderNeed>& needs);

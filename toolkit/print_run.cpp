@@ -10,7 +10,7 @@
 
 #include "toolkit/doc/page_limits.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace toolkit {
 
@@ -24,7 +24,7 @@ int page_side(const std::string& value, const std::string& side) {
   constexpr long long kMaxPageMm = doc::kMaxPageSideMm;
   const std::optional<long long> mm = text::parse_int(value);
   if (!mm || *mm <= 0 || *mm > kMaxPageMm) {
-    throw tk::UserError(side + " листа " + (value.empty() ? std::string("не указана") : "«" + value + "» не подходит") +
+    throw toolkit::UserError(side + " листа " + (value.empty() ? std::string("не указана") : "«" + value + "» не подходит") +
                         ". Укажите размер листа целым числом миллиметров от 1 до " + std::to_string(kMaxPageMm) + ".");
   }
   return static_cast<int>(*mm);

@@ -32,7 +32,7 @@ std::string no_pdf_viewer_message(const std::filesystem::path& result);
 inline constexpr const char* kDocumentAuthor = "TAVREKS";
 
 // A sheet side typed in whole millimetres, 1 to doc::kMaxPageSideMm. `side` is "Ширина" or
-// "Высота". Throws tk::UserError ("Ошибка") naming the side and the text otherwise.
+// "Высота". Throws toolkit::UserError ("Ошибка") naming the side and the text otherwise.
 int page_side(const std::string& value, const std::string& side);
 
 // Whether a result file exists and cannot be opened for reading and writing (a directory of

@@ -15,7 +15,7 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/json_text.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace toolkit {
 
@@ -52,7 +52,7 @@ void write_settings_file(const std::string& path, const json& document) {
   try {
     bytes = text::to_json_text(document);
   } catch (const std::exception& error) {
-    throw tk::UserError(write_failure(path, std::string("документ нельзя записать (") + error.what() + ")"));
+    throw toolkit::UserError(write_failure(path, std::string("документ нельзя записать (") + error.what() + ")"));
   }
   const std::filesystem::path target = platform::resolve(path);
   // A pipe or a device of that name is not the settings file: the start said that changes are
@@ -60,7 +60,7 @@ void write_settings_file(const std::string& path, const json& document) {
   // refuses the rename itself, which names it.)
   struct stat present {};
   if (::stat(target.c_str(), &present) == 0 && !S_ISREG(present.st_mode) && !S_ISDIR(present.st_mode)) {
-    throw tk::UserError(write_failure(path, "на этом месте не обычный файл, а канал или устройство"));
+    throw toolkit::UserError(write_failure(path, "на этом месте не обычный файл, а канал или устройство"));
   }
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   std::string temporary_name = target.filename().string();
@@ -68,7 +68,7 @@ void write_settings_file(const std::string& path, const json& document) {
   temporary_name.append(".XXXXXX");
   std::string temporary = (folder / temporary_name).string();
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw tk::UserError(write_failure(path, platform::system_cause(errno)));
+  if (fd < 0) throw toolkit::UserError(write_failure(path, platform::system_cause(errno)));
   // The file keeps the permissions it had; a new one gets the usual rw-r--r--.
   struct stat old {};
   ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
@@ -77,12 +77,12 @@ void write_settings_file(const std::string& path, const json& document) {
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
     ::unlink(temporary.c_str());
-    throw tk::UserError(write_failure(path, platform::system_cause(written ? errno : write_errno)));
+    throw toolkit::UserError(write_failure(path, platform::system_cause(written ? errno : write_errno)));
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int rename_errno = errno;
     ::unlink(temporary.c_str());
-    throw tk::UserError(write_failure(path, platform::system_cause(rename_errno)));
+    throw toolkit::UserError(write_failure(path, platform::system_cause(rename_errno)));
   }
 }
 
@@ -167,7 +167,7 @@ WorkingDocument set_working_file_aside(const std::string& path, std::string prob
   result.problem += "\nИспользуются настройки по умолчанию.";
   try {
     create_settings_file(result.document, defaults, path, console);
-  } catch (const tk::UserError& failure) {
+  } catch (const toolkit::UserError& failure) {
     result.problem += std::string("\n") + failure.what();
   }
   return result;
@@ -188,6 +188,18 @@ WorkingDocument read_working_settings_file(const std::string& path, const Docume
     }
     return set_working_file_aside(path, failure.what(), defaults, console);
   }
+}
+
+std::pair<std::string, bool> user_file_path(const std::string& chosen, std::string_view extension) {
+  if (chosen.size() >= extension.size() &&
+      chosen.compare(chosen.size() - extension.size(), extension.size(), extension) == 0) {
+    return {chosen, false};
+  }
+  return {chosen + std::string(extension), true};
+}
+
+bool shows_version_notice(std::string_view settings_version, std::string_view version) {
+  return settings_version != version;
 }
 
 }  // namespace toolkit

@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "toolkit/base/errors.hpp"
 
 namespace toolkit {
 
@@ -27,19 +30,19 @@ int move_to_free_damaged_name(const std::string& path, std::string& aside);
 
 // Writes the document's text form (text::to_json_text) to a temporary file in the same folder,
 // flushed to the disk, and renames it into place keeping the old file's permissions, so a
-// failed write leaves the old file as it was. Throws tk::UserError naming the file.
+// failed write leaves the old file as it was. Throws toolkit::UserError naming the file.
 void write_settings_file(const std::string& path, const nlohmann::json& document);
 
 // create_settings_file of both programs: `defaults` becomes settings_all, is written to
 // file_settings, and "Запись настроек по-умолчанию прошла успешно!" is printed. Throws
-// tk::UserError when the write fails (settings_all already holds the defaults then).
+// toolkit::UserError when the write fails (settings_all already holds the defaults then).
 void create_settings_file(nlohmann::json& settings_all, nlohmann::json defaults, const std::string& file_settings,
                           std::ostream& console = std::cout);
 
 // A settings file that cannot be used: `what()` is a Russian sentence naming the file.
-class SettingsReadError : public std::runtime_error {
+class SettingsReadError : public UserError {
  public:
-  SettingsReadError(const std::string& message, int error_code) : std::runtime_error(message), code(error_code) {}
+  SettingsReadError(const std::string& message, int error_code) : UserError(message), code(error_code) {}
   // The errno value when the file could not be read at all, else 0.
   int code;
   // The path names something other than a file (a folder, a pipe, a device): it is left where
@@ -74,5 +77,12 @@ WorkingDocument set_working_file_aside(const std::string& path, std::string prob
 // written.
 WorkingDocument read_working_settings_file(const std::string& path, const DocumentCheck& check,
                                            const nlohmann::json& defaults, std::ostream& console = std::cout);
+
+// The path a user settings file is saved under: `chosen` when it ends in `extension` (".isf"),
+// else `chosen` with it appended (second: true). The case counts: "set.ISF" becomes "set.ISF.isf".
+std::pair<std::string, bool> user_file_path(const std::string& chosen, std::string_view extension);
+
+// Whether a loaded document's version differs from the program's, so that the notice is shown.
+bool shows_version_notice(std::string_view settings_version, std::string_view version);
 
 }  // namespace toolkit

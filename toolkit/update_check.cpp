@@ -8,7 +8,7 @@
 
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/web.hpp"
 
 namespace toolkit {
 
@@ -159,13 +159,13 @@ std::optional<std::string> fetch_site_page(const WebSettings& web) {
   }
 }
 
-UpdateInfo check_site(const WebSettings& web, const std::string& version, SiteCheck variant, Program program,
+UpdateInfo check_site(const WebSettings& web, const std::string& version, SiteCheck variant, ChangesLine changes,
                       std::ostream& console, const std::function<void(const UpdateInfo&)>& on_new_version) {
-  return check_site_page(fetch_site_page(web), version, variant, program, console, on_new_version);
+  return check_site_page(fetch_site_page(web), version, variant, changes, console, on_new_version);
 }
 
 UpdateInfo check_site_page(const std::optional<std::string>& page, const std::string& version, SiteCheck variant,
-                           Program program, std::ostream& console,
+                           ChangesLine changes, std::ostream& console,
                            const std::function<void(const UpdateInfo&)>& on_new_version) {
   UpdateInfo info;
   try {
@@ -190,7 +190,7 @@ UpdateInfo check_site_page(const std::optional<std::string>& page, const std::st
         if (contains(text, kChangesStart)) {
           console << "Ключ TAVREK_CHANGES найден!" << std::endl;
           info.tavrek_changes = value_between(text, kChangesStart, kChangesEnd);
-          if (program == Program::cifron) console << *info.tavrek_changes << std::endl;
+          if (changes == ChangesLine::written) console << *info.tavrek_changes << std::endl;
         }
         info.new_version = true;
         if (on_new_version) on_new_version(info);
@@ -222,30 +222,6 @@ std::string new_version_hint(const std::string& actual_version_tavreks, const st
   return "Найдена более новая\nверсия программы \"Цифрон и Импринтор\". \n\nСкачайте и установите новую версию "
          "программы: " +
          actual_version_tavreks + ".\n\nСписок изменений \nв новой версии:" + tavrek_changes;
-}
-
-void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version, SiteCheck variant) {
-  read_info_with_site(shared, frame_icons, version, variant, fetch_site_page(shared.web));
-}
-
-void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version, SiteCheck variant,
-                         const std::optional<std::string>& page) {
-  const UpdateInfo info =
-      check_site_page(page, version, variant, shared.program, *shared.console, [&](const UpdateInfo& found) {
-        // A second check that finds a newer version too puts its icon in the place of the first.
-        if (shared.icon_new_version.canvas.exists()) shared.icon_new_version.canvas.destroy();
-        shared.icon_new_version.picture.release();
-        shared.icon_new_version = make_icon(frame_icons, "icon_new_version", "data\\new_version_cifron.png", 39, 60);
-        shared.icon_new_version.canvas.grid({{"-row", "14"}, {"-column", "0"}, {"-padx", "7"}, {"-pady", "15 0"}});
-        bind_hint(shared, shared.icon_new_version.canvas,
-                  new_version_hint(found.actual_version_tavreks.value_or(""), found.tavrek_changes.value_or("")));
-        const std::string download_url = shared.web.download_url;
-        shared.icon_new_version.canvas.bind("<Button-1>",
-                                            [download_url](const tk::Event&) { go_website(download_url); });
-      });
-  if (info.actual_version_tavreks) shared.actual_version_tavreks = info.actual_version_tavreks;
-  if (info.tavrek_changes) shared.tavrek_changes = info.tavrek_changes;
-  if (info.video_URL) shared.video_URL = info.video_URL;
 }
 
 SitePageFetch::SitePageFetch(const WebSettings& web)

@@ -5,7 +5,7 @@
 
 #include "toolkit/doc/page_limits.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace cifron::composition {
 
@@ -28,7 +28,7 @@ void refuse_entry(const EntryWording& wording, const char* caption, const std::s
   const std::string field = std::string("«") + caption + "»";
   const std::string said = value.empty() ? wording.empty_field + field + "."
                                          : wording.field_holds + field + " записано «" + value + "».";
-  throw tk::UserError(said + wording.join + what_to_type + wording.close);
+  throw toolkit::UserError(said + wording.join + what_to_type + wording.close);
 }
 
 long long entry_whole(const EntryWording& wording, const char* caption, const std::string& value,

@@ -24,7 +24,7 @@ struct EntryWording {
 // number can be counted with; nullopt otherwise.
 std::optional<long long> entry_digits(const std::string& value);
 
-// Throws tk::UserError: the field named by its caption, what it holds, what to type.
+// Throws toolkit::UserError: the field named by its caption, what it holds, what to type.
 [[noreturn]] void refuse_entry(const EntryWording& wording, const char* caption, const std::string& value,
                                const char* what_to_type);
 

@@ -9,7 +9,8 @@
 
 #include "cifron/composition/production.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace cifron::composition {
 
@@ -26,7 +27,7 @@ std::uint64_t saturated(std::uint64_t a, std::uint64_t b) {
 }
 
 std::uint64_t template_file_bytes(const RunInput& in) {
-  if (in.maket_vopros != "да" || in.filename_maket == "НЕ ВЫБРАН") return 0;
+  if (in.maket_vopros != "да" || in.filename_maket == toolkit::kNotChosen) return 0;
   return toolkit::file_bytes(platform::resolve(in.filename_maket));
 }
 
@@ -49,7 +50,7 @@ long long run_pages(const RunValues& v) {
 void check_job_limits(const RunInput& in, const RunValues& v) {
   if (v.end_number < v.first_number) return;  // the range box of the run says so
   if (v.duplicat && count_step(v.first_number, v.end_number, v.nX, v.nY).end_number > toolkit::kMaxNumber)
-    throw tk::UserError(raised_number_too_long_message(v.end_number, v.nX * v.nY));
+    throw toolkit::UserError(raised_number_too_long_message(v.end_number, v.nX * v.nY));
   if (in.mode != "print") return;  // a preview writes its first page or sheet only
 
   const long long pages = run_pages(v);

@@ -21,6 +21,7 @@
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 // The run reaches the window's boxes and busy mark only through these references.
 namespace tk {
@@ -80,7 +81,7 @@ struct RunInput {
   std::string group_vopros;
   std::string crop_vopros;
   std::string maket_vopros;                  // the print carries the template (glued under the numbers)
-  std::string filename_maket = "НЕ ВЫБРАН";  // template PDF, or "НЕ ВЫБРАН"
+  std::string filename_maket{toolkit::kNotChosen};  // template PDF, or "НЕ ВЫБРАН"
   // The template as the last raster left it: maketXmm (0: no template size) and its exact
   // size in millimetres. A print rasterises the template afresh and uses the new size.
   TemplateSize maket;
@@ -208,7 +209,7 @@ struct RunValues {
   SheetMm sheet;
 };
 
-// Reads the entries of `input` in the run's order. Throws tk::UserError ("Ошибка") naming the
+// Reads the entries of `input` in the run's order. Throws toolkit::UserError ("Ошибка") naming the
 // first field that holds no fitting number: its caption, what it holds, what to type.
 RunValues read_run_values(const RunInput& input);
 
@@ -217,7 +218,7 @@ RunValues read_run_values(const RunInput& input);
 long long run_pages(const RunValues& values);
 // "Ошибка" box of a sheet layout whose raised last number would need more than 18 digits.
 std::string raised_number_too_long_message(long long end_number, long long cells);
-// Throws tk::UserError ("Ошибка") before anything is written or changed: a sheet layout that
+// Throws toolkit::UserError ("Ошибка") before anything is written or changed: a sheet layout that
 // would raise the last number beyond 18 digits (print and preview); in a print, a result of
 // more than toolkit::kMaxResultPages pages, or one whose estimated size exceeds the free
 // space of pdf/ and data/ (the template counted once). Reads the disks' free space only.

@@ -11,7 +11,7 @@
 #include "cifron/composition/production.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 constexpr const char* kYes = "да";
 constexpr double kPtPerMm = 72.0 / 25.4;
 
@@ -34,7 +34,7 @@ constexpr double kPtPerMm = 72.0 / 25.4;
 void text_colour(const std::string& value, int rgb[3]) {
   const std::optional<std::array<int, 3>> parts = colour_parts(value);
   if (!parts) {
-    throw tk::UserError("Цвет номеров " + (value.empty() ? std::string("не указан") : "«" + value + "» не прочитан") +
+    throw toolkit::UserError("Цвет номеров " + (value.empty() ? std::string("не указан") : "«" + value + "» не прочитан") +
                         ": нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
   }
   for (std::size_t c = 0; c < 3; ++c) rgb[c] = (*parts)[c];
@@ -171,7 +171,7 @@ class Run {
       steps();
     } catch (const toolkit::PrintStopped&) {
       stopped();
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       fail(error.title, error.what());
     } catch (const std::exception& error) {
       fail("Ошибка", std::string("Не удалось создать PDF: ") + error.what());
@@ -267,7 +267,7 @@ class Run {
     try {
       platform::ensure_dirs();  // before anything is written there, the template raster included
     } catch (const std::runtime_error& error) {
-      throw tk::UserError(error.what());  // names the folder and the cause
+      throw toolkit::UserError(error.what());  // names the folder and the cause
     }
     maket_ = in_.maket;
     if (!sample_) {

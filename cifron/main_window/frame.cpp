@@ -5,7 +5,11 @@
 #include "cifron/main_window/app.hpp"
 #include "cifron/main_window/texts.hpp"
 #include "cifron/main_window/window_parts.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/scroll_host.hpp"
+#include "toolkit/ui/tk_setup.hpp"
+#include "toolkit/web.hpp"
 
 namespace cifron {
 

@@ -8,7 +8,8 @@
 #include "cifron/main_window/window_parts.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/web.hpp"
 
 namespace cifron::window_parts {
 

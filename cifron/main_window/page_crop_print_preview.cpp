@@ -4,7 +4,7 @@
 #include "cifron/main_window/window_parts.hpp"
 #include "cifron/options/options.hpp"
 #include "cifron/preview_output/preview_output.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
 
 namespace cifron::window_parts {
 

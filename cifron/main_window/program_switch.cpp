@@ -1,6 +1,6 @@
 // The switch to Imprinta from the icon column.
 #include "cifron/main_window/app.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/program_switch.hpp"
 
 namespace cifron {
 

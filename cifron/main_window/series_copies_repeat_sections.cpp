@@ -3,7 +3,7 @@
 #include "cifron/main_window/texts.hpp"
 #include "cifron/main_window/window_parts.hpp"
 #include "cifron/options/options.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/entry_checks.hpp"
 
 namespace cifron::window_parts {
 

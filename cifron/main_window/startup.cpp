@@ -11,7 +11,13 @@
 #include "cifron/preview_output/preview_output.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/start_up.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/font_catalogue.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/single_copy.hpp"
+#include "toolkit/ui/update_check.hpp"
+#include "toolkit/web.hpp"
 
 namespace cifron {
 
@@ -68,7 +74,7 @@ void start_up(State& state) {
   namespace parts = window_parts;
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
-      [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
+      [&state](const toolkit::UserError& error) { state.dialogs.error(error.title, error.what()); });
   // The builders keep their order: Tk's keyboard traversal follows the order in which widgets
   // are made, so moving one moves where Tab goes. The loading screen stands over the frame
   // while the rest is built. The settings file exists before its icons and the load; the load
@@ -113,20 +119,9 @@ int run() {
     tk::TkDialogs dialogs(interp);
     State state(interp, dialogs, std::cout);
     state.shared.instance_lock = std::move(*lock);
-    try {
-      platform::ensure_dirs();
-    } catch (const std::exception& error) {
-      // The program still starts; the step that needs the folder reports it again.
-      state.dialogs.error("Ошибка", error.what());
-    }
-    try {
-      start_up(state);
-    } catch (const std::exception& error) {
-      // Nothing of the window can be trusted after a failed step: say so and end.
-      std::cerr << error.what() << std::endl;
-      state.dialogs.error("Ошибка", std::string("Не удалось запустить программу: ") + error.what());
-      return 1;
-    }
+    toolkit::ensure_dirs_or_tell(state.dialogs);
+    // Nothing of the window can be trusted after a failed step: it is told and the program ends.
+    if (!toolkit::run_start_up(state.dialogs, std::cerr, [&] { start_up(state); })) return 1;
     state.hot_keys->event_loop_started();
     interp.main_loop();  // returns once the main window is gone
   } catch (const std::exception& error) {

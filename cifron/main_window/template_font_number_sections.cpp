@@ -4,7 +4,8 @@
 #include "cifron/main_window/texts.hpp"
 #include "cifron/main_window/window_parts.hpp"
 #include "cifron/options/options.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/font_catalogue.hpp"
 
 namespace cifron::window_parts {
 

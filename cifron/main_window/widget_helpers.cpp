@@ -1,6 +1,9 @@
 #include "cifron/main_window/window_parts.hpp"
 #include "cifron/options/options.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/tk_setup.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::window_parts {
 
@@ -9,20 +12,16 @@ void bind_hint(State& state, const tk::Widget& widget, const std::string& tip) {
 }
 
 void bind_click(const tk::Widget& widget, std::function<void()> handler) {
-  widget.bind("<Button-1>", [handler = std::move(handler)](const tk::Event&) { handler(); });
+  toolkit::bind_click(widget, std::move(handler));
 }
 
-std::string font(State& state, const std::string& family, int size) {
-  return state.interp.call({"list", family, std::to_string(size)});
-}
+std::string font(State& state, const std::string& family, int size) { return toolkit::font_value(state.interp, family, size); }
 
 tk::Widget numeral(State& state, const tk::Widget& frame, int number, const std::string& hint,
                    const tk::Options& grid, bool width_one) {
-  tk::Options options{{"-text", std::to_string(number)}, {"-font", font(state, "Candara", 34)}};
-  if (width_one) options.emplace_back("-width", "1");
-  tk::Widget razdel_lb = tk::make("label", frame, "razdel_lb", options);
+  tk::Widget razdel_lb =
+      toolkit::make_section_numeral(state.shared, frame, number, hint, width_one ? tk::Options{{"-width", "1"}} : tk::Options{});
   razdel_lb.grid(grid);
-  bind_hint(state, razdel_lb, hint);
   return razdel_lb;
 }
 

@@ -6,7 +6,7 @@
 #include "cifron/options/wiring.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/sheet.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::options {
 

@@ -5,7 +5,7 @@
 #include "cifron/options/options.hpp"
 #include "cifron/options/wiring.hpp"
 #include "cifron/preview_output/preview_output.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::options {
 

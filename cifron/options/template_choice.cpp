@@ -11,7 +11,8 @@
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace cifron::options {
 
@@ -69,7 +70,7 @@ void patch_section_1(State& state, const std::optional<std::string>& flag, const
 std::string rewrite_settings_file(State& state, const char* done_line) {
   try {
     toolkit::write_settings_file(state.file_settings, state.settings_all);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     return error.what();
   }
   state.console << done_line << std::endl;
@@ -118,7 +119,7 @@ void choose_maket_file(State& state) {
       try {
         rasterise(state);
         rasterised = true;
-      } catch (const tk::UserError& error) {
+      } catch (const toolkit::UserError& error) {
         failure = {error.title, error.what()};
       } catch (const std::exception& error) {
         failure = {"Ошибка", "Не удалось прочитать файл макета «" + file + "»: " + error.what()};

@@ -92,7 +92,7 @@ struct TemplateRaster {
 
 // Reads page 1 of `template_pdf` leniently, writes its eleven console lines, renders it over
 // its media box at `dpi` into the PNG `png` (temporary file + rename) and returns what it
-// measured. Throws tk::UserError with the cause (the file named) when the template cannot be
+// measured. Throws toolkit::UserError with the cause (the file named) when the template cannot be
 // read or rendered or the picture cannot be written; `png` is then as it was.
 TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, const std::string& png,
                                     std::ostream& console);

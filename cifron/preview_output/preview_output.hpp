@@ -28,7 +28,7 @@ bool refresh_sample(State& state, const std::string& font_name, const std::strin
 void check_orientation_paper(State& state);
 // Replaces the orientation picture by the one of the orientation box's text (the toolkit's
 // replace_paper_size_ico) and points icon_page_size_frame at the new canvas. A missing picture
-// throws tk::UserError and leaves the old one.
+// throws toolkit::UserError and leaves the old one.
 void redraw_orientation_picture(State& state);
 // Rasterises page 1 of the template `filename_maket` at `dpi` into data\maket_n.png, sets
 // maketXmm and maketYmm from the raster and enables the print button. Throws with the cause.
@@ -38,7 +38,7 @@ void refresh_maket_img(State& state, int dpi);
 // size with the first number and the series text, and sets file_name. The template's raster is
 // not embedded: it comes back in `under` (x 0, y 0, maketXmm wide). A rejected font shows its
 // "Инфо" box, a missing data\maket_n.png its "Ошибка" box; both return without writing. Throws
-// tk::UserError for an entry without a fitting number, doc::PdfError when a file cannot be
+// toolkit::UserError for an entry without a fitting number, doc::PdfError when a file cannot be
 // read or written.
 PreviewBuild print_preview_pdf(State& state, const std::string& mode);
 

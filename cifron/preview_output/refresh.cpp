@@ -26,7 +26,8 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/preview_size.hpp"
 #include "toolkit/sheet.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::preview_output {
 
@@ -67,7 +68,7 @@ doc::Image draw_pictures(State& state, const std::optional<composition::UnderPic
         under ? under->placement() : doc::PicturePlacement{}, shape_width, shape_height,
         platform::resolve("data\\sample_n.png").string(), cut, state.working_picture);
   } catch (const doc::PdfError& error) {
-    throw tk::UserError(std::string("не удалось нарисовать превью: ") + error.what());
+    throw toolkit::UserError(std::string("не удалось нарисовать превью: ") + error.what());
   }
 }
 

@@ -12,8 +12,8 @@
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/base/errors.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::preview_output {
 
@@ -44,8 +44,8 @@ class WindowServices : public RunServices {
   TemplateSize refresh_template_raster() override {
     try {
       refresh_maket_img(state_, kDpi);
-    } catch (const tk::UserError& error) {
-      throw tk::UserError(error.title,
+    } catch (const toolkit::UserError& error) {
+      throw toolkit::UserError(error.title,
                           std::string("Не удалось подготовить макет квитанции к печати.\n") + error.what());
     }
     return {state_.maketXmm, state_.maket_width_mm, state_.maket_height_mm, state_.maket_trim};
@@ -54,7 +54,7 @@ class WindowServices : public RunServices {
   // The text cells lose what the measuring font puts above and beside the letters.
   PointMm correction(const std::string& /*font_name*/, long long font_size, const std::string& text) override {
     if (font_size < 1 || font_size > composition::kMaxFontSize)
-      throw tk::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1 до " +
+      throw toolkit::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1 до " +
                           std::to_string(composition::kMaxFontSize) + ".");
     const Correction c =
         correction_coordinate(platform::resolve(kMeasuringFont).string(), static_cast<int>(font_size), text);
@@ -112,7 +112,7 @@ namespace {
 
 // The run's input as the window holds it now: every entry as typed, every option as its
 // word, the template's size as the last raster left it (its exact size read from the
-// template file). Throws tk::UserError when a chosen template cannot be read.
+// template file). Throws toolkit::UserError when a chosen template cannot be read.
 RunInput run_input(State& state, const std::string& mode, const std::string& font_name, const std::string& font_path) {
   RunInput in = read_window_entries(state);
   in.mode = mode;
@@ -128,7 +128,7 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
       in.maket = {state.maketXmm, boxes.media.width() * kMmPerPt, boxes.media.height() * kMmPerPt,
                   trim_insets_of(boxes)};
     } catch (const doc::PdfError& error) {
-      throw tk::UserError(std::string("Не удалось прочитать файл макета квитанции.\n") + error.what() +
+      throw toolkit::UserError(std::string("Не удалось прочитать файл макета квитанции.\n") + error.what() +
                           "\n\nВыберите PDF файл макета квитанции заново.");
     }
   } else if (state.maketXmm != 0) {
@@ -144,7 +144,7 @@ RunResult print_pdf(State& state, const std::string& mode, const std::string& fo
   RunInput input;
   try {
     input = run_input(state, mode, font_name, font_path);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     // As the run itself tells it: a preview on the console, a print in a box.
     if (mode == "sample") {
       state.console << "Превью не обновлено: " << error.what() << std::endl;

@@ -3,6 +3,7 @@
 // refresh that runs it first; the sheet options redraw the picture through it too.
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/sheet.hpp"
+#include "toolkit/ui/icons.hpp"
 
 namespace cifron::preview_output {
 

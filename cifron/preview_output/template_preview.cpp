@@ -17,8 +17,8 @@
 #include "toolkit/doc/truetype.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/base/errors.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::preview_output {
 
@@ -91,7 +91,7 @@ std::string number_text(long long first_number, long long total_digits) {
 std::array<int, 3> text_colour(const std::string& font_color_RGB) {
   const std::optional<std::array<int, 3>> rgb = composition::colour_parts(font_color_RGB);
   if (!rgb) {
-    throw tk::UserError("цвет номеров «" + font_color_RGB +
+    throw toolkit::UserError("цвет номеров «" + font_color_RGB +
                         "» не прочитан: нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
   }
   return *rgb;

@@ -60,7 +60,7 @@ struct TemplatePreviewValues {
   std::array<int, 3> rgb{};
 };
 
-// Reads the entries in the preview's order. Throws tk::UserError naming the first field that
+// Reads the entries in the preview's order. Throws toolkit::UserError naming the first field that
 // holds no fitting number (a font size below 1 included) or a colour without three numbers.
 TemplatePreviewValues read_template_preview(const TemplatePreviewInput& input);
 
@@ -68,7 +68,7 @@ TemplatePreviewValues read_template_preview(const TemplatePreviewInput& input);
 std::string number_text(long long first_number, long long total_digits);
 
 // R, G, B of a colour text "(r, g, b)": the parentheses stripped, split at commas, each part a
-// decimal number truncated toward zero. Throws tk::UserError for fewer than three numbers or
+// decimal number truncated toward zero. Throws toolkit::UserError for fewer than three numbers or
 // one outside 0..255.
 std::array<int, 3> text_colour(const std::string& font_color_RGB);
 

@@ -10,8 +10,8 @@
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/base/errors.hpp"
+
 
 namespace cifron::preview_output {
 
@@ -35,7 +35,7 @@ TemplatePreviewInput preview_input(const State& state) {
 
 PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
   const TemplatePreviewInput in = preview_input(state);
-  if (in.maketXmm <= 0 || in.maketYmm <= 0) throw tk::UserError("размер макета не известен. Выберите макет заново.");
+  if (in.maketXmm <= 0 || in.maketYmm <= 0) throw toolkit::UserError("размер макета не известен. Выберите макет заново.");
   const TemplatePreviewValues v = read_template_preview(in);
   state.console << in.number_posX << std::endl;
   const Correction correction =

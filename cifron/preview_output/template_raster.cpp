@@ -18,7 +18,7 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/preview_size.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace cifron::preview_output {
 
@@ -106,7 +106,7 @@ TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, co
     // The reader names the file and the cause; the advice follows what kind of file it is.
     const doc::RasterFailure failure =
         platform::regular_file_problem(template_pdf) != 0 ? doc::RasterFailure::file : doc::RasterFailure::not_pdf;
-    throw tk::UserError(toolkit::template_failure_message(failure, error.what()));
+    throw toolkit::UserError(toolkit::template_failure_message(failure, error.what()));
   }
   out.bleed = bleed_of(boxes.media);
   for (const std::string& line : template_console_lines(out.bleed, boxes)) console << line << '\n';
@@ -116,9 +116,9 @@ TemplateRaster make_template_raster(const std::string& template_pdf, int dpi, co
     // Page 1 only: the gluing lays page 1, and every reader of the raster expects one copy.
     size = doc::rasterize_page(template_pdf, dpi, png, 0);
   } catch (const doc::RasterError& error) {
-    throw tk::UserError(toolkit::template_failure_message(error.failure, error.what()));
+    throw toolkit::UserError(toolkit::template_failure_message(error.failure, error.what()));
   } catch (const doc::PdfError& error) {
-    throw tk::UserError(error.what());
+    throw toolkit::UserError(error.what());
   }
   out.maketXmm = toolkit::raster_mm(size.width, dpi);
   out.maketYmm = toolkit::raster_mm(size.height, dpi);

@@ -6,7 +6,7 @@
 #include "cifron/preview_output/assembly.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace cifron::preview_output {
 
@@ -14,7 +14,7 @@ void refresh_maket_img(State& state, int dpi) {
   try {
     platform::ensure_dirs();
   } catch (const std::runtime_error& error) {
-    throw tk::UserError(error.what());
+    throw toolkit::UserError(error.what());
   }
   const TemplateRaster raster =
       make_template_raster(platform::resolve(state.filename_maket).string(), dpi,

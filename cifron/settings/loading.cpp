@@ -12,8 +12,9 @@
 #include "toolkit/text/json_text.hpp"
 #include "toolkit/text/json_values.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/base/errors.hpp"
+#include "toolkit/input_rules.hpp"
+#include "toolkit/tk/dialogs.hpp"
 
 namespace cifron::settings {
 
@@ -216,7 +217,7 @@ void finish_repair(LoadPlan& plan, bool left_out, const std::string& file_settin
       toolkit::write_settings_file(file_settings, all);
       plan.rewritten = true;
       console << "Перезапись настроек по-умолчанию, из-за ненайденного файла макета, прошла успешно!" << std::endl;
-    } catch (const tk::UserError& failure) {
+    } catch (const toolkit::UserError& failure) {
       plan.notices.push_back({"error", failure.title, failure.what()});
     }
   }
@@ -231,7 +232,7 @@ void finish_repair(LoadPlan& plan, bool left_out, const std::string& file_settin
 LoadPlan plan_load(json document, const std::string& file_settings, LoadServices& services) {
   // Nothing is asked, rasterised or written for a document the load cannot finish.
   if (const std::string fault = check_document(document); !fault.empty()) {
-    throw tk::UserError("Файл настроек «" + file_settings + "» не подходит для этой программы: " + fault + ".");
+    throw toolkit::UserError("Файл настроек «" + file_settings + "» не подходит для этой программы: " + fault + ".");
   }
   std::ostream& console = services.console();
   LoadPlan plan;

@@ -8,7 +8,7 @@
 #include "cifron/settings/settings.hpp"
 #include "toolkit/text/json_values.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace cifron::settings {
 
@@ -122,7 +122,7 @@ json read_settings_file(const std::string& path) {
   try {
     return toolkit::read_settings_document(path, [](json& document) { return check_document(document); });
   } catch (const toolkit::SettingsReadError& failure) {
-    throw tk::UserError(std::string(failure.what()) + "\nНастройки программы остались прежними.");
+    throw toolkit::UserError(std::string(failure.what()) + "\nНастройки программы остались прежними.");
   }
 }
 

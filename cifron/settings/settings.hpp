@@ -23,6 +23,7 @@
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace cifron::settings {
 
@@ -30,7 +31,7 @@ namespace cifron::settings {
 
 inline constexpr std::string_view kWorkingFile = "settings-c.csf";
 inline constexpr std::string_view kDamagedSuffix = toolkit::kDamagedSuffix;
-inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 inline constexpr std::string_view kProgramVersion = toolkit::kVersion;
 inline constexpr std::string_view kDefaultSetupMode = "full";
 inline constexpr std::string_view kUserFileExtension = ".csf";
@@ -54,7 +55,7 @@ nlohmann::json default_settings(std::string_view version = kProgramVersion,
 std::string settings_text(const nlohmann::json& document);
 
 // Makes the default document the new settings_all, writes it to file_settings and prints
-// "Запись настроек по-умолчанию прошла успешно!". Throws tk::UserError when the write fails
+// "Запись настроек по-умолчанию прошла успешно!". Throws toolkit::UserError when the write fails
 // (settings_all already holds the defaults then).
 void create_settings_file(nlohmann::json& settings_all, const std::string& file_settings,
                           std::string_view version = kProgramVersion, std::string_view setup_mode = kDefaultSetupMode,
@@ -80,7 +81,7 @@ bool is_colour_text(std::string_view colour);
 // is "да" in a document of a version other than "1.0". 5.5 and 8.3 may be absent.
 std::string check_document(const nlohmann::json& document);
 
-// Reads and checks a settings file (windows-1251 bytes). Throws tk::UserError naming the file
+// Reads and checks a settings file (windows-1251 bytes). Throws toolkit::UserError naming the file
 // when it cannot be read, is not JSON or fails the check; nothing else changes.
 nlohmann::json read_settings_file(const std::string& path);
 
@@ -215,7 +216,7 @@ struct LoadPlan {
 };
 
 // read_and_load_all_settings over a parsed document (one that fails check_document throws
-// tk::UserError before anything is asked or written): asks about a missing
+// toolkit::UserError before anything is asked or written): asks about a missing
 // template through `services`, rasterises a present one, converts the font, writes a repaired
 // section 1 back to file_settings (a failed write becomes an "Ошибка" notice) and returns what
 // the widgets get. A template that cannot be rasterised is left out for this run, with an
@@ -249,7 +250,7 @@ struct SettingsSnapshot {
 // elements, every entry's text unchanged, 1.3 and 1.4 split from filename_maket.
 nlohmann::json build_settings_document(const SettingsSnapshot& values);
 // read_and_save_all_settings: the built document becomes settings_all, then it is written to
-// `file_settings` and "Запись настроек прошла успешно!" printed. Throws tk::UserError when the
+// `file_settings` and "Запись настроек прошла успешно!" printed. Throws toolkit::UserError when the
 // write fails (settings_all is new then, the old file unchanged).
 void save_settings(const SettingsSnapshot& values, nlohmann::json& settings_all, const std::string& file_settings,
                    std::ostream& console = std::cout);

@@ -2,6 +2,8 @@
 // and the document a reset loads.
 #include "cifron/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/settings_file.hpp"
+#include "toolkit/ui/user_files.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace cifron::settings {
@@ -9,8 +11,8 @@ namespace cifron::settings {
 namespace {
 
 tk::FileDialogRequest user_file_request(const std::string& title) {
-  // Tk's X11 dialog matches each pattern as written: both letter cases are listed.
-  return {title, platform::resolve(std::string(kSamplesFolder)).string(), {{"Файл настроек", "*.csf *.CSF"}}, "", ""};
+  return toolkit::user_file_request(title, platform::resolve(std::string(kSamplesFolder)).string(),
+                                    kUserFileExtension);
 }
 
 }  // namespace
@@ -21,17 +23,13 @@ tk::FileDialogRequest user_open_request() { return user_file_request("Откры
 
 std::string user_settings_path(const std::string& chosen, std::ostream& console) {
   console << chosen << std::endl;
-  // The extension is compared with its case: "set.CSF" becomes "set.CSF.csf".
-  if (chosen.size() >= kUserFileExtension.size() &&
-      chosen.compare(chosen.size() - kUserFileExtension.size(), kUserFileExtension.size(), kUserFileExtension) == 0) {
-    return chosen;
-  }
-  console << "Не обнаружено расширение файла в выбранном имени файла - добавляю расширение" << std::endl;
-  return chosen + std::string(kUserFileExtension);
+  const auto [path, appended] = toolkit::user_file_path(chosen, kUserFileExtension);
+  if (appended) console << "Не обнаружено расширение файла в выбранном имени файла - добавляю расширение" << std::endl;
+  return path;
 }
 
 bool shows_version_notice(std::string_view settings_version, std::string_view version) {
-  return settings_version != version;
+  return toolkit::shows_version_notice(settings_version, version);
 }
 
 std::pair<std::string, std::string> version_notice() {
@@ -60,7 +58,7 @@ toolkit::WorkingDocument reset_document(const std::string& file_settings, std::s
   toolkit::WorkingDocument result;
   try {
     create_settings_file(result.document, file_settings, version, setup_mode, console);
-  } catch (const tk::UserError& failure) {
+  } catch (const toolkit::UserError& failure) {
     // The defaults are in memory already: the window takes them, and the box says what was not saved.
     result.problem = std::string(failure.what()) + "\nНастройки по умолчанию загружены в окно, но не сохранены.";
   }

@@ -12,11 +12,11 @@ namespace cifron::settings {
 void create_settings_file(State& state);
 // Reads the document at `file` into settings_all and every option widget and value; runs no
 // box's command and no preview refresh. The working file, damaged or missing, gives way to the
-// defaults with an "Ошибка" box; another file that cannot be read throws tk::UserError naming
+// defaults with an "Ошибка" box; another file that cannot be read throws toolkit::UserError naming
 // it, before anything changes.
 void read_and_load_all_settings(State& state, const std::string& file);
 // Writes the option widgets' values to `file_settings` and makes them settings_all. Throws
-// tk::UserError when the write fails.
+// toolkit::UserError when the write fails.
 void read_and_save_all_settings(State& state, const std::string& file_settings);
 // Click of icon_reset: after a yes, writes and loads the default document.
 void reset_settings(State& state);

@@ -10,7 +10,9 @@
 #include "cifron/settings/window_handlers.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace cifron::settings {
 
@@ -256,7 +258,7 @@ struct WorkingFileAgain {
 void create_settings_file(State& state) {
   try {
     create_settings_file(state.settings_all, state.file_settings, state.version, state.setup_mode, state.console);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
 }
@@ -287,7 +289,7 @@ void save_settings_in_user_file(State& state) {
     try {
       read_and_save_all_settings(state, state.file_settings);
       state.console << "Сохранен пользовательский файл настроек" << std::endl;
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       state.dialogs.error(error.title, error.what());
     }
   }
@@ -312,7 +314,7 @@ void load_settings_from_user_file(State& state) {
       state.file_settings = kWorking;
       toolkit::write_settings_file(state.file_settings, state.settings_all);
       state.console << "Запись настроек прошла успешно!" << std::endl;
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       state.dialogs.error(error.title, error.what());
     } catch (const std::exception& error) {
       // The document passed its check, yet the window refused part of it: say so, and go on.
@@ -322,7 +324,7 @@ void load_settings_from_user_file(State& state) {
   state.file_settings = kWorking;
   try {
     preview_output::refresh_sample(state, state.font_name, state.font_path);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
   if (state.filename_maket != kNotChosen) set_themed_state(state.mode_preview_checkbutton, true);
@@ -347,7 +349,7 @@ void reset_settings(State& state) {
   set_themed_state(state.mode_preview_checkbutton, false);
   try {
     preview_output::refresh_sample(state, state.font_name, state.font_path);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
   const auto [title, message] = reset_done_notice();

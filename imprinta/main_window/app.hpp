@@ -6,8 +6,8 @@
 #include <string>
 
 #include "imprinta/state.hpp"
-#include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/base/errors.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 #include "toolkit/version.hpp"
 
 namespace imprinta {

@@ -10,7 +10,7 @@
 #include "imprinta/state.hpp"
 #include "imprinta/text_rows/text_rows.hpp"
 #include "imprinta/text_rows/window_handlers.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/entry_checks.hpp"
 
 namespace imprinta::window_parts {
 

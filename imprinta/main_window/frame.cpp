@@ -5,8 +5,13 @@
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/main_window/texts.hpp"
 #include "imprinta/main_window/window_parts.hpp"
+#include "imprinta/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/scroll_host.hpp"
+#include "toolkit/ui/tk_setup.hpp"
+#include "toolkit/web.hpp"
 
 namespace imprinta {
 
@@ -145,7 +150,7 @@ void build_frame(State& state) {
   build_rows(state);
   // Start values
   state.about = about_text(state.version);
-  state.file_settings = "settings-i.isf";
+  state.file_settings = settings::kWorkingFile;
   state.setup_mode = "light";
   state.error = 0;
   state.maketXmm = 210;

@@ -11,7 +11,8 @@
 #include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/web.hpp"
 
 namespace imprinta::window_parts {
 
@@ -47,7 +48,7 @@ void build_reader_and_cifron_icons(State& state) {
 void build_settings_file_and_icons(State& state) {
   // Default settings document; the test names the working file itself
   std::error_code ignored;
-  state.isExist_settings = std::filesystem::exists(platform::working_dir() / "settings-i.isf", ignored);
+  state.isExist_settings = std::filesystem::exists(platform::working_dir() / settings::kWorkingFile, ignored);
   if (!state.isExist_settings) {
     state.console << texts::kSettingsMissingLine << std::endl;
     settings::create_settings_file(state);

@@ -5,7 +5,7 @@
 #include "imprinta/preview/window_handlers.hpp"
 #include "imprinta/production/window_handlers.hpp"
 #include "imprinta/state.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
 
 namespace imprinta::window_parts {
 

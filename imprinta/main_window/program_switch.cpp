@@ -1,6 +1,6 @@
 // The switch to Cifron from the icon column.
 #include "imprinta/main_window/app.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/program_switch.hpp"
 
 namespace imprinta {
 

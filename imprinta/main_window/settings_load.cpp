@@ -18,7 +18,9 @@
 #include "imprinta/text_rows/window_handlers.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace imprinta::settings {
 
@@ -282,7 +284,7 @@ void load_settings_from_user_file(State& state) {
       state.file_settings = kWorking;
       toolkit::write_settings_file(kWorking, settings_with_font_list(state));
       state.console << "Запись настроек прошла успешно!" << std::endl;
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       state.dialogs.error(error.title, error.what());
     } catch (const std::exception& error) {
       // The document passed its check, yet the window refused part of it: say so, and go on.
@@ -292,7 +294,7 @@ void load_settings_from_user_file(State& state) {
   try {
     state.mode = "sample";
     preview::refresh_sample(state);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
   screen.clear();

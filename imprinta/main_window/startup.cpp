@@ -9,7 +9,14 @@
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/start_up.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/font_catalogue.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/single_copy.hpp"
+#include "toolkit/ui/update_check.hpp"
+#include "toolkit/web.hpp"
 
 namespace imprinta {
 
@@ -32,7 +39,7 @@ void start_up(State& state) {
   namespace parts = window_parts;
   // A user error that escapes a handler is shown in its box; the event loop goes on.
   state.interp.set_user_error_handler(
-      [&state](const tk::UserError& error) { state.dialogs.error(error.title, error.what()); });
+      [&state](const toolkit::UserError& error) { state.dialogs.error(error.title, error.what()); });
   // The update check's page is read while the window is built; the site line takes it near the end.
   toolkit::SitePageFetch site_page(state.shared.web);
   parts::build_frame(state);
@@ -77,13 +84,9 @@ int run() {
     tk::TkDialogs dialogs(interp);
     State state(interp, dialogs, std::cout);
     state.shared.instance_lock = std::move(*lock);
-    try {
-      platform::ensure_dirs();
-    } catch (const std::exception& error) {
-      // The program still starts; the step that needs the folder reports it again.
-      dialogs.error("Ошибка", error.what());
-    }
-    start_up(state);
+    toolkit::ensure_dirs_or_tell(dialogs);
+    // Nothing of the window can be trusted after a failed step: it is told and the program ends.
+    if (!toolkit::run_start_up(dialogs, std::cerr, [&] { start_up(state); })) return 1;
     interp.main_loop();  // 37; returns once the main window is gone
   } catch (const std::exception& error) {
     std::cerr << error.what() << std::endl;

@@ -1,7 +1,10 @@
 #include <iostream>
 
 #include "imprinta/main_window/window_parts.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/tk_setup.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace imprinta::window_parts {
 
@@ -14,15 +17,12 @@ void bind_hint(State& state, const tk::Widget& widget, const std::string& tip) {
 }
 
 void bind_click(const tk::Widget& widget, std::function<void()> handler) {
-  widget.bind("<Button-1>", [handler = std::move(handler)](const tk::Event&) { handler(); });
+  toolkit::bind_click(widget, std::move(handler));
 }
 
 std::string font(State& state, const std::string& family, int size, const std::string& weight,
                  const std::string& slant) {
-  tk::Args words{"list", family, std::to_string(size)};
-  if (!weight.empty()) words.push_back(weight);
-  if (!slant.empty()) words.push_back(slant);
-  return state.interp.call(words);
+  return toolkit::font_value(state.interp, family, size, weight, slant);
 }
 
 Icon make_icon(State&, const tk::Widget& parent, const std::string& name, const std::string& file, int width,
@@ -32,11 +32,9 @@ Icon make_icon(State&, const tk::Widget& parent, const std::string& name, const 
 
 tk::Widget make_section_numeral(State& state, const tk::Widget& frame, const std::string& hint,
                                 const tk::Options& options) {
-  tk::Options all{{"-text", std::to_string(state.razdel)}, {"-font", font(state, "Candara", 34)}};
-  all.insert(all.end(), options.begin(), options.end());
-  state.razdel_lb = tk::make("label", frame, "razdel_lb", all);
   // The text is composed now, with the section number razdel has while the section is built.
-  bind_hint(state, state.razdel_lb, "Раздел " + std::to_string(state.razdel) + hint);
+  state.razdel_lb = toolkit::make_section_numeral(state.shared, frame, state.razdel,
+                                                  "Раздел " + std::to_string(state.razdel) + hint, options);
   return state.razdel_lb;
 }
 

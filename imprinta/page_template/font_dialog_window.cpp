@@ -8,7 +8,9 @@
 #include "imprinta/page_template/window_handlers.hpp"
 #include "imprinta/preview/window_handlers.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/ui/tk_setup.hpp"
+#include "toolkit/tk/tk.hpp"
 
 namespace imprinta::page_template {
 
@@ -145,7 +147,7 @@ void dismiss(State& state, int number) {
   const std::string height = dialog.font_size_tf.call("get");
   const std::string line_height = dialog.font_interlignage_tf.call("get");
   const FontConfirmation confirmed = confirm_font_record(record, name, height, line_height, state.font_path);
-  if (!confirmed.record) throw tk::UserError(confirmed.error);  // the dialog stays for the missing value
+  if (!confirmed.record) throw toolkit::UserError(confirmed.error);  // the dialog stays for the missing value
   record = *confirmed.record;
   state.mode = "sample";
   // A preview that fails says why on the console; the dialog closes all the same.
@@ -184,7 +186,7 @@ void on_font_selected(State& state, int number) {
   nlohmann::json& record = record_of(state, number);
   if (const std::string problem = font_file_problem(picked, found->second); !problem.empty()) {
     dialog.font_name_cmb.call("set", {item_text(record, 0)});
-    throw tk::UserError(problem);
+    throw toolkit::UserError(problem);
   }
   state.font_name = picked;
   state.font_path = found->second;

@@ -14,6 +14,7 @@
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/sheet.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta::page_template {
 
@@ -42,7 +43,7 @@ using toolkit::SizePick;
 
 // ---------------------------------------------------------------- template state (settings section 2)
 
-inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 
 // filename_maket, filename_maket_path, filename_maket_cut, maketXmm, maketYmm. A cancelled
 // template dialog, and a template that cannot be rasterised, keep the state held before the

@@ -2,7 +2,8 @@
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/page_template/window_handlers.hpp"
 #include "imprinta/preview/window_handlers.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/widget_helpers.hpp"
 
 namespace imprinta::page_template {
 

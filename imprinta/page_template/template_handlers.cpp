@@ -20,7 +20,8 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/preview_size.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace imprinta::page_template {
 
@@ -74,7 +75,7 @@ std::string store_section_2(State& state, const nlohmann::json& settings_all, co
   state.settings_all = settings_all;
   try {
     toolkit::write_settings_file(state.file_settings, settings_with_font_list(state));
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     return error.what();
   }
   state.console << done_line << std::endl;
@@ -94,7 +95,7 @@ void remove_cancel_icon(State& state) {
 // of the settings write that came before it.
 void refresh_then_report(State& state, const std::string& write_failure) {
   preview::refresh_sample(state);
-  if (!write_failure.empty()) throw tk::UserError(write_failure);
+  if (!write_failure.empty()) throw toolkit::UserError(write_failure);
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void refresh_maket_img(State& state, int dpi) {
   try {
     platform::ensure_dirs();
   } catch (const std::runtime_error& error) {
-    throw tk::UserError(error.what());
+    throw toolkit::UserError(error.what());
   }
   const fs::path picture = platform::resolve(std::string(kMaketPicture));
   doc::RasterSize size;
@@ -112,7 +113,7 @@ void refresh_maket_img(State& state, int dpi) {
     // Page 1 is the page the print lays under the texts.
     size = doc::rasterize_page(source.string(), dpi, picture.string(), 0);
   } catch (const doc::RasterError& error) {
-    throw tk::UserError(template_failure_message(error.failure, error.what()));
+    throw toolkit::UserError(template_failure_message(error.failure, error.what()));
   }
   state.preview_cache.reset();  // the preview reads the new picture
   state.maketXmm = toolkit::raster_mm(size.width, dpi);
@@ -138,7 +139,7 @@ void choose_maket_file(State& state) {
       state.console << state.filename_maket << std::endl;
       try {
         refresh_maket_img(state, kRasterDpi);
-      } catch (const tk::UserError&) {
+      } catch (const toolkit::UserError&) {
         set_template(state, before);
         state.maket_lb.configure({{"-text", label_before}});
         throw;

@@ -1,6 +1,6 @@
 // The window's handlers of the page, template, preview and font dialog: each reads the widgets
 // of State, calls the rules of page_template.hpp and writes what they return. Each runs on the
-// GUI thread. A failure the user must see is a tk::UserError, shown in an "Ошибка" box by the
+// GUI thread. A failure the user must see is a toolkit::UserError, shown in an "Ошибка" box by the
 // callback boundary, after the previous state has been put back.
 #pragma once
 
@@ -20,11 +20,11 @@ void checkbutton_maket_changed(State& state);
 // Command of maket_btn: the template dialog under the loading screen, the raster, settings
 // section 2 in memory and in file_settings, the cancel icon, the print button by the list rule,
 // the preview. A cancelled dialog keeps the template held before; a template that cannot be
-// rasterised puts back the template, label and sizes held before and throws tk::UserError.
+// rasterised puts back the template, label and sizes held before and throws toolkit::UserError.
 void choose_maket_file(State& state);
 // Rasterises page 1 of filename_maket at `dpi` into data\maket_p.png (temporary file and rename):
 // maketXmm and maketYmm from the page's size at `dpi` (the picture itself is made smaller for a
-// page too large for it), then the print button by the list rule. Throws tk::UserError
+// page too large for it), then the print button by the list rule. Throws toolkit::UserError
 // (template_failure_message) when the template cannot be rasterised; nothing is changed then.
 void refresh_maket_img(State& state, int dpi);
 // Left click of the template cancel icon: no template ("НЕ ВЫБРАН" three times, 0, 0), the
@@ -42,7 +42,7 @@ void font_window(State& state, int number);
 void show_font_button_text(State& state, int text_block, const std::string& text);
 // The dialog's font pick: items 0 and 4 of block `number`'s record, font_name and font_path
 // from fonts_map, then the preview; an empty or unknown name changes nothing. A font whose file
-// is no longer a regular file is refused (tk::UserError), the combo box showing the record's font.
+// is no longer a regular file is refused (toolkit::UserError), the combo box showing the record's font.
 void on_font_selected(State& state, int number);
 
 }  // namespace imprinta::page_template

@@ -23,7 +23,7 @@
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/preview_size.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
 
 namespace imprinta::preview {
 
@@ -70,7 +70,7 @@ PreviewCache& template_picture(State& state) {
     } catch (const doc::PdfError& error) {
       state.preview_cache = std::make_shared<PreviewCache>();
       // Choosing the template again makes the picture anew.
-      throw tk::UserError(std::string(error.what()) + "\n\nВыберите макет заново.");
+      throw toolkit::UserError(std::string(error.what()) + "\n\nВыберите макет заново.");
     }
   }
   return *state.preview_cache;
@@ -135,7 +135,7 @@ void draw_preview(State& state) {
                                            sheet->height, platform::resolve(std::string(kSamplePicture)).string(),
                                            cache != nullptr ? &cache->maket_shown : nullptr, state.working_picture);
   } catch (const doc::PdfError& error) {
-    throw tk::UserError(std::string("Не удалось построить превью листа: ") + error.what());
+    throw toolkit::UserError(std::string("Не удалось построить превью листа: ") + error.what());
   }
 
   // Everything that can fail is done before the shown picture is touched.

@@ -7,12 +7,13 @@
 
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta {
 
 namespace {
 
-constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 
 std::uint64_t template_file_bytes(const ProductionInput& input) {
   if (!input.maket_vopros || input.filename_maket == kNotChosen) return 0;

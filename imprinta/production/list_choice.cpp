@@ -16,7 +16,7 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace imprinta {
 namespace {
@@ -77,7 +77,7 @@ void refresh_preview_after_read(State& state) {
   state.mode = "sample";
   try {
     preview::refresh_sample(state);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, std::string("Не удалось построить превью: ") + error.what());
   }
 }
@@ -146,7 +146,7 @@ void choose_csv_file(State& state) {
   // Also the settings load calls this: whatever fails is told here and the caller goes on.
   try {
     choose(state);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
 }

@@ -9,7 +9,7 @@
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta {
 namespace {
@@ -24,7 +24,7 @@ std::string read_bytes(const std::string& path) {
   try {
     return platform::read_regular_file(path, kMaxListBytes);
   } catch (const platform::FileError& error) {
-    throw tk::UserError("Не удалось прочитать файл списка " + quoted(path) + ": " + error.what() + ".");
+    throw toolkit::UserError("Не удалось прочитать файл списка " + quoted(path) + ": " + error.what() + ".");
   }
 }
 
@@ -115,7 +115,7 @@ ListFile read_list_file(const std::string& path) {
   {
     const std::string bytes = read_bytes(path);
     if (saved_as_utf8(bytes)) {
-      throw tk::UserError("Файл списка " + quoted(path) +
+      throw toolkit::UserError("Файл списка " + quoted(path) +
                           " сохранён в кодировке UTF-8, а программа читает списки в кодировке windows-1251.\n\n"
                           "Сохраните список заново в кодировке windows-1251: в Excel — «Сохранить как» → "
                           "«CSV (разделители - запятые)», в Блокноте — кодировка «ANSI».");
@@ -125,7 +125,7 @@ ListFile read_list_file(const std::string& path) {
     } catch (const text::DecodeError& error) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(error.byte));
-      throw tk::UserError("Файл списка " + quoted(path) + " не прочитан: байт " + byte + " (позиция " +
+      throw toolkit::UserError("Файл списка " + quoted(path) + " не прочитан: байт " + byte + " (позиция " +
                           std::to_string(error.offset) +
                           ") не является символом кодировки windows-1251.\n\n"
                           "Сохраните список в кодировке windows-1251 (CSV с разделителем \";\") и выберите его снова.");
@@ -136,7 +136,7 @@ ListFile read_list_file(const std::string& path) {
   list.filename_csv = path;
   list.list_csv = ListLines::from_text(std::move(decoded));
   if (list.list_csv.empty()) {
-    throw tk::UserError("Файл списка " + quoted(path) +
+    throw toolkit::UserError("Файл списка " + quoted(path) +
                         " пуст: в нём нет строки заголовка с названиями столбцов.\n\n"
                         "Первая строка списка должна содержать названия групп переменных, разделённые \";\".");
   }

@@ -17,7 +17,8 @@
 #include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/shared.hpp"
 
 namespace imprinta {
 namespace {
@@ -30,7 +31,7 @@ constexpr const char* kResultFile = "pdf\\Imprinted.pdf";
 void save_settings(State& state, std::string& not_saved) {
   try {
     settings::read_and_save_all_settings(state, state.file_settings);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.console << error.what() << std::endl;
     not_saved = error.what();
   }
@@ -70,9 +71,9 @@ void print(State& state, toolkit::PrintSession& session) {
   ProductionResult result;
   try {
     result = print_pdf(production_snapshot(state, "print"), state.console, session.progress());
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     if (not_saved.empty()) throw;
-    throw tk::UserError(error.title, std::string(error.what()) + "\n\nНастройки тоже не удалось сохранить: " + not_saved);
+    throw toolkit::UserError(error.title, std::string(error.what()) + "\n\nНастройки тоже не удалось сохранить: " + not_saved);
   }
   session.result_written();
   state.console.flush();
@@ -103,7 +104,7 @@ void print_it(State& state) {
       // Nothing is written before the last page: no file to remove, no setting saved.
       state.console << toolkit::kPrintStoppedMessage << std::endl;
       state.dialogs.info("Инфо", toolkit::kPrintStoppedMessage);
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       state.dialogs.error(error.title, error.what());
     } catch (const std::exception& error) {
       state.console << error.what() << std::endl;

@@ -4,7 +4,7 @@
 //
 // The core works on plain values: the handlers (print_it, read_csv, the preview) read the
 // widgets into a ProductionInput, call these functions and write the widgets back. Every
-// failure the user must see is a tk::UserError carrying a Russian message and the box title
+// failure the user must see is a toolkit::UserError carrying a Russian message and the box title
 // "Ошибка"; nothing of the core touches Tk. Files lie in the working folder
 // (platform::working_dir(): data/, pdf/); stored paths such as "data\arial.ttf" are found
 // through platform::resolve. The handlers over the window's State close this header.
@@ -22,6 +22,7 @@
 #include "imprinta/production/list_lines.hpp"
 #include "toolkit/print_progress.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta {
 
@@ -60,7 +61,7 @@ struct ListFile {
 };
 
 // Reads a list file whole: windows-1251 text, lines ending in LF, CR LF or CR (each read as
-// one "\n"), the header split. Changes nothing. Throws tk::UserError naming the file when it
+// one "\n"), the header split. Changes nothing. Throws toolkit::UserError naming the file when it
 // is no regular file or cannot be read (the cause in Russian), is saved as UTF-8 (a byte-order
 // mark, or letters beyond ASCII that all are UTF-8), holds a byte windows-1251 leaves
 // undefined, or holds no line at all.
@@ -137,7 +138,7 @@ struct ProductionInput {
   std::array<BlockFont, 9> font_list;  // index n−1 is block n's font_record
   ListLines list_csv;                  // the list's lines, header first
   int total_people = 0;
-  std::string filename_maket = "НЕ ВЫБРАН";  // template PDF path, or "НЕ ВЫБРАН"
+  std::string filename_maket{toolkit::kNotChosen};  // template PDF path, or "НЕ ВЫБРАН"
   bool maket_vopros = false;                 // the result carries the template
   int maketXmm = 210;                        // template size from its raster, whole millimetres
   int maketYmm = 297;
@@ -153,18 +154,18 @@ struct ProductionResult {
   std::optional<std::vector<std::string>> last_split;
 };
 
-// Throws tk::UserError(toolkit::kNoTemplateMessage) when the template option is on without a chosen
+// Throws toolkit::UserError(toolkit::kNoTemplateMessage) when the template option is on without a chosen
 // template in a print; does nothing in a preview.
 void check_template_choice(const ProductionInput& input);
 
-// Throws tk::UserError when pdf/Imprinted.pdf of the working folder exists and cannot be
+// Throws toolkit::UserError when pdf/Imprinted.pdf of the working folder exists and cannot be
 // written: kResultOpenMessage, or for a folder in its place or a read-only disk a message
 // naming the file and that cause.
 void check_result_file();
 
 // The pages a print of `input` writes: one per record the list holds, at least one.
 long long result_pages(const ProductionInput& input);
-// Throws tk::UserError ("Ошибка") when a print of `input` would exceed
+// Throws toolkit::UserError ("Ошибка") when a print of `input` would exceed
 // toolkit::kMaxResultPages pages, or its estimated size (the template counted once) the free
 // space of pdf/ and data/. Reads the disks' free space only; writes nothing.
 void check_job_limits(const ProductionInput& input);
@@ -175,7 +176,7 @@ void check_job_limits(const ProductionInput& input);
 // per record, written to pdf/Imprinted.pdf, through data/Imprinted_.pdf and the template
 // merge when maket_vopros is on. Writes the run's console lines to `console`; creates data/
 // and pdf/ when missing. Every file is written whole through a temporary file, so a failure
-// leaves earlier results untouched; it throws tk::UserError naming the cause.
+// leaves earlier results untouched; it throws toolkit::UserError naming the cause.
 ProductionResult print_pdf(const ProductionInput& input, std::ostream& console);
 // The same, a print calling `progress` after every page: toolkit::PrintStopped, thrown there
 // when the user stopped it, leaves the run before anything is written.
@@ -207,7 +208,7 @@ PreviewPlacementPt template_preview_placement(int width_mm, int height_mm, doubl
                                               double top);
 
 // Lays every page of `text_layer` over page 1 of `template_pdf`, centred on a blank W x H mm
-// sheet, and writes `result` (skleyka_pdf). Changes only `result`; throws tk::UserError when
+// sheet, and writes `result` (skleyka_pdf). Changes only `result`; throws toolkit::UserError when
 // the template or the text layer cannot be read or the result cannot be written.
 void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesystem::path& text_layer,
                  const std::filesystem::path& result, int width_mm, int height_mm);

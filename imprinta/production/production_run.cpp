@@ -13,12 +13,13 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta {
 namespace {
 
-constexpr const char* kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 
 // pdf/ and data/ in the working folder, created when missing; the cause in Russian when
 // one cannot be made (a file of that name, a read-only disk).
@@ -33,7 +34,7 @@ void ensure_folders() {
     if (error) {
       const int code = error.value() == ENOTDIR || error.value() == EEXIST ? EEXIST : error.value();
       const std::string cause = code == EEXIST ? "на этом месте файл с таким же именем" : platform::system_cause(code);
-      throw tk::UserError("Не удалось создать папку «" + folder.string() + "»: " + cause + ".");
+      throw toolkit::UserError("Не удалось создать папку «" + folder.string() + "»: " + cause + ".");
     }
   }
 }
@@ -42,7 +43,7 @@ void write_document(doc::PdfWriter& pdf, const std::filesystem::path& path) {
   try {
     pdf.output(path.string());
   } catch (const doc::PdfError& error) {
-    throw tk::UserError(error.what());  // the writer's message names the file and the cause
+    throw toolkit::UserError(error.what());  // the writer's message names the file and the cause
   }
 }
 
@@ -74,7 +75,7 @@ ProductionResult run(const ProductionInput& input, std::ostream& console, toolki
       pdf.image(picture.string(), (width - input.maketXmm) / 2.0, (height - input.maketYmm) / 2.0, input.maketXmm);
     } catch (const doc::PdfError& error) {
       // The writer's message names the picture; choosing the template again makes it anew.
-      throw tk::UserError(std::string(error.what()) + "\n\nВыберите макет заново.");
+      throw toolkit::UserError(std::string(error.what()) + "\n\nВыберите макет заново.");
     }
   };
 
@@ -121,7 +122,7 @@ ProductionResult run(const ProductionInput& input, std::ostream& console, toolki
 
 void check_template_choice(const ProductionInput& input) {
   if (input.mode == "print" && input.maket_vopros && input.filename_maket == kNotChosen) {
-    throw tk::UserError(toolkit::kNoTemplateMessage);
+    throw toolkit::UserError(toolkit::kNoTemplateMessage);
   }
 }
 
@@ -132,9 +133,9 @@ void check_result_file() {
   // Closing a file in another program mends neither a folder in its place nor a read-only
   // disk: those are named as they are.
   if (problem == EISDIR || problem == EROFS) {
-    throw tk::UserError("Не удалось записать файл «" + result.string() + "»: " + platform::system_cause(problem) + ".");
+    throw toolkit::UserError("Не удалось записать файл «" + result.string() + "»: " + platform::system_cause(problem) + ".");
   }
-  throw tk::UserError(kResultOpenMessage);
+  throw toolkit::UserError(kResultOpenMessage);
 }
 
 ProductionResult print_pdf(const ProductionInput& input, std::ostream& console) {
@@ -147,7 +148,7 @@ ProductionResult print_pdf(const ProductionInput& input, std::ostream& console, 
     return run(input, console, progress);
   } catch (const doc::PdfError& error) {
     // Any other refusal of the writer (a text it cannot draw, for one) still reaches the user.
-    throw tk::UserError(std::string("Не удалось создать PDF: ") + error.what());
+    throw toolkit::UserError(std::string("Не удалось создать PDF: ") + error.what());
   }
 }
 

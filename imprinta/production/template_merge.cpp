@@ -6,7 +6,7 @@
 
 #include "imprinta/production/production.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta {
 namespace {
@@ -43,14 +43,14 @@ void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesyste
     const doc::PdfBox media = maket->boxes(0).media;
     place = template_placement(width_mm, height_mm, media.right, media.top);
   } catch (const doc::PdfError& error) {
-    throw tk::UserError(std::string("Не удалось прочитать файл макета. ") + error.what() +
+    throw toolkit::UserError(std::string("Не удалось прочитать файл макета. ") + error.what() +
                         "\n\nВыберите макет заново.");
   }
   try {
     doc::merge_under_template(text_layer.string(), *maket, 0, place.sheet_width, place.sheet_height, place.tabX,
                               place.tabY, result.string());
   } catch (const doc::PdfError& error) {
-    throw tk::UserError(error.what());
+    throw toolkit::UserError(error.what());
   }
 }
 

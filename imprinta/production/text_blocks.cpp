@@ -10,7 +10,7 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta::text_blocks {
 namespace {
@@ -45,7 +45,7 @@ double decimal(const std::string& value, int number, const std::string& what, co
                const std::string& hint) {
   const std::optional<double> parsed = text::parse_float(value);
   if (!parsed) {
-    throw tk::UserError(what + " " + block_name(number) + " " +
+    throw toolkit::UserError(what + " " + block_name(number) + " " +
                         (value.empty() ? missing : quoted(value) + " не является числом") + ". " + hint);
   }
   return *parsed;
@@ -57,7 +57,7 @@ double position(const std::string& value, int number, const std::string& what) {
   const std::string hint = "Укажите позицию в миллиметрах, например 12.5.";
   const double mm = decimal(value, number, what, "не указана", hint);
   if (std::abs(mm) > doc::kMaxPageSideMm) {
-    throw tk::UserError(what + " " + block_name(number) + " " + quoted(value) + " лежит за краем любого листа: " +
+    throw toolkit::UserError(what + " " + block_name(number) + " " + quoted(value) + " лежит за краем любого листа: " +
                         "позиция может быть от -" + std::to_string(doc::kMaxPageSideMm) + " до " +
                         std::to_string(doc::kMaxPageSideMm) + " мм. " + hint);
   }
@@ -74,7 +74,7 @@ void color_components(const std::string& value, int number, int rgb[3]) {
     const std::optional<long long> component =
         static_cast<std::size_t>(c) < parts.size() ? text::parse_int(parts[static_cast<std::size_t>(c)]) : std::nullopt;
     if (!component) {
-      throw tk::UserError("Цвет " + block_name(number) + " " +
+      throw toolkit::UserError("Цвет " + block_name(number) + " " +
                           (value.empty() ? std::string("не указан") : quoted(value) + " не прочитан") +
                           ": нужны три целых числа от 0 до 255, "
                           "например (0, 0, 0). "
@@ -102,7 +102,7 @@ void PageFiller::start_page(bool record_page) {
     try {
       pdf_.add_font(font.name, "", file.string());
     } catch (const doc::PdfError& error) {
-      throw tk::UserError("Шрифт " + quoted(font.name) + " " + block_name(number) + " (файл " + quoted(font.file) +
+      throw toolkit::UserError("Шрифт " + quoted(font.name) + " " + block_name(number) + " (файл " + quoted(font.file) +
                           ") не может быть использован: " + error.what() +
                           "\n\nВыберите для этого текста другой шрифт.");
     }
@@ -118,7 +118,7 @@ void PageFiller::draw_block(int number, const std::string& text) {
 
   const std::optional<long long> size = text::parse_int(font.height);
   if (!size || *size <= 0 || *size > 10000) {
-    throw tk::UserError("Высота шрифта " + block_name(number) + " " +
+    throw toolkit::UserError("Высота шрифта " + block_name(number) + " " +
                         (font.height.empty() ? std::string("не указана") : quoted(font.height) + " не подходит") +
                         ": нужно целое число пунктов от 1 до 10000. Укажите "
                         "высоту в окне шрифта.");

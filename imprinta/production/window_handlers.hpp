@@ -19,7 +19,7 @@ void choose_csv_file(State& state);
 // total_people, a new variable_parametr_frame with its rows (text_rows::create_variable_zone)
 // and column titles, the warning for more than five columns, print_btn enabled, the longest
 // values when the option is on, mode "sample" and the preview. frame_loading is destroyed on
-// every way out. Throws tk::UserError naming the file when it cannot be read, decoded or has
+// every way out. Throws toolkit::UserError naming the file when it cannot be read, decoded or has
 // no header line; nothing has changed then. A failed preview is told in a box; the list stays.
 void read_csv(State& state, const std::string& filename_csv);
 // The longest value of each of the header's columns (at most five) into the variable rows'

@@ -8,7 +8,7 @@
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/settings/values.hpp"
 #include "toolkit/text/json_text.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta::settings {
 
@@ -28,7 +28,7 @@ PageView page_view(const json& document) {
 }
 
 LoadMessage failure_box(const std::exception& failure, const std::string& context) {
-  if (const auto* user = dynamic_cast<const tk::UserError*>(&failure)) {
+  if (const auto* user = dynamic_cast<const toolkit::UserError*>(&failure)) {
     return {LoadMessage::Kind::error, user->title, user->what()};
   }
   return {LoadMessage::Kind::error, "Ошибка", context + failure.what()};
@@ -37,7 +37,7 @@ LoadMessage failure_box(const std::exception& failure, const std::string& contex
 SettingsLoad::SettingsLoad(std::string file_settings, json document, std::ostream& checking)
     : file_settings_(std::move(file_settings)) {
   const std::string fault = check_and_complete(document, checking);
-  if (!fault.empty()) throw tk::UserError("Файл настроек «" + file_settings_ + "» не подходит: " + fault + ".");
+  if (!fault.empty()) throw toolkit::UserError("Файл настроек «" + file_settings_ + "» не подходит: " + fault + ".");
   all_ = std::move(document);
 
   // The list names first: the template raster enables the print button by filename_csv.

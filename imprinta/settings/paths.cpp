@@ -9,7 +9,7 @@
 
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/platform/files.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta::settings {
 
@@ -17,7 +17,7 @@ double list_file_time(const std::string& stored) {
   struct stat info {};
   if (stored.empty() || ::stat(platform::resolve(stored).c_str(), &info) != 0) {
     const std::string cause = stored.empty() ? "путь пуст" : platform::system_cause(errno);
-    throw tk::UserError("Файл списка «" + stored + "» не найден или недоступен (" + cause +
+    throw toolkit::UserError("Файл списка «" + stored + "» не найден или недоступен (" + cause +
                         ").\nНастройки не сохранены.");
   }
   return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;

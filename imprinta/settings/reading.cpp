@@ -8,7 +8,7 @@
 #include "imprinta/settings/values.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace imprinta::settings {
 
@@ -130,7 +130,7 @@ json read_settings_file(const std::string& path, std::ostream& console) {
   try {
     return toolkit::read_settings_document(path, checker(console));
   } catch (const toolkit::SettingsReadError& failure) {
-    throw tk::UserError(std::string(failure.what()) + "\nНастройки программы остались прежними.");
+    throw toolkit::UserError(std::string(failure.what()) + "\nНастройки программы остались прежними.");
   }
 }
 

@@ -21,6 +21,7 @@
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/version.hpp"
+#include "toolkit/stored_words.hpp"
 
 namespace imprinta::settings {
 
@@ -29,7 +30,7 @@ namespace imprinta::settings {
 inline constexpr std::string_view kWorkingFile = "settings-i.isf";
 // The working file set aside when it cannot be used.
 inline constexpr std::string_view kDamagedSuffix = toolkit::kDamagedSuffix;
-inline constexpr std::string_view kNotChosen = "НЕ ВЫБРАН";
+using toolkit::kNotChosen;
 inline constexpr std::string_view kProgramVersion = toolkit::kVersion;
 inline constexpr std::string_view kDefaultSetupMode = "light";
 inline constexpr std::string_view kAlignFree = "Произвольное";
@@ -62,7 +63,7 @@ std::string settings_text(const nlohmann::json& document);
 using toolkit::write_settings_file;
 
 // Makes the default document the new settings_all, then writes it to file_settings and prints
-// "Запись настроек по-умолчанию прошла успешно!". Throws tk::UserError when the write fails
+// "Запись настроек по-умолчанию прошла успешно!". Throws toolkit::UserError when the write fails
 // (settings_all already holds the defaults then).
 void create_settings_file(nlohmann::json& settings_all, const std::string& file_settings,
                           std::string_view version = kProgramVersion, std::string_view setup_mode = kDefaultSetupMode,
@@ -85,7 +86,7 @@ bool has_list_time(double version);
 std::string check_and_complete(nlohmann::json& document, std::ostream& console = std::cout);
 
 // Reads and checks a settings file (the file's bytes are windows-1251 text, as the programs
-// write only ASCII). Throws tk::UserError naming the file when it cannot be read, is not
+// write only ASCII). Throws toolkit::UserError naming the file when it cannot be read, is not
 // JSON or has the wrong shape; the file is not changed.
 nlohmann::json read_settings_file(const std::string& path, std::ostream& console = std::cout);
 
@@ -164,7 +165,7 @@ using text::split_folder_file;
 // Whether a file or folder exists at a stored path; false for "".
 using platform::stored_path_exists;
 // The modification time of a stored list path in seconds since 1970 (seconds + ns / 1e9, the
-// same value the list reader records). Throws tk::UserError naming the file when it cannot be read.
+// same value the list reader records). Throws toolkit::UserError naming the file when it cannot be read.
 double list_file_time(const std::string& stored);
 
 // ---------------------------------------------------------------- template and list repair
@@ -303,7 +304,7 @@ struct LoadReport {
 // and hands the outcome back; then the load plans on. Loop: apply take_plan(); while
 // question() is not none, answer it and apply take_plan() again.
 //
-// The document is checked first (one that fails throws tk::UserError before anything is
+// The document is checked first (one that fails throws toolkit::UserError before anything is
 // asked or written). Missing template and list files are asked about; a template repair is
 // written back to file_settings (a failed write is shown, the load goes on). A stored list
 // that cannot be read is told in its box and dropped (section 4 "НЕ ВЫБРАН"), and the working
@@ -371,7 +372,7 @@ class SettingsLoad {
   std::string filename_csv_cut_stored_;
 };
 
-// The box of a failure the load goes on after: a tk::UserError with its own title and text,
+// The box of a failure the load goes on after: a toolkit::UserError with its own title and text,
 // anything else as "Ошибка" with `context` before its text.
 LoadMessage failure_box(const std::exception& failure, const std::string& context);
 

@@ -1,14 +1,15 @@
 // User settings files and the reset: dialogs, the name rule, the version notice, the texts.
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/settings_file.hpp"
+#include "toolkit/ui/user_files.hpp"
 
 namespace imprinta::settings {
 
 namespace {
 
 tk::FileDialogRequest user_file_request(const std::string& title) {
-  // Tk's X11 dialog matches each pattern as written: both letter cases are listed.
-  return {title, platform::resolve("samples").string(), {{"Файл настроек", "*.isf *.ISF"}}, "", ""};
+  return toolkit::user_file_request(title, platform::resolve("samples").string(), kUserFileExtension);
 }
 
 }  // namespace
@@ -18,16 +19,11 @@ tk::FileDialogRequest user_save_request() { return user_file_request("Сохра
 tk::FileDialogRequest user_open_request() { return user_file_request("Открыть файл настроек"); }
 
 std::pair<std::string, bool> user_settings_path(const std::string& chosen) {
-  // The extension is compared with its case: "set.ISF" becomes "set.ISF.isf".
-  if (chosen.size() >= kUserFileExtension.size() &&
-      chosen.compare(chosen.size() - kUserFileExtension.size(), kUserFileExtension.size(), kUserFileExtension) == 0) {
-    return {chosen, false};
-  }
-  return {chosen + std::string(kUserFileExtension), true};
+  return toolkit::user_file_path(chosen, kUserFileExtension);
 }
 
 bool shows_version_notice(std::string_view settings_version, std::string_view version) {
-  return settings_version != version;
+  return toolkit::shows_version_notice(settings_version, version);
 }
 
 std::pair<std::string, std::string> no_list_error() {

@@ -14,7 +14,7 @@ namespace imprinta::settings {
 // shares its records); a failed write is shown in an "Ошибка" box.
 void create_settings_file(State& state);
 // Builds the document from the widgets, makes it settings_all (also maketXmm, maketYmm and
-// modify_time_csv) and writes it to `file_settings`. Throws tk::UserError when the list file's
+// modify_time_csv) and writes it to `file_settings`. Throws toolkit::UserError when the list file's
 // time cannot be read (nothing changed) or the file cannot be written (settings_all is new).
 void read_and_save_all_settings(State& state, const std::string& file_settings);
 // Left click of icon_save: the present settings into a user file "*.isf" (needs a list).

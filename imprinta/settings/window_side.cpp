@@ -8,7 +8,10 @@
 #include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace imprinta::settings {
 
@@ -67,7 +70,7 @@ void create_settings_file(State& state) {
   state.font_list_shared = false;
   try {
     create_settings_file(state.settings_all, state.file_settings, state.version, state.setup_mode, state.console);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
 }
@@ -100,7 +103,7 @@ void save_settings_in_user_file(State& state) {
     try {
       read_and_save_all_settings(state, path);
       state.console << "Сохранен пользовательский файл настроек" << std::endl;
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       state.dialogs.error(error.title, error.what());
     }
   }

@@ -14,7 +14,9 @@
 #include "imprinta/text_rows/text_rows.hpp"
 #include "imprinta/text_rows/window_handlers.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace imprinta::text_rows {
 

@@ -11,7 +11,7 @@
 #include "cifron/preview_output/assembly.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "support/cifron_window_test.hpp"
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/platform/paths.hpp"
 
@@ -125,7 +125,7 @@ TEST_F(AssemblyOverTheWindow, ARasterThatCannotBeMadeChangesNothing) {
   doc_test::write_file((dir_ / "bad.pdf").string(), "not a pdf");
   s.filename_maket = (dir_ / "bad.pdf").string();
   mark();
-  EXPECT_THROW(po::refresh_maket_img(s, 300), tk::UserError);
+  EXPECT_THROW(po::refresh_maket_img(s, 300), toolkit::UserError);
   EXPECT_EQ(s.maketXmm, 123);
   EXPECT_EQ(s.maketYmm, 45);
   EXPECT_EQ(s.crop_size_mm, 7.0);

@@ -17,7 +17,7 @@
 
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
 

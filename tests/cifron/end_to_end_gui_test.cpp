@@ -21,7 +21,7 @@
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/platform/opener.hpp"
 
 namespace {

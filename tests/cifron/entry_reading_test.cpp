@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cifron/composition/entry_reading.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace cc = cifron::composition;
 
@@ -19,7 +19,7 @@ constexpr cc::EntryWording kWording{"Пусто: ", "Есть: ", " / ", "!"};
 std::string refusal(const std::string& value, long long least = 0, long long most = 99) {
   try {
     cc::entry_whole(kWording, "Поле", value, "Наберите", least, most);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     return error.what();
   }
   return "";
@@ -47,9 +47,9 @@ TEST(EntryReading, AWholeNumberOutsideItsBoundsIsRefusedInTheCallersWords) {
 
 TEST(EntryReading, DecimalsTakeAPointAndRefuseTheRest) {
   EXPECT_DOUBLE_EQ(cc::entry_decimal(kWording, "Поле", "2.5", "Наберите"), 2.5);
-  EXPECT_THROW(cc::entry_decimal(kWording, "Поле", "2,5", "Наберите"), tk::UserError);
-  EXPECT_THROW(cc::entry_decimal(kWording, "Поле", "inf", "Наберите"), tk::UserError);
-  EXPECT_THROW(cc::entry_decimal(kWording, "Поле", "", "Наберите"), tk::UserError);
+  EXPECT_THROW(cc::entry_decimal(kWording, "Поле", "2,5", "Наберите"), toolkit::UserError);
+  EXPECT_THROW(cc::entry_decimal(kWording, "Поле", "inf", "Наберите"), toolkit::UserError);
+  EXPECT_THROW(cc::entry_decimal(kWording, "Поле", "", "Наберите"), toolkit::UserError);
 }
 
 TEST(EntryReading, ColourPartsAreTruncatedAndBelow256) {

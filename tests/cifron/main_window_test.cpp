@@ -5,8 +5,9 @@
 #include <string>
 
 #include "cifron/composition/composition.hpp"
-#include "toolkit/platform/hotkeys.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/hotkeys.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "support/cifron_window_test.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 
 namespace po = cifron::preview_output;
 namespace fs = std::filesystem;

@@ -15,11 +15,11 @@
 
 #include "support/cifron_run_fakes.hpp"
 #include "support/test_files.hpp"
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace po = cifron::preview_output;
 using cifron::composition::Layout;
@@ -247,7 +247,7 @@ TEST_F(TemplateRasterTest, AnUnreadableTemplateLeavesThePictureAndSaysWhy) {
     try {
       po::make_template_raster(maket(), 300, png(), console);
       ADD_FAILURE() << c.name;
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       EXPECT_EQ(error.title, "Ошибка") << c.name;
       EXPECT_NE(std::string(error.what()).find("maket.pdf"), std::string::npos) << c.name << ": " << error.what();
     }

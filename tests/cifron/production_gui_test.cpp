@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cifron/main_window/toolkit_layout.hpp"
 #include "cifron/composition/production.hpp"
 #include "cifron/preview_output/run_window.hpp"
 #include "cifron/settings/settings.hpp"
@@ -20,7 +21,9 @@
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_progress.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/scroll_host.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/web.hpp"
 
 namespace cc = cifron::composition;
 namespace fs = std::filesystem;
@@ -30,7 +33,7 @@ namespace {
 class RunScreen : public ::testing::Test {
  protected:
   RunScreen() : window(interp, ".") {
-    shared.program = toolkit::Program::cifron;
+    shared.layout = cifron::toolkit_layout();
     shared.console = &console;
     toolkit::build_scroll_host(shared, window);
     in.first_number = "1";

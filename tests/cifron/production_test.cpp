@@ -20,7 +20,7 @@
 #include "support/small_disk.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/doc/image.hpp"
-#include "toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"

@@ -14,7 +14,7 @@
 #include "cifron/settings/window_handlers.hpp"
 #include "support/cifron_window_test.hpp"
 #include "support/test_files.hpp"
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/settings_file.hpp"
 
 namespace {

@@ -205,7 +205,7 @@ TEST_F(CifronFolder, AFailedSaveKeepsTheOldFile) {
   bool thrown = false;
   try {
     settings::save_settings({}, all, "settings-c.csf", out);
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     thrown = true;
     EXPECT_NE(std::string(error.what()).find("settings-c.csf"), std::string::npos);
   }
@@ -420,7 +420,7 @@ TEST_F(CifronFolder, AFileThatCannotBeUsedIsNamedAndLeftAlone) {
     try {
       settings::read_settings_file("user.csf");
       ADD_FAILURE() << "no error for " << c.words;
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       const std::string message = error.what();
       EXPECT_EQ(error.title, "Ошибка");
       EXPECT_NE(message.find("«user.csf»"), std::string::npos) << message;
@@ -428,7 +428,7 @@ TEST_F(CifronFolder, AFileThatCannotBeUsedIsNamedAndLeftAlone) {
     }
     EXPECT_EQ(read_bytes(dir / "user.csf"), c.bytes);
   }
-  EXPECT_THROW(settings::read_settings_file("smples"), tk::UserError);  // a folder
+  EXPECT_THROW(settings::read_settings_file("smples"), toolkit::UserError);  // a folder
 }
 
 TEST_F(CifronFolder, ADamagedWorkingFileIsKeptAsideAndTheDefaultsTakeItsPlace) {
@@ -604,7 +604,7 @@ TEST_F(CifronFolder, ADamagedDocumentAsksNothingAndWritesNothing) {
   json document = with_template("gone.pdf");
   document[2][4] = "not-a-colour";
   FakeServices services;
-  EXPECT_THROW(settings::plan_load(document, "user.csf", services), tk::UserError);
+  EXPECT_THROW(settings::plan_load(document, "user.csf", services), toolkit::UserError);
   EXPECT_TRUE(services.scripted.shown.empty());
   EXPECT_FALSE(fs::exists(dir / "user.csf"));
 }

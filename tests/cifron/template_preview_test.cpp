@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/doc_fixtures.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "support/doc_fixtures.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace po = cifron::preview_output;
 
@@ -43,7 +43,7 @@ std::optional<std::string> refusal(const po::TemplatePreviewInput& in) {
   try {
     (void)po::read_template_preview(in);
     return std::nullopt;
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     return std::string(error.what());
   }
 }
@@ -118,7 +118,7 @@ TEST(TemplatePreviewColour, StripsParenthesesAndTruncates) {
                {"10,20,30", {10, 20, 30}}};
   for (const auto& c : cases) EXPECT_EQ(po::text_colour(c.text), c.rgb) << c.text;
   for (const char* bad : {"", "()", "(1, 2)", "(a, b, c)", "(256, 0, 0)", "(-1, 0, 0)", "#ff0000"})
-    EXPECT_THROW(po::text_colour(bad), tk::UserError) << bad;
+    EXPECT_THROW(po::text_colour(bad), toolkit::UserError) << bad;
 }
 
 TEST(TemplatePreviewPicture, OnlyWithAChosenTemplate) {

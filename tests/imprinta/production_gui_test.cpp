@@ -23,7 +23,8 @@
 #include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
 
 namespace {
 
@@ -338,7 +339,7 @@ TEST_F(ListAndPrint, ReadCsvOfAnUnreadableFileThrowsAndKeepsTheList) {
   const fs::path bad = dir_ / "samples" / "bad.csv";
   write_bytes(bad, "\x98\n");
   toolkit::view_loading_window(state().shared, "…");
-  EXPECT_THROW(imprinta::read_csv(state(), bad.string()), tk::UserError);
+  EXPECT_THROW(imprinta::read_csv(state(), bad.string()), toolkit::UserError);
   EXPECT_FALSE(loading_screen_up());
   EXPECT_EQ(state().total_people, 1);
   EXPECT_EQ(state().csv_lb.cget("-text"), "Список: good.csv");

@@ -41,7 +41,7 @@
 #include "support/test_files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace fs = std::filesystem;
 
@@ -194,7 +194,7 @@ void expect_user_error(const std::function<void()>& action, const std::string& p
   try {
     action();
     ADD_FAILURE() << "no error; expected one with: " << part;
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     EXPECT_EQ(error.title, "Ошибка");
     EXPECT_NE(std::string(error.what()).find(part), std::string::npos) << error.what();
   }
@@ -1168,7 +1168,7 @@ TEST(PrintPdf, ResultThatCannotBeWrittenIsToldWithTheCauseInRussian) {
       check_result_file();
       print_pdf(input, console);
       ADD_FAILURE() << "no error";
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       const std::string message = error.what();
       EXPECT_EQ(error.title, "Ошибка");
       EXPECT_NE(message.find(c.cause), std::string::npos) << message;

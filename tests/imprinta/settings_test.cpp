@@ -171,7 +171,7 @@ struct HeadlessWindow {
     ++list_reads;
     calls.push_back("read_csv " + csv);
     if (!settings::stored_path_exists(csv) || list_unreadable) {
-      throw tk::UserError("Список «" + csv + "» не открывается");
+      throw toolkit::UserError("Список «" + csv + "» не открывается");
     }
     first_line_csv = header;
     total_variable_parametrs = static_cast<long long>(header.size());
@@ -298,13 +298,13 @@ TEST_F(WorkingFolder, FailedWriteKeepsTheOldFileAndNamesIt) {
   try {
     toolkit::write_settings_file("settings-i.isf", bad);
     FAIL() << "no error";
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     EXPECT_EQ(error.title, "Ошибка");
     EXPECT_NE(std::string(error.what()).find("settings-i.isf"), std::string::npos);
   }
   EXPECT_EQ(read_bytes(dir / "settings-i.isf"), "old bytes");
   // A folder that does not exist: nothing is created, the message names the file.
-  EXPECT_THROW(toolkit::write_settings_file("missing/x.isf", settings::default_settings()), tk::UserError);
+  EXPECT_THROW(toolkit::write_settings_file("missing/x.isf", settings::default_settings()), toolkit::UserError);
   int files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
   EXPECT_EQ(files, 3);  // data, samples, settings-i.isf: no temporary file is left behind
@@ -373,7 +373,7 @@ TEST_F(WorkingFolder, BadInputDocumentsAreDamaged) {
     try {
       settings::read_settings_file("mine.isf");
       ADD_FAILURE() << c.fixture << ": no error";
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       EXPECT_NE(std::string(error.what()).find("«mine.isf»"), std::string::npos) << error.what();
       EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
       EXPECT_NE(std::string(error.what()).find("Настройки программы остались прежними."), std::string::npos);
@@ -420,7 +420,7 @@ TEST_F(WorkingFolder, WorkingFileThatIsNoFileIsLeftWhereItIs) {
     try {
       settings::read_settings_file("settings-i.isf");
       ADD_FAILURE() << "no error";
-    } catch (const tk::UserError& error) {
+    } catch (const toolkit::UserError& error) {
       EXPECT_NE(std::string(error.what()).find(c.cause), std::string::npos) << error.what();
     }
   }
@@ -430,7 +430,7 @@ TEST_F(WorkingFolder, WorkingFileThatIsNoFileIsLeftWhereItIs) {
   try {
     toolkit::write_settings_file("settings-i.isf", settings::default_settings());
     ADD_FAILURE() << "no error";
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     EXPECT_NE(std::string(error.what()).find("«settings-i.isf»: на этом месте папка с таким же именем"),
               std::string::npos)
         << error.what();
@@ -438,7 +438,7 @@ TEST_F(WorkingFolder, WorkingFileThatIsNoFileIsLeftWhereItIs) {
   EXPECT_TRUE(fs::is_directory(dir / "settings-i.isf" / "inside"));
   // A file far larger than any document is not read into memory.
   write_bytes(dir / "huge.isf", std::string(5u << 20, ' '));
-  EXPECT_THROW(settings::read_settings_file("huge.isf"), tk::UserError);
+  EXPECT_THROW(settings::read_settings_file("huge.isf"), toolkit::UserError);
 }
 
 TEST_F(WorkingFolder, UsableWorkingFileIsReadAsItIs) {
@@ -454,10 +454,10 @@ TEST_F(WorkingFolder, UnreadableUserFileChangesNothing) {
   try {
     settings::read_settings_file("mine.isf");
     FAIL() << "no error";
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     EXPECT_NE(std::string(error.what()).find("mine.isf"), std::string::npos);
   }
-  EXPECT_THROW(settings::read_settings_file("absent.isf"), tk::UserError);
+  EXPECT_THROW(settings::read_settings_file("absent.isf"), toolkit::UserError);
   EXPECT_EQ(read_bytes(dir / "mine.isf"), "[1, 2, 3]");
   EXPECT_FALSE(fs::exists(dir / "mine.isf.bad"));
 }
@@ -1094,7 +1094,7 @@ TEST(SettingsSave, DocumentFromTheWindow) {
 
 TEST_F(WorkingFolder, ListTimeOfAMissingListStopsTheSave) {
   EXPECT_DOUBLE_EQ(settings::list_file_time("samples\\list.csv"), 1700000000.25);
-  EXPECT_THROW(settings::list_file_time("samples\\gone.csv"), tk::UserError);
+  EXPECT_THROW(settings::list_file_time("samples\\gone.csv"), toolkit::UserError);
 }
 
 // ---------------------------------------------------------------- user files and reset

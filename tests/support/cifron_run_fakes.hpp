@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "cifron/composition/production.hpp"
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/image.hpp"
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"

@@ -18,6 +18,7 @@
 #include "cifron/main_window/app.hpp"
 #include "cifron/state.hpp"
 #include "support/imprinta_window_host.hpp"
+#include "support/program_window_test.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/sheet.hpp"
@@ -124,21 +125,18 @@ class CifronFolder {
   std::filesystem::path dir;
 };
 
-class CifronWindowTest : public testing::Test {
+class CifronWindowTest : public ProgramWindowTest<cifron::State> {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::make_unique<CifronFolder>("cifron_window_",
                                              std::string(info->test_suite_name()) + "_" + info->name());
     dir_ = folder_->dir;
-    opener_ = std::make_shared<platform::RecordingOpener>();
-    previous_opener_ = platform::set_opener(opener_);
+    ProgramWindowTest::SetUp();
   }
 
   void TearDown() override {
-    state_.reset();
-    interp_.reset();
-    platform::set_opener(previous_opener_);
+    ProgramWindowTest::TearDown();
     folder_.reset();
   }
 
@@ -153,27 +151,6 @@ class CifronWindowTest : public testing::Test {
     interp_->update();
   }
 
-  tk::Interp& interp() { return *interp_; }
-  cifron::State& state() { return *state_; }
-
-  // The widget whose path ends in `suffix` ("page_size_frame.razdel_lb"); "" when none, a
-  // failure when there are several.
-  std::string find(const std::string& suffix) {
-    const auto found = widgets_ending_in(interp(), suffix);
-    EXPECT_LE(found.size(), 1u) << suffix;
-    return found.empty() ? "" : found.front();
-  }
-  // The hint `path` shows while the pointer is over it; checks that leaving clears it.
-  std::string hint_of(const std::string& path) {
-    interp().call({"event", "generate", path, "<Enter>"});
-    const std::string shown = state().shared.tip_lb.cget("-text");
-    interp().call({"event", "generate", path, "<Leave>"});
-    EXPECT_EQ(state().shared.tip_lb.cget("-text"), "") << path;
-    return shown;
-  }
-  void click(const std::string& path) {
-    interp().call({"event", "generate", path, "<Button-1>", "-x", "3", "-y", "3"});
-  }
   // The console lines written from now on (call mark() first).
   void mark() { mark_ = console_.str().size(); }
   std::vector<std::string> lines_since_mark() const {
@@ -199,12 +176,6 @@ class CifronWindowTest : public testing::Test {
 
   std::unique_ptr<CifronFolder> folder_;
   std::filesystem::path dir_;
-  std::unique_ptr<tk::Interp> interp_;
-  tk::ScriptedDialogs dialogs_;
-  std::ostringstream console_;
-  std::unique_ptr<cifron::State> state_;
-  std::shared_ptr<platform::RecordingOpener> opener_;
-  std::shared_ptr<platform::Opener> previous_opener_;
   std::size_t mark_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "imprinta/main_window/app.hpp"
 #include "imprinta/state.hpp"
 #include "support/imprinta_window_host.hpp"
+#include "support/program_window_test.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
@@ -24,7 +25,7 @@
 
 namespace testing_support {
 
-class ImprintaWindowTest : public testing::Test {
+class ImprintaWindowTest : public ProgramWindowTest<imprinta::State> {
  protected:
   // `folder_prefix` names the temporary working folder; the files of the runnable folder's
   // data/ whose extension is in `data_extensions` are copied into it (".png" for the
@@ -47,14 +48,11 @@ class ImprintaWindowTest : public testing::Test {
       }
     }
     platform::set_working_dir(dir_);
-    opener_ = std::make_shared<platform::RecordingOpener>();
-    previous_opener_ = platform::set_opener(opener_);
+    ProgramWindowTest::SetUp();
   }
 
   void TearDown() override {
-    state_.reset();
-    interp_.reset();
-    platform::set_opener(previous_opener_);
+    ProgramWindowTest::TearDown();
     platform::set_working_dir({});
     std::filesystem::remove_all(dir_);
   }
@@ -89,12 +87,6 @@ class ImprintaWindowTest : public testing::Test {
   std::string folder_prefix_;
   std::vector<std::string> data_extensions_;
   std::filesystem::path dir_;
-  std::unique_ptr<tk::Interp> interp_;
-  tk::ScriptedDialogs dialogs_;
-  std::ostringstream console_;
-  std::unique_ptr<imprinta::State> state_;
-  std::shared_ptr<platform::RecordingOpener> opener_;
-  std::shared_ptr<platform::Opener> previous_opener_;
 };
 
 }  // namespace testing_support

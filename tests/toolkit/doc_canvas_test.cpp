@@ -2,7 +2,7 @@
 // placement puts it, the sizes follow the rasteriser's, and unreadable files fail cleanly.
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/raster.hpp"

@@ -4,10 +4,10 @@
 #include <random>
 #include <sstream>
 
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
 
 namespace {
 

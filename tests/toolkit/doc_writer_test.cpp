@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 
 namespace {

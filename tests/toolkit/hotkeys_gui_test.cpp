@@ -17,7 +17,7 @@
 #include "support/other_x_program.hpp"
 #include "support/private_x_server.hpp"
 #include "support/x_keyboard.hpp"
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/small_disk.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 std::string refusal(const std::function<void()>& call) {
   try {
     call();
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     EXPECT_EQ(error.title, "Ошибка");
     return error.what();
   }

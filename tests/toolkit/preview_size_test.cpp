@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/doc_fixtures.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/raster.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "support/test_files.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/errors.hpp"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(SettingsFileFolder, TheReaderChecksBeforeItHandsTheDocumentOver) {
   try {
     toolkit::write_settings_file("pipe.csf", json::array({0, 0}));
     ADD_FAILURE() << "written";
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     EXPECT_NE(std::string(error.what()).find("«pipe.csf»"), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find("не обычный файл"), std::string::npos) << error.what();
   }

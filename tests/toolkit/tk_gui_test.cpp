@@ -36,9 +36,9 @@ TEST(TkLayer, ThrowingCallbackLeavesEventLoopRunning) {
   tk::Interp interp;
   int after_ran = 0;
   std::string user_error_seen;
-  interp.set_user_error_handler([&](const tk::UserError& e) { user_error_seen = e.what(); });
+  interp.set_user_error_handler([&](const toolkit::UserError& e) { user_error_seen = e.what(); });
   auto thrower = interp.add_command([](const tk::Args&) { throw std::runtime_error("boom"); });
-  auto user = interp.add_command([](const tk::Args&) { throw tk::UserError("Список не читается"); });
+  auto user = interp.add_command([](const tk::Args&) { throw toolkit::UserError("Список не читается"); });
   EXPECT_NO_THROW(interp.call({thrower}));
   EXPECT_NO_THROW(interp.call({user}));
   EXPECT_EQ(user_error_seen, "Список не читается");

@@ -10,14 +10,25 @@
 #include <regex>
 #include <sstream>
 
+#include "cifron/main_window/toolkit_layout.hpp"
+#include "imprinta/main_window/toolkit_layout.hpp"
 #include "support/private_x_server.hpp"
 #include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
 #include "support/x_keyboard.hpp"
-#include "toolkit/platform/keyboard.hpp"
+#include "toolkit/ui/keyboard.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/font_catalogue.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/scroll_host.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/ui/tk_setup.hpp"
+#include "toolkit/ui/update_check.hpp"
+#include "toolkit/web.hpp"
 
 namespace {
 
@@ -52,7 +63,10 @@ fs::path working_folder_with_pictures(tk::Interp& interp) {
 
 class ToolkitGui : public ::testing::Test {
  protected:
-  ToolkitGui() : window(interp, ".") { shared.console = &console; }
+  ToolkitGui() : window(interp, ".") {
+    shared.console = &console;
+    shared.layout = imprinta::toolkit_layout();
+  }
   ~ToolkitGui() override {
     std::error_code ignored;
     for (const fs::path& folder : folders) fs::remove_all(folder, ignored);
@@ -245,7 +259,7 @@ TEST_F(ToolkitGui, LoadingScreenCoversTheColumnsAndGoes) {
   EXPECT_EQ(lines_of(console.str()), std::vector<std::string>(3, "Удаляю заставку"));
 
   console.str("");
-  shared.program = toolkit::Program::cifron;
+  shared.layout = cifron::toolkit_layout();
   {
     toolkit::LoadingScreen guard(shared, "Подождите, идет печать в PDF...");
     EXPECT_EQ(shared.frame_loading.winfo("ismapped"), "1") << "Cifron draws the screen at once";
@@ -446,21 +460,21 @@ TEST_F(ToolkitGui, PageSizeIconFollowsTheOrientation) {
   auto combobox =
       tk::make("ttk::combobox", page_size_frame, "page_orientation_combobox", {{"-values", "Портретная Альбомная"}});
   struct Case {
-    toolkit::Program program;
+    toolkit::WindowLayout layout;
     std::string orientation;
     std::string width, height, column, rowspan, padx, line;
   };
   const std::vector<Case> cases{
-      {toolkit::Program::imprinta, "Альбомная", "57", "45", "7", "4", "20", "Загружена новая картинка Aльбом"},
-      {toolkit::Program::imprinta, "Портретная", "45", "57", "7", "4", "27", "Загружена новая картинка Портрет"},
-      {toolkit::Program::imprinta, "Портретная", "45", "57", "7", "4", "27", "Загружена новая картинка Портрет"},
-      {toolkit::Program::cifron, "Портретная", "57", "72", "5", "5", "10", "Загружена новая картинка Портретная"},
-      {toolkit::Program::cifron, "Альбомная", "59", "47", "5", "5", "10", "Загружена новая картинка Aльбомная"},
+      {imprinta::toolkit_layout(), "Альбомная", "57", "45", "7", "4", "20", "Загружена новая картинка Aльбом"},
+      {imprinta::toolkit_layout(), "Портретная", "45", "57", "7", "4", "27", "Загружена новая картинка Портрет"},
+      {imprinta::toolkit_layout(), "Портретная", "45", "57", "7", "4", "27", "Загружена новая картинка Портрет"},
+      {cifron::toolkit_layout(), "Портретная", "57", "72", "5", "5", "10", "Загружена новая картинка Портретная"},
+      {cifron::toolkit_layout(), "Альбомная", "59", "47", "5", "5", "10", "Загружена новая картинка Aльбомная"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.orientation);
     console.str("");
-    shared.program = c.program;
+    shared.layout = c.layout;
     combobox.call("set", {c.orientation});
     toolkit::replace_paper_size_ico(shared, page_size_frame, combobox);
     const tk::Widget& canvas = shared.icon_page_size.canvas;
@@ -480,7 +494,7 @@ TEST_F(ToolkitGui, PageSizeIconFollowsTheOrientation) {
   // A missing picture is reported and the icon shown stays.
   fs::remove(platform::working_dir() / "data" / "page_size_P.png");
   combobox.call("set", {"Портретная"});
-  EXPECT_THROW(toolkit::replace_paper_size_ico(shared, page_size_frame, combobox), tk::UserError);
+  EXPECT_THROW(toolkit::replace_paper_size_ico(shared, page_size_frame, combobox), toolkit::UserError);
   EXPECT_TRUE(shared.icon_page_size.canvas.exists());
   EXPECT_EQ(shared.icon_page_size.canvas.cget("-width"), "59");
 }
@@ -506,7 +520,7 @@ TEST_F(ToolkitGui, TemplateCancelIconIsOneAndClickable) {
   interp.call({"event", "generate", icon.path(), "<Button-1>"});
   EXPECT_EQ(clicks, 1);
 
-  shared.program = toolkit::Program::cifron;
+  shared.layout = cifron::toolkit_layout();
   toolkit::create_icon_delete(shared, maket_frame, [](const tk::Event&) {});
   const auto info = shared.icon_delete.canvas.grid_info();
   EXPECT_EQ(info.at("-row"), "1");
@@ -533,7 +547,7 @@ TEST_F(ToolkitGui, BlankSheetReplacesThePreviewWidget) {
   EXPECT_EQ(img_paper.call("itemcget", {rectangle, "-outline"}), "#C8C6C6");
   EXPECT_EQ(img_paper.call("itemcget", {rectangle, "-fill"}), "white");
 
-  shared.program = toolkit::Program::cifron;
+  shared.layout = cifron::toolkit_layout();
   toolkit::create_sample_paper(shared, img_blank_frame, title, img_paper, combobox);
   EXPECT_EQ(img_paper.grid_info().at("-row"), "2");
   EXPECT_EQ(title.grid_info().at("-sticky"), "");
@@ -565,7 +579,7 @@ TEST_F(ToolkitGui, NewVersionIconOnlyForANewerVersion) {
   testing_support::TinyHttpServer newer(testing_support::http_answer(page("1.8")));
   shared.web.site_url = newer.url();
   shared.web.download_url = "https://makers.example/#Download";
-  shared.program = toolkit::Program::cifron;
+  shared.layout = cifron::toolkit_layout();
   toolkit::read_info_with_site(shared, frame_icons, "1.7");
   toolkit::read_info_with_site(shared, frame_icons, "1.7", toolkit::SiteCheck::without_video);
   settle(interp, 2);

@@ -1,6 +1,8 @@
 // The toolkit's logic without a display: the wheel rule, the digit check, the font-cache
 // sweep, the font catalogue and the update check against a local server.
-#include "toolkit/toolkit.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/input_rules.hpp"
+#include "toolkit/web.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/print_progress.hpp"
 
 namespace {
@@ -274,7 +277,7 @@ struct SiteCase {
   std::string name;
   std::string answer;  // whole HTTP answer; "" means no server at all
   toolkit::SiteCheck variant;
-  toolkit::Program program;
+  toolkit::ChangesLine changes_line;  // Cifron writes the change list, Imprinta does not
   std::vector<std::string> lines;
   bool new_version;
   std::optional<std::string> video_URL;
@@ -283,14 +286,14 @@ struct SiteCase {
 
 TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
   using testing_support::http_answer;
-  using toolkit::Program;
+  using toolkit::ChangesLine;
   using toolkit::SiteCheck;
   const std::string changes_shown = "\n- быстрее печать\n- новые шрифты";
   const std::vector<SiteCase> cases{
       {"newer 1.8",
        http_answer(page("1.8", kChanges, kVideo)),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFound, "1.8", kNewer, kChangesFound, kVideoFound},
        true,
        kVideo,
@@ -298,7 +301,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"same 1.7",
        http_answer(page("1.7", kChanges, kVideo)),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFound, "1.7", "Версия актуальная", kVideoFound},
        false,
        kVideo,
@@ -306,7 +309,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"1.10 is older than 1.7",
        http_answer(page("1.10", kChanges, kVideo)),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFound, "1.10", "Версия актуальная", kVideoFound},
        false,
        kVideo,
@@ -314,7 +317,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"blanks around the version",
        http_answer(page("\n 1.8 \n", kChanges, kVideo)),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFound, "", " 1.8 ", "", kNewer, kChangesFound, kVideoFound},
        true,
        kVideo,
@@ -322,7 +325,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"1.8.1 is no number",
        http_answer(page("1.8.1", kChanges, kVideo)),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFound, "1.8.1", kFailed},
        false,
        std::nullopt,
@@ -330,7 +333,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"file: video address refused",
        http_answer(page("1.7", kChanges, "file:///etc/passwd")),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFound, "1.7", "Версия актуальная", kVideoFound,
         "Адрес Официального видеоканала не принят: допускаются только адреса http и https."},
        false,
@@ -339,7 +342,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"no markers",
        http_answer("<html>Сайт на обслуживании</html>"),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {"Не удалось проверить актуальность версии программы. Не найден поисковый ключ.",
         "Не удалось узнать адрес Официального видеоканала. Не найден поисковый ключ."},
        false,
@@ -348,7 +351,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"error page is searched too",
        http_answer(page("1.7", "", kVideo), "404 Not Found"),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFound, "1.7", "Версия актуальная", kVideoFound},
        false,
        kVideo,
@@ -356,7 +359,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"empty page",
        http_answer(""),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFailed},
        false,
        std::nullopt,
@@ -364,7 +367,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"only tags",
        http_answer("<p></p><br>"),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFailed},
        false,
        std::nullopt,
@@ -372,16 +375,16 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"not UTF-8",
        http_answer("\xcf\xf0\xe8\xe2\xe5\xf2 " + page("1.8", kChanges, kVideo)),
        SiteCheck::with_video,
-       Program::imprinta,
+       ChangesLine::left_out,
        {kFailed},
        false,
        std::nullopt,
        std::nullopt},
-      {"no server", "", SiteCheck::with_video, Program::imprinta, {kFailed}, false, std::nullopt, std::nullopt},
+      {"no server", "", SiteCheck::with_video, ChangesLine::left_out, {kFailed}, false, std::nullopt, std::nullopt},
       {"Cifron writes the change list",
        http_answer(page("1.8", kChanges, kVideo)),
        SiteCheck::with_video,
-       Program::cifron,
+       ChangesLine::written,
        {kFound, "1.8", kNewer, kChangesFound, "", "- быстрее печать", "- новые шрифты", kVideoFound},
        true,
        kVideo,
@@ -389,7 +392,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
       {"second variant reads no video",
        http_answer(page("1.8", kChanges, kVideo)),
        SiteCheck::without_video,
-       Program::cifron,
+       ChangesLine::written,
        {kFound, "1.8", kNewer, kChangesFound, "", "- быстрее печать", "- новые шрифты"},
        true,
        std::nullopt,
@@ -408,7 +411,7 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
     std::ostringstream console;
     int icons = 0;
     const toolkit::UpdateInfo info =
-        toolkit::check_site(web, "1.7", c.variant, c.program, console, [&](const toolkit::UpdateInfo&) { ++icons; });
+        toolkit::check_site(web, "1.7", c.variant, c.changes_line, console, [&](const toolkit::UpdateInfo&) { ++icons; });
     EXPECT_EQ(lines_of(console.str()), c.lines);
     EXPECT_EQ(info.new_version, c.new_version);
     EXPECT_EQ(icons, c.new_version ? 1 : 0);
@@ -428,7 +431,7 @@ TEST(UpdateCheck, MissingEndMarkerFailsAndKeepsWhatWasFound) {
   web.site_url = server.url();
   std::ostringstream console;
   const auto info =
-      toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::Program::imprinta, console);
+      toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::ChangesLine::left_out, console);
   const auto lines = lines_of(console.str());
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines.front(), kFound);
@@ -444,8 +447,8 @@ TEST(UpdateCheck, TagsRemovedExactlyAndAFailingIconStopsTheCheck) {
   toolkit::WebSettings web;
   web.site_url = server.url();
   std::ostringstream console;
-  const auto info = toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::Program::imprinta, console,
-                                        [](const toolkit::UpdateInfo&) { throw tk::UserError("нет картинки"); });
+  const auto info = toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::ChangesLine::left_out, console,
+                                        [](const toolkit::UpdateInfo&) { throw toolkit::UserError("нет картинки"); });
   EXPECT_EQ(info.actual_version_tavreks, "1.8");
   EXPECT_EQ(info.tavrek_changes, "<P>один</P><br/>два");
   EXPECT_FALSE(info.video_URL.has_value());  // the failure came before the video step
@@ -460,7 +463,7 @@ TEST(UpdateCheck, ASilentServerDoesNotHang) {
   std::ostringstream console;
   const auto started = std::chrono::steady_clock::now();
   const auto info =
-      toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::Program::imprinta, console);
+      toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::ChangesLine::left_out, console);
   const auto waited = std::chrono::steady_clock::now() - started;
   EXPECT_LT(waited, std::chrono::seconds(2));
   EXPECT_EQ(lines_of(console.str()), std::vector<std::string>{kFailed});

@@ -245,110 +245,151 @@ struct PlainFile {
   std::int64_t end_of(std::int64_t offset) const { return *std::upper_bound(borders.begin(), borders.end(), offset); }
 };
 
-PlainFile read_structure(const FileReader& file, Parser& parser) {
-  PlainFile plain;
-  const std::string head = file.read(0, 16);
-  if (head.rfind("%PDF-", 0) != 0) throw NotPlain{};
-  plain.version = head.substr(5, 3);
-  if (plain.version.size() != 3 || plain.version[1] != '.') throw NotPlain{};
+// The cross-reference tables of a plain file read from the newest to the oldest, into `plain`:
+// the newest entry of each object wins, the first trailer names the catalog and the size.
+class TableReading {
+ public:
+  TableReading(const FileReader& file, PlainFile& plain) : file_(file), window_(file), plain_(plain) {}
 
-  const std::string tail = file.read(std::max<std::int64_t>(0, file.size() - 1024), 1024);
-  const auto mark = tail.rfind("startxref");
-  if (mark == std::string::npos) throw NotPlain{};
-  std::int64_t section = std::strtoll(tail.c_str() + mark + 9, nullptr, 10);
-
-  std::vector<bool> known;
-  std::set<std::int64_t> visited;
-  Window window(file);
-  bool newest = true;
-  while (true) {
-    if (section <= 0 || section >= file.size() || !visited.insert(section).second || visited.size() > 1000) {
-      throw NotPlain{};
-    }
-    plain.borders.push_back(section);
-    std::int64_t at = section;
-    const auto line = [&]() {
-      // One line, without its end; `at` moves past it.
-      std::string text;
-      while (true) {
-        const std::string_view piece = window.get(at, std::min(at + 256, file.size()));
-        const auto end = piece.find_first_of("\r\n");
-        if (end != std::string_view::npos) {
-          text.append(piece.substr(0, end));
-          at += std::int64_t(end) + 1;
-          if (piece[end] == '\r' && end + 1 < piece.size() && piece[end + 1] == '\n') ++at;
-          return text;
-        }
-        if (piece.empty() || text.size() > 4096) throw NotPlain{};
-        text.append(piece);
-        at += std::int64_t(piece.size());
-      }
-    };
+  // The table at `section`, its subsections and its trailer; the offset of the previous table
+  // (/Prev), or nullopt for the oldest.
+  std::optional<std::int64_t> read(std::int64_t section, Parser& parser) {
+    plain_.borders.push_back(section);
+    at_ = section;
     std::string first = line();
     while (!first.empty() && is_space(first.back())) first.pop_back();
     if (first != "xref") throw NotPlain{};  // a cross-reference stream: not the plain form
-    while (true) {
-      const std::string header = line();
-      if (header.rfind("trailer", 0) == 0) {
-        at -= std::int64_t(header.size()) + 1;
-        break;
-      }
-      long long start = 0, count = 0;
-      char extra = 0;
-      // The bound is checked without adding: a start near the type's limit would overflow.
-      if (std::sscanf(header.c_str(), "%lld %lld %c", &start, &count, &extra) != 2 || start < 0 || count < 0 ||
-          start > 50'000'000 || count > 50'000'000 - start) {
-        throw NotPlain{};
-      }
-      // Every entry is 20 bytes: 10 digits of offset, 5 of generation, "n" or "f", two ends.
-      const std::string_view rows = window.get(at, at + 20 * count);
-      at += 20 * count;
-      if (plain.entries.size() < std::size_t(start + count)) {
-        plain.entries.resize(std::size_t(start + count));
-        known.resize(std::size_t(start + count));
-      }
-      for (long long i = 0; i < count; ++i) {
-        const std::string_view row = rows.substr(std::size_t(20 * i), 20);
-        if (row[10] != ' ' || row[16] != ' ' || (row[17] != 'n' && row[17] != 'f')) throw NotPlain{};
-        const std::int64_t offset = std::strtoll(std::string(row.substr(0, 10)).c_str(), nullptr, 10);
-        const int generation = int(std::strtol(std::string(row.substr(11, 5)).c_str(), nullptr, 10));
-        const bool in_use = row[17] == 'n';
-        if (in_use) plain.borders.push_back(offset);
-        const auto number = std::size_t(start + i);
-        if (known[number]) continue;  // a newer table has it
-        known[number] = true;
-        plain.entries[number] = {offset, generation, in_use};
-      }
+    while (read_subsection()) {
     }
-    // The trailer dictionary, between "trailer" and "startxref".
-    const std::string_view rest = window.get(at, std::min(at + 4096, file.size()));
+    return read_trailer(parser);
+  }
+
+ private:
+  // One line, without its end; at_ moves past it.
+  std::string line() {
+    std::string text;
+    while (true) {
+      const std::string_view piece = window_.get(at_, std::min(at_ + 256, file_.size()));
+      const auto end = piece.find_first_of("\r\n");
+      if (end != std::string_view::npos) {
+        text.append(piece.substr(0, end));
+        at_ += std::int64_t(end) + 1;
+        if (piece[end] == '\r' && end + 1 < piece.size() && piece[end + 1] == '\n') ++at_;
+        return text;
+      }
+      if (piece.empty() || text.size() > 4096) throw NotPlain{};
+      text.append(piece);
+      at_ += std::int64_t(piece.size());
+    }
+  }
+
+  // One subsection: its header line and rows. False at the trailer (at_ back at its line).
+  bool read_subsection() {
+    const std::string header = line();
+    if (header.rfind("trailer", 0) == 0) {
+      at_ -= std::int64_t(header.size()) + 1;
+      return false;
+    }
+    long long start = 0, count = 0;
+    char extra = 0;
+    // The bound is checked without adding: a start near the type's limit would overflow.
+    if (std::sscanf(header.c_str(), "%lld %lld %c", &start, &count, &extra) != 2 || start < 0 || count < 0 ||
+        start > 50'000'000 || count > 50'000'000 - start) {
+      throw NotPlain{};
+    }
+    // Every entry is 20 bytes: 10 digits of offset, 5 of generation, "n" or "f", two ends.
+    const std::string_view rows = window_.get(at_, at_ + 20 * count);
+    at_ += 20 * count;
+    grow(std::size_t(start + count));
+    for (long long i = 0; i < count; ++i) {
+      const std::string_view row = rows.substr(std::size_t(20 * i), 20);
+      if (row[10] != ' ' || row[16] != ' ' || (row[17] != 'n' && row[17] != 'f')) throw NotPlain{};
+      const std::int64_t offset = std::strtoll(std::string(row.substr(0, 10)).c_str(), nullptr, 10);
+      const int generation = int(std::strtol(std::string(row.substr(11, 5)).c_str(), nullptr, 10));
+      const bool in_use = row[17] == 'n';
+      if (in_use) plain_.borders.push_back(offset);
+      const auto number = std::size_t(start + i);
+      if (known_[number]) continue;  // a newer table has it
+      known_[number] = true;
+      plain_.entries[number] = {offset, generation, in_use};
+    }
+    return true;
+  }
+
+  // The trailer dictionary, between "trailer" and "startxref"; the newest one names the catalog,
+  // the information dictionary and the size.
+  std::optional<std::int64_t> read_trailer(Parser& parser) {
+    const std::string_view rest = window_.get(at_, std::min(at_ + 4096, file_.size()));
     const auto open = rest.find("trailer");
     const auto close = rest.find("startxref");
     if (open == std::string_view::npos || close == std::string_view::npos || close < open) throw NotPlain{};
     parser.checkpoint();
     const Items trailer = items_of(parser.parse(std::string(rest.substr(open + 7, close - open - 7))));
     if (trailer.count("/Encrypt") || trailer.count("/XRefStm")) throw NotPlain{};
-    if (newest) {
+    if (newest_) {
       const auto root = trailer.find("/Root");
       if (root == trailer.end() || !root->second.isIndirect()) throw NotPlain{};
-      plain.root = reference_text(root->second.getObjectID(), root->second.getGeneration());
-      plain.root_number = root->second.getObjectID();
+      plain_.root = reference_text(root->second.getObjectID(), root->second.getGeneration());
+      plain_.root_number = root->second.getObjectID();
       if (const auto info = trailer.find("/Info"); info != trailer.end()) {
         if (!info->second.isIndirect()) throw NotPlain{};
-        plain.info = reference_text(info->second.getObjectID(), info->second.getGeneration());
+        plain_.info = reference_text(info->second.getObjectID(), info->second.getGeneration());
       }
       auto size = direct_key(trailer, "/Size");
       if (!size || !size->isInteger() || size->getIntValue() < 1 || size->getIntValue() > 50'000'000) throw NotPlain{};
-      if (plain.entries.size() < std::size_t(size->getIntValue())) {
-        plain.entries.resize(std::size_t(size->getIntValue()));
-        known.resize(std::size_t(size->getIntValue()));
-      }
-      newest = false;
+      grow(std::size_t(size->getIntValue()));
+      newest_ = false;
     }
     auto previous = direct_key(trailer, "/Prev");
-    if (!previous) break;
+    if (!previous) return std::nullopt;
     if (!previous->isInteger()) throw NotPlain{};
-    section = previous->getIntValue();
+    return previous->getIntValue();
+  }
+
+  // Room for objects below `count`.
+  void grow(std::size_t count) {
+    if (plain_.entries.size() < count) {
+      plain_.entries.resize(count);
+      known_.resize(count);
+    }
+  }
+
+  const FileReader& file_;
+  Window window_;
+  PlainFile& plain_;
+  std::vector<bool> known_;  // objects a newer table has given
+  std::int64_t at_ = 0;
+  bool newest_ = true;
+};
+
+// The header's version ("1.4"); NotPlain without a PDF header.
+std::string header_version(const FileReader& file) {
+  const std::string head = file.read(0, 16);
+  if (head.rfind("%PDF-", 0) != 0) throw NotPlain{};
+  std::string version = head.substr(5, 3);
+  if (version.size() != 3 || version[1] != '.') throw NotPlain{};
+  return version;
+}
+
+// The offset the last "startxref" of the file's end gives.
+std::int64_t last_table(const FileReader& file) {
+  const std::string tail = file.read(std::max<std::int64_t>(0, file.size() - 1024), 1024);
+  const auto mark = tail.rfind("startxref");
+  if (mark == std::string::npos) throw NotPlain{};
+  return std::strtoll(tail.c_str() + mark + 9, nullptr, 10);
+}
+
+PlainFile read_structure(const FileReader& file, Parser& parser) {
+  PlainFile plain;
+  plain.version = header_version(file);
+  std::optional<std::int64_t> section = last_table(file);
+  std::set<std::int64_t> visited;
+  TableReading tables(file, plain);
+  while (section) {
+    if (*section <= 0 || *section >= file.size() || !visited.insert(*section).second || visited.size() > 1000) {
+      throw NotPlain{};
+    }
+    section = tables.read(*section, parser);
   }
   plain.borders.push_back(file.size());
   std::sort(plain.borders.begin(), plain.borders.end());
@@ -522,34 +563,40 @@ class Output {
 
 }  // namespace
 
-bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, const std::string& form_version,
-                       double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out) {
-  std::vector<std::string> changed;  // new text of an object by number; empty: copied as it is
-  std::vector<std::pair<int, std::string>> added;
-  PlainFile plain;
-  try {
-    const FileReader file(pages_pdf);
-    Parser parser;
-    plain = read_structure(file, parser);
-    const int size = int(plain.entries.size());
+// The objects in use of `plain` by their offset in the file: the order they are read and written in.
+std::vector<std::pair<std::int64_t, int>> objects_by_offset(const PlainFile& plain) {
+  std::vector<std::pair<std::int64_t, int>> order;
+  for (int n = 1; n < int(plain.entries.size()); ++n) {
+    if (plain.entries[std::size_t(n)].in_use) order.emplace_back(plain.entries[std::size_t(n)].offset, n);
+  }
+  std::sort(order.begin(), order.end());
+  return order;
+}
 
-    // Every object in use begins where the tables say.
-    {
-      Window window(file);
-      std::vector<std::pair<std::int64_t, int>> order;
-      for (int n = 1; n < size; ++n) {
-        if (plain.entries[std::size_t(n)].in_use) order.emplace_back(plain.entries[std::size_t(n)].offset, n);
-      }
-      std::sort(order.begin(), order.end());
-      for (const auto& [offset, n] : order) {
-        const std::string_view head = window.get(offset, std::min(offset + 32, plain.end_of(offset)));
-        if (after_object_header(head, n, plain.entries[std::size_t(n)].generation) == std::string_view::npos) {
-          throw NotPlain{};
-        }
-      }
+// Every object in use begins where the tables say.
+void check_object_headers(const FileReader& file, const PlainFile& plain) {
+  Window window(file);
+  for (const auto& [offset, n] : objects_by_offset(plain)) {
+    const std::string_view head = window.get(offset, std::min(offset + 32, plain.end_of(offset)));
+    if (after_object_header(head, n, plain.entries[std::size_t(n)].generation) == std::string_view::npos) {
+      throw NotPlain{};
     }
+  }
+}
 
-    TemplateWriter templates(size);
+// The merge's new objects and the objects it changes, made from the page tree: each page laid on
+// the sheet with the template drawn under it. Throws NotPlain for anything the plain way does
+// not take.
+class LayerRewrite {
+ public:
+  LayerRewrite(const FileReader& file, const PlainFile& plain, Parser& parser, double sheet_width_pt,
+               double sheet_height_pt, double tx, double ty)
+      : file_(file), plain_(plain), parser_(parser), size_(int(plain.entries.size())), tx_(tx), ty_(ty),
+        sheet_("[0 0 " + pdf_number(sheet_width_pt) + " " + pdf_number(sheet_height_pt) + "]") {}
+
+  // The template's objects, numbered after the file's own, and the closing stream every page ends with.
+  void add_template(QPDFObjectHandle form) {
+    TemplateWriter templates(size_);
     try {
       added = templates.write(form);
     } catch (const NotPlain&) {
@@ -557,137 +604,172 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
     } catch (const std::exception&) {
       throw NotPlain{};
     }
-    const int form_number = size;
-    int next = templates.next();
-    const int suffix_number = next++;
-    added.emplace_back(suffix_number, "<< /Length 3 >>\nstream\n\nQ\n\nendstream");
-    std::map<std::string, int> openings;  // by name and clip
+    form_reference_ = reference_text(size_);
+    next_ = templates.next();
+    suffix_number_ = next_++;
+    added.emplace_back(suffix_number_, "<< /Length 3 >>\nstream\n\nQ\n\nendstream");
+    changed.resize(std::size_t(size_));
+  }
 
-    changed.resize(std::size_t(size));
-    std::map<int, std::string> resource_names;  // resources objects done, with the template's name
-    const std::string sheet = "[0 0 " + pdf_number(sheet_width_pt) + " " + pdf_number(sheet_height_pt) + "]";
-
-    // The page tree, depth first: the pages in their order.
-    parser.checkpoint();
-    const Items catalog = items_of(parser.parse(object_text(file, plain, plain.root_number).body));
+  // The page tree, depth first: the pages in their order.
+  void rewrite_pages() {
+    parser_.checkpoint();
+    const Items catalog = items_of(parser_.parse(object_text(file_, plain_, plain_.root_number).body));
     const auto pages = catalog.find("/Pages");
     if (pages == catalog.end()) throw NotPlain{};
     std::vector<int> stack{number_of(pages->second)};
-    std::vector<bool> seen(static_cast<std::size_t>(size));
-    const std::string form_reference = reference_text(form_number);
+    std::vector<bool> seen(static_cast<std::size_t>(size_));
     while (!stack.empty()) {
       const int node_number = stack.back();
       stack.pop_back();
-      if (node_number <= 0 || node_number >= size || seen[std::size_t(node_number)]) throw NotPlain{};
+      if (node_number <= 0 || node_number >= size_ || seen[std::size_t(node_number)]) throw NotPlain{};
       seen[std::size_t(node_number)] = true;
-      parser.checkpoint();
-      const ObjectText node_text = object_text(file, plain, node_number);
+      parser_.checkpoint();
+      const ObjectText node_text = object_text(file_, plain_, node_number);
       if (node_text.stream) throw NotPlain{};
-      const Items node = items_of(parser.parse(node_text.body));
+      const Items node = items_of(parser_.parse(node_text.body));
       auto type = direct_key(node, "/Type");
       const bool is_pages = type ? type->isNameAndEquals("/Pages") : node.count("/Kids") > 0;
-      if (is_pages) {
-        // Attributes a page would inherit from here: the general way handles them.
-        for (const char* key : {"/Resources", "/MediaBox", "/CropBox", "/Rotate"}) {
-          if (node.count(key)) throw NotPlain{};
-        }
-        auto kids = direct_key(node, "/Kids");
-        if (!kids || !kids->isArray()) throw NotPlain{};
-        const auto items = kids->getArrayAsVector();
-        for (auto kid = items.rbegin(); kid != items.rend(); ++kid) stack.push_back(number_of(*kid));
+      if (!is_pages) {
+        rewrite_page(node_number, node);
         continue;
       }
-
-      // A page.
-      const auto media = box_of(node, "/MediaBox");
-      if (!media) throw NotPlain{};
-      const Box crop = box_of(node, "/CropBox").value_or(*media);
-      box_of(node, "/TrimBox");
-      Rendered page = rendered(node);
-      std::string name;
-      // The resources with the template under a name of its own.
-      const auto with_template = [&](const Items& resources) {
-        Items xobjects;
-        if (auto existing = direct_key(resources, "/XObject")) xobjects = items_of(*existing);
-        for (int n = 0;; ++n) {
-          name = "/Tpl" + std::to_string(n);
-          if (!xobjects.count(name)) break;
-        }
-        Rendered entries = rendered(resources);
-        Rendered names = rendered(xobjects);
-        names[name] = form_reference;
-        entries["/XObject"] = joined(names);
-        return joined(entries);
-      };
-      const auto resources = node.find("/Resources");
-      if (resources == node.end()) {
-        page["/Resources"] = with_template({});
-      } else if (!resources->second.isIndirect()) {
-        page["/Resources"] = with_template(items_of(resources->second));
-      } else {
-        const int resources_number = number_of(resources->second);
-        auto done = resource_names.find(resources_number);
-        if (done == resource_names.end()) {
-          const ObjectText text = object_text(file, plain, resources_number);
-          if (text.stream) throw NotPlain{};
-          if (auto quick = with_template_added(text.body, form_reference)) {
-            name = "/Tpl0";
-            changed[std::size_t(resources_number)] = std::move(*quick);
-          } else {
-            changed[std::size_t(resources_number)] = with_template(items_of(parser.parse(text.body)));
-          }
-          done = resource_names.emplace(resources_number, name).first;
-        }
-        name = done->second;
+      // Attributes a page would inherit from here: the general way handles them.
+      for (const char* key : {"/Resources", "/MediaBox", "/CropBox", "/Rotate"}) {
+        if (node.count(key)) throw NotPlain{};
       }
-
-      const std::string clip = pdf_number(crop.left) + " " + pdf_number(crop.bottom) + " " +
-                               pdf_number(crop.right - crop.left) + " " + pdf_number(crop.top - crop.bottom) +
-                               " re W n\n";
-      auto& opening = openings[name + " " + clip];
-      if (opening == 0) {
-        opening = next++;
-        const std::string data =
-            "q 1 0 0 1 " + pdf_number(tx) + " " + pdf_number(ty) + " cm " + name + " Do Q\nq " + clip;
-        added.emplace_back(opening,
-                           "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
-      }
-      std::string contents = "[" + reference_text(opening);
-      if (const auto found = node.find("/Contents"); found != node.end()) {
-        QPDFObjectHandle old = found->second;
-        std::vector<QPDFObjectHandle> streams;
-        if (old.isIndirect()) {
-          streams.push_back(old);
-        } else if (old.isArray()) {
-          streams = old.getArrayAsVector();
-        } else if (!old.isNull()) {
-          throw NotPlain{};
-        }
-        for (const QPDFObjectHandle& item : streams) {
-          const int stream = number_of(item);
-          // A content stream, not an array of them kept in an object of its own.
-          if (stream <= 0 || stream >= size || !plain.entries[std::size_t(stream)].in_use) throw NotPlain{};
-          const Entry& entry = plain.entries[std::size_t(stream)];
-          const std::string head = file.read(
-              entry.offset, std::size_t(std::min<std::int64_t>(64, plain.end_of(entry.offset) - entry.offset)));
-          std::size_t body = after_object_header(head, stream, entry.generation);
-          if (body == std::string::npos) throw NotPlain{};
-          while (body < head.size() && is_space(head[body])) ++body;
-          if (head.compare(body, 2, "<<") != 0) throw NotPlain{};
-          contents.append(1, ' ').append(reference_text(stream, entry.generation));
-        }
-      }
-      page["/Contents"] = contents + " " + reference_text(suffix_number) + "]";
-      page["/MediaBox"] = sheet;
-      for (const char* key : {"/CropBox", "/TrimBox", "/BleedBox", "/ArtBox", "/Rotate"}) page.erase(key);
-      changed[std::size_t(node_number)] = joined(page);
+      auto kids = direct_key(node, "/Kids");
+      if (!kids || !kids->isArray()) throw NotPlain{};
+      const auto items = kids->getArrayAsVector();
+      for (auto kid = items.rbegin(); kid != items.rend(); ++kid) stack.push_back(number_of(*kid));
     }
-    if (openings.empty()) throw NotPlain{};  // no page found
-  } catch (const NotPlain&) {
-    return false;
+    if (openings_.empty()) throw NotPlain{};  // no page found
   }
 
-  const std::string version = higher(higher(plain.version, form_version), "1.3");
+  std::vector<std::string> changed;  // new text of an object by number; empty: copied as it is
+  std::vector<std::pair<int, std::string>> added;
+
+ private:
+  void rewrite_page(int node_number, const Items& node) {
+    const auto media = box_of(node, "/MediaBox");
+    if (!media) throw NotPlain{};
+    const Box crop = box_of(node, "/CropBox").value_or(*media);
+    box_of(node, "/TrimBox");
+    Rendered page = rendered(node);
+    const std::string name = template_name(node, page);
+    const int opening_number = opening(name, crop);
+    const std::string streams = content_streams(node);
+    page["/Contents"] = "[" + reference_text(opening_number) + streams + " " + reference_text(suffix_number_) + "]";
+    page["/MediaBox"] = sheet_;
+    for (const char* key : {"/CropBox", "/TrimBox", "/BleedBox", "/ArtBox", "/Rotate"}) page.erase(key);
+    changed[std::size_t(node_number)] = joined(page);
+  }
+
+  // The page's resources with the template under a name of its own, and that name. Resources of
+  // their own object are changed once, for every page that shares them.
+  std::string template_name(const Items& node, Rendered& page) {
+    std::string name;
+    const auto with_template = [&](const Items& resources) {
+      Items xobjects;
+      if (auto existing = direct_key(resources, "/XObject")) xobjects = items_of(*existing);
+      for (int n = 0;; ++n) {
+        name = "/Tpl" + std::to_string(n);
+        if (!xobjects.count(name)) break;
+      }
+      Rendered entries = rendered(resources);
+      Rendered names = rendered(xobjects);
+      names[name] = form_reference_;
+      entries["/XObject"] = joined(names);
+      return joined(entries);
+    };
+    const auto resources = node.find("/Resources");
+    if (resources == node.end()) {
+      page["/Resources"] = with_template({});
+      return name;
+    }
+    if (!resources->second.isIndirect()) {
+      page["/Resources"] = with_template(items_of(resources->second));
+      return name;
+    }
+    const int resources_number = number_of(resources->second);
+    auto done = resource_names_.find(resources_number);
+    if (done == resource_names_.end()) {
+      const ObjectText text = object_text(file_, plain_, resources_number);
+      if (text.stream) throw NotPlain{};
+      if (auto quick = with_template_added(text.body, form_reference_)) {
+        name = "/Tpl0";
+        changed[std::size_t(resources_number)] = std::move(*quick);
+      } else {
+        changed[std::size_t(resources_number)] = with_template(items_of(parser_.parse(text.body)));
+      }
+      done = resource_names_.emplace(resources_number, name).first;
+    }
+    return done->second;
+  }
+
+  // The stream that draws the template `name` and opens the page's clip to `crop`: one for each
+  // name and clip, shared by the pages that have both.
+  int opening(const std::string& name, const Box& crop) {
+    const std::string clip = pdf_number(crop.left) + " " + pdf_number(crop.bottom) + " " +
+                             pdf_number(crop.right - crop.left) + " " + pdf_number(crop.top - crop.bottom) +
+                             " re W n\n";
+    int& number = openings_[name + " " + clip];
+    if (number == 0) {
+      number = next_++;
+      const std::string data = "q 1 0 0 1 " + pdf_number(tx_) + " " + pdf_number(ty_) + " cm " + name + " Do Q\nq " + clip;
+      added.emplace_back(number, "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
+    }
+    return number;
+  }
+
+  // The page's own content streams as references, each after a blank: only streams in objects of
+  // their own, not an array of them kept in an object.
+  std::string content_streams(const Items& node) const {
+    std::string contents;
+    const auto found = node.find("/Contents");
+    if (found == node.end()) return contents;
+    QPDFObjectHandle old = found->second;
+    std::vector<QPDFObjectHandle> streams;
+    if (old.isIndirect()) {
+      streams.push_back(old);
+    } else if (old.isArray()) {
+      streams = old.getArrayAsVector();
+    } else if (!old.isNull()) {
+      throw NotPlain{};
+    }
+    for (const QPDFObjectHandle& item : streams) {
+      const int stream = number_of(item);
+      if (stream <= 0 || stream >= size_ || !plain_.entries[std::size_t(stream)].in_use) throw NotPlain{};
+      const Entry& entry = plain_.entries[std::size_t(stream)];
+      const std::string head = file_.read(
+          entry.offset, std::size_t(std::min<std::int64_t>(64, plain_.end_of(entry.offset) - entry.offset)));
+      std::size_t body = after_object_header(head, stream, entry.generation);
+      if (body == std::string::npos) throw NotPlain{};
+      while (body < head.size() && is_space(head[body])) ++body;
+      if (head.compare(body, 2, "<<") != 0) throw NotPlain{};
+      contents.append(1, ' ').append(reference_text(stream, entry.generation));
+    }
+    return contents;
+  }
+
+  const FileReader& file_;
+  const PlainFile& plain_;
+  Parser& parser_;
+  const int size_;
+  const double tx_, ty_;
+  const std::string sheet_;
+  std::string form_reference_;
+  int next_ = 0;
+  int suffix_number_ = 0;
+  std::map<std::string, int> openings_;       // by name and clip
+  std::map<int, std::string> resource_names_;  // resources objects done, with the template's name
+};
+
+// The merged file: the objects of `pages_pdf` in their order (changed ones rewritten, the others
+// copied byte for byte), the added ones after them, one cross-reference table and the trailer.
+void write_plain_merge(const std::string& pages_pdf, const PlainFile& plain, const std::vector<std::string>& changed,
+                       const std::vector<std::pair<int, std::string>>& added, const std::string& version,
+                       const std::string& out) {
   replace_file(out, [&](const std::string& temp) {
     const FileReader file(pages_pdf);
     Window window(file);
@@ -696,12 +778,7 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
     const int size = int(plain.entries.size());
     std::vector<std::int64_t> offsets(std::size_t(size) + added.size() + 1, -1);
     std::vector<int> generations(offsets.size(), 0);
-    std::vector<std::pair<std::int64_t, int>> order;
-    for (int n = 1; n < size; ++n) {
-      if (plain.entries[std::size_t(n)].in_use) order.emplace_back(plain.entries[std::size_t(n)].offset, n);
-    }
-    std::sort(order.begin(), order.end());
-    for (const auto& [offset, n] : order) {
+    for (const auto& [offset, n] : objects_by_offset(plain)) {
       offsets[std::size_t(n)] = output.written();
       generations[std::size_t(n)] = plain.entries[std::size_t(n)].generation;
       const std::string& text = changed[std::size_t(n)];
@@ -741,6 +818,27 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
     output.put(table);
     output.close();
   });
+}
+
+bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, const std::string& form_version,
+                       double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out) {
+  std::vector<std::string> changed;
+  std::vector<std::pair<int, std::string>> added;
+  PlainFile plain;
+  try {
+    const FileReader file(pages_pdf);
+    Parser parser;
+    plain = read_structure(file, parser);
+    check_object_headers(file, plain);
+    LayerRewrite rewrite(file, plain, parser, sheet_width_pt, sheet_height_pt, tx, ty);
+    rewrite.add_template(form);
+    rewrite.rewrite_pages();
+    changed = std::move(rewrite.changed);
+    added = std::move(rewrite.added);
+  } catch (const NotPlain&) {
+    return false;
+  }
+  write_plain_merge(pages_pdf, plain, changed, added, higher(higher(plain.version, form_version), "1.3"), out);
   return true;
 }
 

@@ -573,7 +573,6 @@ void PdfWriter::set_xy(double x, double y) {
 }
 double PdfWriter::get_x() const { return impl_->x; }
 double PdfWriter::get_y() const { return impl_->y; }
-double PdfWriter::page_width() const { return impl_->w; }
 double PdfWriter::page_height() const { return impl_->h; }
 int PdfWriter::page_count() const { return impl_->page; }
 

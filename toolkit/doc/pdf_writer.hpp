@@ -50,7 +50,6 @@ class PdfWriter {
   void set_y(double y);
   double get_x() const;
   double get_y() const;
-  double page_width() const;   // mm
   double page_height() const;  // mm
   int page_count() const;
   // Width of a text in the current font, in millimetres (0 without a font).

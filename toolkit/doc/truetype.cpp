@@ -102,14 +102,19 @@ void read_cmap12(const Reader& r, std::size_t sub, std::map<char32_t, std::uint3
   }
 }
 
-std::variant<TrueTypeMetrics, TrueTypeRefusal> parse(const Reader& r) {
+// The kind of file: a refusal unless it is a single TrueType font with glyf outlines.
+std::optional<TrueTypeRefusal> kind_refusal(const Reader& r) {
   if (r.size() < 12) return refuse("файл слишком короткий или пустой");
   const std::uint32_t version = r.u32(0);
   if (version == tag("OTTO")) return refuse("шрифты с контурами PostScript (CFF, OpenType) не поддерживаются");
   if (version == tag("ttcf")) return refuse("коллекции шрифтов (TTC) не поддерживаются");
   if (version != 0x00010000 && version != tag("true")) return refuse("файл не является шрифтом TrueType");
+  return std::nullopt;
+}
 
-  TableDirectory tables;
+// The table directory into `tables`, then the tables it must and must not hold; a refusal when
+// the font is not one the writer embeds. Throws Malformed for a directory that cannot be trusted.
+std::optional<TrueTypeRefusal> read_directory(const Reader& r, TableDirectory& tables) {
   const std::size_t num_tables = r.u16(4);
   for (std::size_t i = 0; i < num_tables; ++i) {
     const std::size_t entry = 12 + 16 * i;
@@ -126,56 +131,22 @@ std::variant<TrueTypeMetrics, TrueTypeRefusal> parse(const Reader& r) {
     char buf[5] = {name[0], name[1], name[2], name[3], 0};
     if (!tables.count(tag(buf))) return refuse("в файле шрифта нет обязательных таблиц TrueType");
   }
-  check_font_structure(r, tables);
-  const auto table = [&](const char(&t)[5], std::size_t need) {
-    const Table found = tables.at(tag(t));
-    if (found.length < need) throw Malformed{};
-    return found;
-  };
+  return std::nullopt;
+}
 
-  TrueTypeMetrics m;
-  const Table head = table("head", 54);
-  m.units_per_em = r.u16(head.offset + 18);
-  if (m.units_per_em == 0) throw Malformed{};
-  if (r.u16(head.offset + 52) != 0) throw Malformed{};  // glyphDataFormat
-  const double scale = 1000.0 / double(m.units_per_em);
+// Restricted-licence embedding (0x0002) unless a less strict permission (preview & print
+// 0x0004, editable 0x0008) is also granted; "no subsetting" (0x0100) and "bitmap embedding
+// only" (0x0200), since the writer embeds outline subsets.
+bool embedding_forbidden(const Reader& r, const Table& os2) {
+  const int fs_type = r.u16(os2.offset + 8);
+  const bool restricted = (fs_type & 0x0002) != 0 && (fs_type & 0x000C) == 0;
+  return restricted || (fs_type & 0x0300) != 0;
+}
 
-  if (tables.count(tag("OS/2"))) {
-    const Table os2 = table("OS/2", 10);
-    const int fs_type = r.u16(os2.offset + 8);
-    // Restricted-licence embedding (0x0002) unless a less strict permission (preview &
-    // print 0x0004, editable 0x0008) is also granted; "no subsetting" (0x0100) and
-    // "bitmap embedding only" (0x0200), since the writer embeds outline subsets.
-    const bool restricted = (fs_type & 0x0002) != 0 && (fs_type & 0x000C) == 0;
-    if (restricted || (fs_type & 0x0300) != 0) return refuse("лицензия шрифта запрещает встраивать его в PDF");
-  }
-
-  const Table post = table("post", 12);
-  m.underline_position = r.s16(post.offset + 8) * scale;
-  m.underline_thickness = r.s16(post.offset + 10) * scale;
-
-  const Table hhea = table("hhea", 36);
-  if (r.u16(hhea.offset + 32) != 0) throw Malformed{};  // metricDataFormat
-  const std::size_t number_of_hmetrics = r.u16(hhea.offset + 34);
-  if (number_of_hmetrics == 0) throw Malformed{};
-
-  const Table maxp = table("maxp", 6);
-  m.num_glyphs = r.u16(maxp.offset + 4);
-  if (m.num_glyphs == 0) throw Malformed{};
-
-  const Table cmap = table("cmap", 4);
-  const auto choice = choose_cmap(r, cmap);
-  if (!choice) return refuse("в шрифте нет таблицы символов Unicode");
-  std::map<char32_t, std::uint32_t> char_to_glyph;
-  if (choice->format == 4) {
-    read_cmap4(r, choice->offset, char_to_glyph);
-  } else {
-    read_cmap12(r, choice->offset, char_to_glyph);
-  }
-
-  // Advances: the long metrics first, then the last advance repeated for the rest. An
-  // advance of 0x8000 or more (a negative value written unsigned) of a used glyph counts 0.
-  const Table hmtx = table("hmtx", 4 * number_of_hmetrics);
+// Advances: the long metrics first, then the last advance repeated for the rest. An advance of
+// 0x8000 or more (a negative value written unsigned) of a used glyph counts 0.
+void read_advances(const Reader& r, const Table& hmtx, std::size_t number_of_hmetrics, double scale,
+                   const std::map<char32_t, std::uint32_t>& char_to_glyph, TrueTypeMetrics& m) {
   std::vector<bool> used(std::size_t(m.num_glyphs), false);
   for (const auto& [c, g] : char_to_glyph) {
     if (g < used.size()) used[g] = true;
@@ -201,7 +172,11 @@ std::variant<TrueTypeMetrics, TrueTypeRefusal> parse(const Reader& r) {
     m.glyph_advance[g] = std::uint16_t(r.u16(hmtx.offset + 4 * (number_of_hmetrics - 1)));
   }
   m.missing_width = round_half_even(m.default_width);
+}
 
+// The character-to-glyph maps of `m` (a glyph beyond the font counts as glyph 0) and the size of
+// the width table; false when no character with a width is mapped.
+bool map_characters(const std::map<char32_t, std::uint32_t>& char_to_glyph, TrueTypeMetrics& m) {
   m.bmp_glyph.assign(0x10000, 0);
   char32_t max_with_width = 0;
   bool any_width = false;
@@ -217,8 +192,57 @@ std::variant<TrueTypeMetrics, TrueTypeRefusal> parse(const Reader& r) {
       any_width = true;
     }
   }
-  if (!any_width) return refuse("в шрифте нет таблицы символов Unicode");
   m.width_table_size = ((max_with_width + 1) / 1024 + 1) * 1024;
+  return any_width;
+}
+
+std::variant<TrueTypeMetrics, TrueTypeRefusal> parse(const Reader& r) {
+  if (auto refusal = kind_refusal(r)) return *refusal;
+  TableDirectory tables;
+  if (auto refusal = read_directory(r, tables)) return *refusal;
+  check_font_structure(r, tables);
+  const auto table = [&](const char(&t)[5], std::size_t need) {
+    const Table found = tables.at(tag(t));
+    if (found.length < need) throw Malformed{};
+    return found;
+  };
+
+  TrueTypeMetrics m;
+  const Table head = table("head", 54);
+  m.units_per_em = r.u16(head.offset + 18);
+  if (m.units_per_em == 0) throw Malformed{};
+  if (r.u16(head.offset + 52) != 0) throw Malformed{};  // glyphDataFormat
+  const double scale = 1000.0 / double(m.units_per_em);
+
+  if (tables.count(tag("OS/2")) && embedding_forbidden(r, table("OS/2", 10))) {
+    return refuse("лицензия шрифта запрещает встраивать его в PDF");
+  }
+
+  const Table post = table("post", 12);
+  m.underline_position = r.s16(post.offset + 8) * scale;
+  m.underline_thickness = r.s16(post.offset + 10) * scale;
+
+  const Table hhea = table("hhea", 36);
+  if (r.u16(hhea.offset + 32) != 0) throw Malformed{};  // metricDataFormat
+  const std::size_t number_of_hmetrics = r.u16(hhea.offset + 34);
+  if (number_of_hmetrics == 0) throw Malformed{};
+
+  const Table maxp = table("maxp", 6);
+  m.num_glyphs = r.u16(maxp.offset + 4);
+  if (m.num_glyphs == 0) throw Malformed{};
+
+  const Table cmap = table("cmap", 4);
+  const auto choice = choose_cmap(r, cmap);
+  if (!choice) return refuse("в шрифте нет таблицы символов Unicode");
+  std::map<char32_t, std::uint32_t> char_to_glyph;
+  if (choice->format == 4) {
+    read_cmap4(r, choice->offset, char_to_glyph);
+  } else {
+    read_cmap12(r, choice->offset, char_to_glyph);
+  }
+
+  read_advances(r, table("hmtx", 4 * number_of_hmetrics), number_of_hmetrics, scale, char_to_glyph, m);
+  if (!map_characters(char_to_glyph, m)) return refuse("в шрифте нет таблицы символов Unicode");
   return m;
 }
 

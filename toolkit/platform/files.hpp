@@ -5,13 +5,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "toolkit/base/errors.hpp"
+
 namespace platform {
 
 // A file that could not be read; `code` is the errno value behind it (EISDIR for a folder,
 // EINVAL for a pipe, a device or a socket), `what()` the Russian cause.
-class FileError : public std::runtime_error {
+class FileError : public toolkit::UserError {
  public:
-  FileError(int error_code, const std::string& cause) : std::runtime_error(cause), code(error_code) {}
+  FileError(int error_code, const std::string& cause) : toolkit::UserError(cause), code(error_code) {}
   int code;
 };
 

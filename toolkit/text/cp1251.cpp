@@ -49,7 +49,7 @@ class Converter {
 }  // namespace
 
 DecodeError::DecodeError(std::size_t at, unsigned char bad)
-    : std::runtime_error(decode_message(at, bad)), offset(at), byte(bad) {}
+    : toolkit::UserError(decode_message(at, bad)), offset(at), byte(bad) {}
 
 std::string decode_cp1251(std::string_view bytes) {
   std::string out;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/base/errors.hpp"
+
 namespace text {
 
 // The shortest text that reads back as the same double, in the classic repr form:
@@ -34,7 +36,7 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 std::vector<std::string> split_lines(std::string_view text);
 
 // windows-1251 → UTF-8. A byte that the code page leaves undefined (0x98) raises.
-struct DecodeError : std::runtime_error {
+struct DecodeError : toolkit::UserError {
   DecodeError(std::size_t offset, unsigned char byte);
   std::size_t offset;
   unsigned char byte;

@@ -2,6 +2,8 @@
 // implementation for the programs, a scripted one for tests.
 #pragma once
 
+#include "toolkit/tk/window_only.hpp"
+
 #include <deque>
 #include <string>
 #include <utility>

@@ -123,7 +123,7 @@ int trampoline(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
   std::string result;
   try {
     result = callback(args);
-  } catch (const UserError& error) {
+  } catch (const toolkit::UserError& error) {
     owner->report(error);
   } catch (const std::exception& error) {
     owner->report(error);
@@ -283,7 +283,7 @@ void Interp::report(const std::exception& error) {
   std::cerr << "Ошибка в обработчике: " << error.what() << std::endl;
 }
 
-void Interp::report(const UserError& error) {
+void Interp::report(const toolkit::UserError& error) {
   if (user_error_handler_) {
     try {
       user_error_handler_(error);
@@ -306,10 +306,6 @@ std::string Interp::get_var(const std::string& name) {
   Tcl_Obj* obj = Tcl_GetVar2Ex(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
   if (obj == nullptr) throw TclError(result_text(interp_));
   return obj_text(obj);
-}
-
-bool Interp::var_exists(const std::string& name) {
-  return Tcl_GetVar2Ex(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
 }
 
 std::string Interp::after(int ms, std::function<void()> callback) {
@@ -500,8 +496,6 @@ void Widget::place(const Options& options) const {
   words.insert(words.end(), rest.begin(), rest.end());
   interp().call(words);
 }
-
-void Widget::grid_forget() const { interp().call({"grid", "forget", path_}); }
 
 std::map<std::string, std::string> Widget::grid_info() const {
   std::map<std::string, std::string> info;

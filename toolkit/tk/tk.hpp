@@ -9,6 +9,8 @@
 // leave no commands behind.
 #pragma once
 
+#include "toolkit/tk/window_only.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/base/errors.hpp"
+
 struct Tcl_Interp;
 
 namespace tk {
@@ -26,14 +30,6 @@ namespace tk {
 // A Tcl command that failed; what() carries Tcl's error message.
 struct TclError : std::runtime_error {
   using std::runtime_error::runtime_error;
-};
-
-// An error the user must see: a message box with this title and text.
-struct UserError : std::runtime_error {
-  UserError(std::string box_title, const std::string& message)
-      : std::runtime_error(message), title(std::move(box_title)) {}
-  explicit UserError(const std::string& message) : UserError("Ошибка", message) {}
-  std::string title;
 };
 
 using Args = std::vector<std::string>;
@@ -84,14 +80,13 @@ class Interp {
   // Like add_command, but the command is removed when the widget `owner_path` is destroyed.
   std::string add_widget_command(const std::string& owner_path, std::function<void(const Args&)> callback);
 
-  // Called with a UserError that escaped a callback (shows the box in the programs).
-  void set_user_error_handler(std::function<void(const UserError&)> handler) {
+  // Called with a toolkit::UserError that escaped a callback (shows the box in the programs).
+  void set_user_error_handler(std::function<void(const toolkit::UserError&)> handler) {
     user_error_handler_ = std::move(handler);
   }
 
   void set_var(const std::string& name, const std::string& value);
   std::string get_var(const std::string& name);
-  bool var_exists(const std::string& name);
 
   // Runs callback once after ms milliseconds of the event loop; returns the after id.
   std::string after(int ms, std::function<void()> callback);
@@ -115,7 +110,7 @@ class Interp {
 
   // Used by the trampolines.
   void report(const std::exception& error);
-  void report(const UserError& error);
+  void report(const toolkit::UserError& error);
 
   struct CommandEntry;
   struct WidgetCommands;
@@ -135,7 +130,7 @@ class Interp {
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> binding_commands_;
   void own_command(const std::string& owner_path, const std::string& name);
   void forget_commands(const std::string& tag, const std::vector<std::string>& names);
-  std::function<void(const UserError&)> user_error_handler_;
+  std::function<void(const toolkit::UserError&)> user_error_handler_;
   std::string new_command_name();
 };
 
@@ -162,7 +157,6 @@ class Widget {
   void grid(const Options& options = {}) const;
   void pack(const Options& options = {}) const;
   void place(const Options& options = {}) const;
-  void grid_forget() const;
   // grid info as option → value ("-row" → "0", …); empty when not gridded.
   std::map<std::string, std::string> grid_info() const;
   void destroy() const;

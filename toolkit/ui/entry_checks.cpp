@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
-#include "toolkit/platform/keyboard.hpp"
+#include "toolkit/ui/keyboard.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/text/utf8.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/input_rules.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/shared.hpp"
 
 namespace toolkit {
 
@@ -51,10 +54,6 @@ bool tk_delivers_itself(tk::Interp& interp, const std::string& virtual_event, co
 }
 
 }  // namespace
-
-bool validate_digits(std::string_view new_value) {
-  return std::all_of(new_value.begin(), new_value.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool validate_en_letter(std::string_view new_value) {
   std::size_t pos = 0;

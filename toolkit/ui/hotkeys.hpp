@@ -5,6 +5,8 @@
 // no keystroke.
 #pragma once
 
+#include "toolkit/tk/window_only.hpp"
+
 #include <array>
 #include <functional>
 #include <memory>

@@ -3,7 +3,9 @@
 
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/platform/sibling_program.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/program_switch.hpp"
+#include "toolkit/ui/shared.hpp"
 
 namespace toolkit {
 

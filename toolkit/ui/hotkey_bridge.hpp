@@ -21,13 +21,15 @@
 // The destruction of the main window stops the listener by itself.
 #pragma once
 
+#include "toolkit/tk/window_only.hpp"
+
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "toolkit/platform/hotkeys.hpp"
+#include "toolkit/ui/hotkeys.hpp"
 #include "toolkit/tk/tk.hpp"
 
 struct Tcl_ThreadId_;

@@ -1,5 +1,7 @@
 // The loading screen over the working area and the hint label of the left column.
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/web.hpp"
 
 namespace toolkit {
 
@@ -20,10 +22,6 @@ std::string tcl_list(tk::Interp& interp, const tk::Args& words) {
   return interp.call(list);
 }
 
-const char* clear_line(Program program) {
-  return program == Program::cifron ? "Удаляю заставку загрузки" : "Удаляю заставку";
-}
-
 }  // namespace
 
 void view_loading_window(Shared& shared, const std::string& loading_window_text) {
@@ -40,13 +38,13 @@ void view_loading_window(Shared& shared, const std::string& loading_window_text)
                          tcl_list(interp, {"Candara", "24"}), "-anchor", "center"});
   canvas.grid({{"-row", "0"}, {"-column", "0"}});
   shared.frame_loading = frame;
-  if (shared.program == Program::cifron) interp.update_idletasks();
+  if (shared.layout.draw_loading_screen_at_once) interp.update_idletasks();
 }
 
 void clear_loading_window(Shared& shared) {
   // Destroying a screen that is gone already is no error: callers remove it twice.
   if (shared.frame_loading.exists()) shared.frame_loading.destroy();
-  *shared.console << clear_line(shared.program) << std::endl;
+  *shared.console << shared.layout.loading_cleared_line << std::endl;
 }
 
 LoadingScreen::LoadingScreen(Shared& shared, const std::string& text) : shared_(shared) {
@@ -64,7 +62,7 @@ LoadingScreen::~LoadingScreen() {
 
 void LoadingScreen::clear() {
   if (frame_.exists()) frame_.destroy();
-  *shared_.console << clear_line(shared_.program) << std::endl;
+  *shared_.console << shared_.layout.loading_cleared_line << std::endl;
 }
 
 void build_tip_label(Shared& shared, const tk::Widget& frame_left, const std::string& start_text) {

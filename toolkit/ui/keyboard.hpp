@@ -1,6 +1,8 @@
 // The keyboard layout of the X display that Tk uses, through XKB.
 #pragma once
 
+#include "toolkit/tk/window_only.hpp"
+
 namespace tk {
 class Interp;
 }

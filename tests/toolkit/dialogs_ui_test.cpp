@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/busy_dialogs.hpp"
+#include "toolkit/ui/busy_dialogs.hpp"
 
 namespace {
 

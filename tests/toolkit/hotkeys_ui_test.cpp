@@ -1,4 +1,4 @@
-#include "toolkit/platform/hotkeys.hpp"
+#include "toolkit/ui/hotkeys.hpp"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/tk.hpp"
 
 namespace {
@@ -212,9 +212,9 @@ TEST_F(HotKeyBridgeTest, AFailedMoveIsReportedAndTheNextPressStillRuns) {
   auto bridge = make_bridge();
   bridge->event_loop_started();
   std::vector<std::string> reported;
-  interp.set_user_error_handler([&](const tk::UserError& error) { reported.push_back(error.what()); });
+  interp.set_user_error_handler([&](const toolkit::UserError& error) { reported.push_back(error.what()); });
   during_move = [&] {
-    if (moves.size() == 1) throw tk::UserError("не число");
+    if (moves.size() == 1) throw toolkit::UserError("не число");
   };
   post_from_another_thread(*bridge, {ctrl_down, ctrl_up});
   interp.process_events();

@@ -2,7 +2,9 @@
 // window is smaller than the full layout.
 #include <cmath>
 
-#include "toolkit/toolkit.hpp"
+#include "toolkit/input_rules.hpp"
+#include "toolkit/ui/scroll_host.hpp"
+#include "toolkit/ui/shared.hpp"
 
 namespace toolkit {
 
@@ -55,8 +57,6 @@ void show_scroll_bars(Shared& shared) {
 }
 
 }  // namespace
-
-int wheel_units(int delta) { return static_cast<int>(std::trunc(-static_cast<double>(delta) / 120.0)); }
 
 void build_scroll_host(Shared& shared, const tk::Widget& window) {
   shared.window = window;

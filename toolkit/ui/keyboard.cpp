@@ -1,4 +1,4 @@
-#include "toolkit/platform/keyboard.hpp"
+#include "toolkit/ui/keyboard.hpp"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>

@@ -1,4 +1,4 @@
-#include "toolkit/platform/hotkeys.hpp"
+#include "toolkit/ui/hotkeys.hpp"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

@@ -6,7 +6,9 @@
 
 #include "toolkit/platform/paths.hpp"
 
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace toolkit {
 
@@ -46,6 +48,14 @@ void prepare_tk(tk::Interp& interp) {
                            "TkSmallCaptionFont", "TkIconFont", "TkTooltipFont"}) {
     interp.call({"font", "configure", name, "-family", kUiFamily, "-size", kUiSize});
   }
+}
+
+std::string font_value(tk::Interp& interp, const std::string& family, int size, const std::string& weight,
+                       const std::string& slant) {
+  tk::Args words{"list", family, std::to_string(size)};
+  if (!weight.empty()) words.push_back(weight);
+  if (!slant.empty()) words.push_back(slant);
+  return interp.call(words);
 }
 
 std::string default_family_font(tk::Interp& interp, int size, const std::string& weight, const std::string& slant) {

@@ -6,7 +6,8 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/single_copy.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace toolkit {
 

@@ -4,41 +4,20 @@
 
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/texts.hpp"
-#include "toolkit/toolkit.hpp"
+#include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/loading_and_hints.hpp"
+#include "toolkit/ui/shared.hpp"
+#include "toolkit/web.hpp"
 
 namespace toolkit {
 
 namespace {
 
-struct PageSizePicture {
-  const char* file;
-  int width;
-  int height;
-  const char* console_line;
-};
-
-// The orientation pictures and their place in the page section of each program.
-PageSizePicture page_size_picture(Program program, bool portrait) {
-  if (program == Program::cifron) {
-    return portrait ? PageSizePicture{"data\\page_size_P.png", 57, 72, "Загружена новая картинка Портретная"}
-                    : PageSizePicture{"data\\page_size_A.png", 59, 47, "Загружена новая картинка Aльбомная"};
-  }
-  return portrait ? PageSizePicture{"data\\page_size_P_P.png", 45, 57, "Загружена новая картинка Портрет"}
-                  : PageSizePicture{"data\\page_size_A_P.png", 57, 45, "Загружена новая картинка Aльбом"};
-}
-
-tk::Options page_size_grid(Program program, bool portrait) {
-  if (program == Program::cifron) {
-    return {{"-row", "0"}, {"-column", "5"}, {"-rowspan", "5"}, {"-padx", "10"}, {"-sticky", "e"}};
-  }
-  return {{"-row", "0"}, {"-column", "7"}, {"-rowspan", "4"}, {"-padx", portrait ? "27" : "20"}, {"-sticky", "e"}};
-}
-
 tk::Photo load_picture(tk::Interp& interp, const std::string& picture_file) {
   try {
     return tk::Photo::from_file(interp, platform::resolve(picture_file).string());
   } catch (const tk::TclError&) {
-    throw tk::UserError("Ошибка", "Не удалось открыть картинку " + picture_file + ".");
+    throw toolkit::UserError("Ошибка", "Не удалось открыть картинку " + picture_file + ".");
   }
 }
 
@@ -129,14 +108,14 @@ Icon make_icon(const tk::Widget& parent, const std::string& name, const std::str
 void replace_paper_size_ico(Shared& shared, const tk::Widget& page_size_frame,
                             const tk::Widget& page_orientation_combobox) {
   const bool portrait = page_orientation_combobox.call("get") == "Портретная";
-  const PageSizePicture picture = page_size_picture(shared.program, portrait);
+  const PagePicture& picture = portrait ? shared.layout.page_portrait : shared.layout.page_landscape;
   // The picture is read first, so that a missing file leaves the old icon in place.
   tk::Photo photo = load_picture(page_size_frame.interp(), picture.file);
   remove_icon(shared.icon_page_size);
   *shared.console << "Удалена картинка" << std::endl;
   shared.icon_page_size =
       icon_on_canvas(page_size_frame, "icon_page_size", photo, picture.width, picture.height, 0, 0, false);
-  shared.icon_page_size.canvas.grid(page_size_grid(shared.program, portrait));
+  shared.icon_page_size.canvas.grid(portrait ? shared.layout.page_portrait_grid : shared.layout.page_landscape_grid);
   *shared.console << picture.console_line << std::endl;
 }
 
@@ -152,12 +131,7 @@ void create_icon_delete(Shared& shared, const tk::Widget& maket_frame,
   // the template is cancelled.
   remove_icon(shared.icon_delete);
   shared.icon_delete = icon_on_canvas(maket_frame, "icon_delete", photo, 20, 20, 2, 2, true);
-  if (shared.program == Program::cifron) {
-    shared.icon_delete.canvas.grid(
-        {{"-row", "1"}, {"-column", "3"}, {"-rowspan", "10"}, {"-sticky", "e"}, {"-padx", "10"}});
-  } else {
-    shared.icon_delete.canvas.grid({{"-row", "0"}, {"-column", "3"}, {"-sticky", "e"}, {"-padx", "0"}});
-  }
+  shared.icon_delete.canvas.grid(shared.layout.icon_delete_grid);
   bind_hint(shared, shared.icon_delete.canvas, "Отменить выбор макета.");
   shared.icon_delete.canvas.bind("<Button-1>", std::move(delete_selected_maket));
 }
@@ -165,18 +139,10 @@ void create_icon_delete(Shared& shared, const tk::Widget& maket_frame,
 void create_sample_paper(Shared& shared, const tk::Widget& img_blank_frame, const tk::Widget& title_sample_lb,
                          tk::Widget& img_paper, const tk::Widget& page_size_combobox) {
   title_sample_lb.configure({{"-text", "Превью листа (" + page_size_combobox.call("get") + ")"}});
-  if (shared.program == Program::cifron) {
-    title_sample_lb.grid({{"-row", "0"}, {"-column", "0"}, {"-pady", "10"}, {"-sticky", ""}});
-  } else {
-    title_sample_lb.grid({{"-row", "0"}, {"-column", "0"}, {"-pady", "10"}, {"-sticky", "s"}});
-  }
+  title_sample_lb.grid(shared.layout.sample_title_grid);
   if (img_paper.exists()) img_paper.destroy();
   img_paper = tk::make("canvas", img_blank_frame, "img_paper", {{"-width", "588"}, {"-height", "831"}});
-  if (shared.program == Program::cifron) {
-    img_paper.grid({{"-row", "2"}, {"-column", "0"}, {"-rowspan", "1"}, {"-sticky", "nw"}});
-  } else {
-    img_paper.grid({{"-row", "1"}, {"-column", "0"}, {"-sticky", "nw"}});
-  }
+  img_paper.grid(shared.layout.sample_paper_grid);
   img_paper.call("create",
                  {"rectangle", "2", "2", "588", "831", "-outline", "#C8C6C6", "-fill", "white", "-width", "0"});
 }

@@ -1,4 +1,4 @@
-#include "toolkit/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 
 #include <X11/Xlib.h>
 #include <tcl.h>
@@ -131,7 +131,7 @@ int HotKeyBridge::handle(const platform::HotKey& key, int flags) {
 void HotKeyBridge::guarded(const std::function<void()>& step) {
   try {
     step();
-  } catch (const tk::UserError& error) {
+  } catch (const toolkit::UserError& error) {
     interp_.report(error);
   } catch (const std::exception& error) {
     interp_.report(error);

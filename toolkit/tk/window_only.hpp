@@ -1,0 +1,7 @@
+// Included first by every header of the window side (toolkit/tk/, toolkit/ui/): toolkit_core is
+// compiled with TOOLKIT_CORE, so a core source that reaches the window side stops its build.
+#pragma once
+
+#ifdef TOOLKIT_CORE
+#error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
+#endif
