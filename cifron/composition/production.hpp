@@ -24,6 +24,10 @@
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/version.hpp"
 
+namespace toolkit {
+class PrintProgress;
+}
+
 namespace tk {
 class Interp;
 }
@@ -101,6 +105,7 @@ struct GluingInput {
   long long nX = 1, nY = 1;  // 1 × 1 for one number per page
   Layout layout = Layout::cells;
   std::filesystem::path result;  // pdf/Numbers-F-L.pdf with the raised last number
+  toolkit::PrintProgress* progress = nullptr;  // the print's, ticked as the result is written
 };
 
 // What the run calls of the preview and output subsystem and of the settings.
@@ -139,6 +144,9 @@ class RunUi {
   // After page `done` of a print of `total` pages: shows the count now and then. Throws
   // toolkit::PrintStopped once the user stopped the print. Nothing without a window.
   virtual void progress(long long /*done*/, long long /*total*/) {}
+  // The same progress for the writing of the files after the last page, which ticks it as it
+  // goes; nullptr without a window.
+  virtual toolkit::PrintProgress* print_progress() { return nullptr; }
   // The result file is in place: the print can no longer be stopped.
   virtual void result_written() {}
 };
@@ -152,6 +160,7 @@ class ToolkitRunUi : public RunUi {
   std::unique_ptr<LoadingShown> show_loading(const std::string& text) override;
   void redraw() override;
   void progress(long long done, long long total) override;
+  toolkit::PrintProgress* print_progress() override;
   void result_written() override;
 
  private:

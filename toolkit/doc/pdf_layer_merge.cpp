@@ -29,6 +29,7 @@
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/platform/files.hpp"
+#include "toolkit/print_progress.hpp"
 
 namespace doc::detail {
 
@@ -523,7 +524,8 @@ class Output {
 }  // namespace
 
 bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, const std::string& form_version,
-                       double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out) {
+                       double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out,
+                       toolkit::PrintProgress* progress) {
   std::vector<std::string> changed;  // new text of an object by number; empty: copied as it is
   std::vector<std::pair<int, std::string>> added;
   PlainFile plain;
@@ -576,6 +578,7 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
     std::vector<bool> seen(static_cast<std::size_t>(size));
     const std::string form_reference = reference_text(form_number);
     while (!stack.empty()) {
+      if (progress != nullptr) progress->tick();
       const int node_number = stack.back();
       stack.pop_back();
       if (node_number <= 0 || node_number >= size || seen[std::size_t(node_number)]) throw NotPlain{};
@@ -702,6 +705,7 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
     }
     std::sort(order.begin(), order.end());
     for (const auto& [offset, n] : order) {
+      if (progress != nullptr) progress->tick();
       offsets[std::size_t(n)] = output.written();
       generations[std::size_t(n)] = plain.entries[std::size_t(n)].generation;
       const std::string& text = changed[std::size_t(n)];

@@ -22,12 +22,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <exception>
 #include <functional>
 #include <locale>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +43,7 @@
 #include "toolkit/doc/truetype_tables.hpp"
 #include "toolkit/doc/utf8.hpp"
 #include "toolkit/platform/files.hpp"
+#include "toolkit/print_progress.hpp"
 
 namespace doc {
 
@@ -120,14 +127,94 @@ struct Sink {
   std::unique_ptr<std::FILE, CairoDeleter> file;
   int error = 0;
   bool abandoned = false;  // the document is dropped unwritten: nothing more goes to the file
+  // While the document is finished: the print's progress, ticked from the callback. A stop,
+  // or anything its showing throws, ends the writing with a write error (nothing may be thrown
+  // through cairo) and is raised once cairo has returned.
+  toolkit::PrintProgress* progress = nullptr;
+  bool stopped = false;
+  std::exception_ptr failure;
 };
 
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
   auto* sink = static_cast<Sink*>(closure);
   if (sink->abandoned) return CAIRO_STATUS_WRITE_ERROR;
+  if (sink->progress != nullptr) {
+    try {
+      sink->stopped = sink->progress->pulse();
+    } catch (...) {
+      sink->failure = std::current_exception();
+    }
+    if (sink->stopped || sink->failure) {
+      sink->abandoned = true;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+  }
   if (std::fwrite(data, 1, length, sink->file.get()) == length) return CAIRO_STATUS_SUCCESS;
   if (sink->error == 0) sink->error = errno;
   return CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Work that reads only its own data, run on a thread of its own while the print's progress is
+// ticked on this one. A stop leaves it to end on its own: it keeps what it reads (the mapped
+// document), and the program's end waits for it.
+class Beside {
+ public:
+  static Beside& threads() {
+    static Beside all;
+    return all;
+  }
+  ~Beside() {
+    for (std::thread& thread : left_) thread.join();
+  }
+  void leave(std::thread thread) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    left_.push_back(std::move(thread));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::thread> left_;
+};
+
+std::string beside_the_print(const std::function<std::string()>& work, toolkit::PrintProgress& progress) {
+  struct State {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::string result;
+    std::exception_ptr failure;
+  };
+  Beside& beside = Beside::threads();  // made before the first thread: ends after it
+  const auto state = std::make_shared<State>();
+  std::thread thread([state, work] {
+    std::string result;
+    std::exception_ptr failure;
+    try {
+      result = work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    state->result = std::move(result);
+    state->failure = failure;
+    state->done = true;
+    state->ended.notify_all();
+  });
+  try {
+    while (true) {
+      {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        if (state->ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return state->done; })) break;
+      }
+      progress.tick();
+    }
+  } catch (...) {
+    beside.leave(std::move(thread));
+    throw;
+  }
+  thread.join();
+  if (state->failure) std::rethrow_exception(state->failure);
+  return std::move(state->result);
 }
 
 }  // namespace
@@ -633,8 +720,11 @@ void PdfWriter::image(const std::string& file, double x, double y, double w, dou
 void PdfWriter::set_title(const std::string& title) { impl_->title = title; }
 void PdfWriter::set_author(const std::string& author) { impl_->author = author; }
 
-void PdfWriter::output(const std::string& path) {
+void PdfWriter::output(const std::string& path, toolkit::PrintProgress* progress) {
   Impl& d = *impl_;
+  const auto tick = [progress] {
+    if (progress != nullptr) progress->tick();
+  };
   if (!d.closed) {
     if (d.page == 0) d.add_page();
     if (!d.title.empty()) cairo_pdf_surface_set_metadata(d.surface.get(), CAIRO_PDF_METADATA_TITLE, d.title.c_str());
@@ -645,9 +735,13 @@ void PdfWriter::output(const std::string& path) {
     d.flush_text();
     cairo_show_page(d.cr.get());
     d.cr.reset();
+    d.sink_state.progress = progress;
     cairo_surface_finish(d.surface.get());
+    d.sink_state.progress = nullptr;
     const cairo_status_t status = cairo_surface_status(d.surface.get());
     d.closed = true;
+    if (d.sink_state.failure) std::rethrow_exception(d.sink_state.failure);
+    if (d.sink_state.stopped) throw toolkit::PrintStopped();
     if (status == CAIRO_STATUS_WRITE_ERROR || std::fflush(d.sink.get()) != 0) {
       const int cause = d.sink_state.error != 0 ? d.sink_state.error : errno;
       throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(cause) + ".");
@@ -667,16 +761,21 @@ void PdfWriter::output(const std::string& path) {
     if (mapped == MAP_FAILED) {
       throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
     }
-    const std::unique_ptr<void, std::function<void(void*)>> unmap(mapped, [size](void* at) { ::munmap(at, size); });
+    const std::shared_ptr<void> mapping(mapped, [size](void* at) { ::munmap(at, size); });
     const std::string_view bytes(static_cast<const char*>(mapped), size);
     const auto page_size = std::size_t(::sysconf(_SC_PAGESIZE));
-    const auto let_go = [&](std::size_t from, std::size_t to) {
-      const std::size_t first = (from + page_size - 1) / page_size * page_size;
-      if (to > first) ::madvise(static_cast<char*>(mapped) + first, to - first, MADV_DONTNEED);
+    const auto widths = [mapping, bytes, page_size] {
+      return detail::rounded_widths_update(bytes, [&](std::size_t from, std::size_t to) {
+        const std::size_t first = (from + page_size - 1) / page_size * page_size;
+        if (to > first) ::madvise(static_cast<char*>(mapping.get()) + first, to - first, MADV_DONTNEED);
+      });
     };
     std::string update;
     try {
-      update = detail::rounded_widths_update(bytes, let_go);
+      // qpdf reads the whole cross-reference table first, a second and more for a million
+      // pages, with no point at which to look at the stop: a print does it on a thread of
+      // its own and shows its progress meanwhile.
+      update = progress != nullptr ? beside_the_print(widths, *progress) : widths();
     } catch (const PdfError& error) {
       throw PdfError(std::string("Не удалось составить документ PDF: ") + error.what());
     }
@@ -694,6 +793,7 @@ void PdfWriter::output(const std::string& path) {
     std::vector<char> buffer(1 << 16);
     std::size_t left = d.length;
     while (left > 0) {
+      tick();
       const std::size_t n = std::fread(buffer.data(), 1, std::min(left, buffer.size()), d.sink.get());
       if (n == 0) break;
       if (std::fwrite(buffer.data(), 1, n, out.get()) != n) throw PdfError(platform::system_cause(errno));

@@ -10,6 +10,10 @@
 
 #include "toolkit/doc/pdf_error.hpp"
 
+namespace toolkit {
+class PrintProgress;
+}
+
 namespace doc {
 
 class PdfWriter {
@@ -78,7 +82,9 @@ class PdfWriter {
   // Closes the document (a document without pages gets one blank page) and writes it to a
   // temporary file beside `path`, renamed into place. Throws PdfError and leaves no file
   // when it cannot be written. Drawing after output throws; output may be repeated.
-  void output(const std::string& path);
+  // A print's `progress` is ticked all along (toolkit::PrintStopped, thrown after cairo has
+  // returned, leaves no file and the document unwritable).
+  void output(const std::string& path, toolkit::PrintProgress* progress = nullptr);
 
  private:
   struct Impl;
