@@ -824,14 +824,20 @@ TEST(SkleykaPdf, UnreadableInputsAreNamed) {
   EXPECT_FALSE(fs::exists(result));
 }
 
-TEST(PrintPdf, MergesEveryPageOntoTheTemplate) {
-  WorkingFolder folder;
-  const fs::path maket = folder / "maket.pdf";
+// Three records printed onto a 100 x 150 mm template that says FIRSTPAGE.
+ProductionInput three_records_on_template(const WorkingFolder& folder, const fs::path& maket) {
   write_template(maket, 100 * kPtPerMm, 150 * kPtPerMm, {"FIRSTPAGE"}, 20, 30);
   ProductionInput input = base_input(folder);
   input.maket_vopros = true;
   input.filename_maket = maket.string();
   set_list(input, {"h", "one", "two", "three"});
+  return input;
+}
+
+TEST(PrintPdf, MergesEveryPageOntoTheTemplate) {
+  WorkingFolder folder;
+  const fs::path maket = folder / "maket.pdf";
+  const ProductionInput input = three_records_on_template(folder, maket);
   std::ostringstream console;
   const ProductionResult result = print_pdf(input, console);
   EXPECT_EQ(result.output, folder / "pdf" / "Imprinted.pdf");
@@ -855,12 +861,7 @@ TEST(PrintPdf, MergesEveryPageOntoTheTemplate) {
 // print goes, and no temporary file is left.
 TEST(PrintPdf, AStopWhileTheFilesAreWrittenLeavesTheEarlierResult) {
   WorkingFolder folder;
-  const fs::path maket = folder / "maket.pdf";
-  write_template(maket, 100 * kPtPerMm, 150 * kPtPerMm, {"FIRSTPAGE"}, 20, 30);
-  ProductionInput input = base_input(folder);
-  input.maket_vopros = true;
-  input.filename_maket = maket.string();
-  set_list(input, {"h", "one", "two", "three"});
+  const ProductionInput input = three_records_on_template(folder, folder / "maket.pdf");
   std::ostringstream console;
   long long looks = 0, stop_at = 0;
   toolkit::PrintProgress never(

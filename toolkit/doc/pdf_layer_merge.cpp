@@ -544,6 +544,7 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
       }
       std::sort(order.begin(), order.end());
       for (const auto& [offset, n] : order) {
+        if (progress != nullptr) progress->tick();
         const std::string_view head = window.get(offset, std::min(offset + 32, plain.end_of(offset)));
         if (after_object_header(head, n, plain.entries[std::size_t(n)].generation) == std::string_view::npos) {
           throw NotPlain{};

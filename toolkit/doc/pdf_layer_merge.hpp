@@ -25,7 +25,7 @@ std::string pdf_number(double value);
 //
 // Returns false, having written nothing, when the file is not of that form: the caller then
 // merges it the general way. Throws PdfError when the result cannot be written. A print's
-// `progress` is ticked for every page and every object written (toolkit::PrintStopped leaves
+// `progress` is ticked for every object checked, every page and every object written (toolkit::PrintStopped leaves
 // no file).
 bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, const std::string& form_version,
                        double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out,
