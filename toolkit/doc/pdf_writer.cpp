@@ -131,6 +131,7 @@ struct Sink {
   // or anything its showing throws, ends the writing with a write error (nothing may be thrown
   // through cairo) and is raised once cairo has returned.
   toolkit::PrintProgress* progress = nullptr;
+  unsigned long long writes = 0;
   bool stopped = false;
   std::exception_ptr failure;
 };
@@ -138,7 +139,8 @@ struct Sink {
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
   auto* sink = static_cast<Sink*>(closure);
   if (sink->abandoned) return CAIRO_STATUS_WRITE_ERROR;
-  if (sink->progress != nullptr) {
+  // Every 64th write: cairo writes a document of a million pages in some nine million pieces.
+  if (sink->progress != nullptr && (sink->writes++ & 63) == 0) {
     try {
       sink->stopped = sink->progress->pulse();
     } catch (...) {
