@@ -91,6 +91,8 @@ class PrintProgress {
   }
   // The pages are all made and the file is being written.
   bool writing() const { return writing_; }
+  // Something is shown: a default-made progress neither shows nor stops.
+  bool shows() const { return static_cast<bool>(show_); }
   // Throws PrintStopped when a stop was asked.
   void check() const {
     if (stop_) throw PrintStopped();

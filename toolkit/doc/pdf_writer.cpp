@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -127,38 +128,22 @@ struct Sink {
   std::unique_ptr<std::FILE, CairoDeleter> file;
   int error = 0;
   bool abandoned = false;  // the document is dropped unwritten: nothing more goes to the file
-  // While the document is finished: the print's progress, ticked from the callback. A stop,
-  // or anything its showing throws, ends the writing with a write error (nothing may be thrown
-  // through cairo) and is raised once cairo has returned.
-  toolkit::PrintProgress* progress = nullptr;
-  unsigned long long writes = 0;
-  bool stopped = false;
-  std::exception_ptr failure;
+  // Set by the print's thread when the user stopped the print while cairo finishes the
+  // document on a thread of its own: the next write fails, and cairo ends without writing more.
+  std::atomic<bool> stopped{false};
 };
 
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
   auto* sink = static_cast<Sink*>(closure);
-  if (sink->abandoned) return CAIRO_STATUS_WRITE_ERROR;
-  // Every 64th write: cairo writes a document of a million pages in some nine million pieces.
-  if (sink->progress != nullptr && (sink->writes++ & 63) == 0) {
-    try {
-      sink->stopped = sink->progress->pulse();
-    } catch (...) {
-      sink->failure = std::current_exception();
-    }
-    if (sink->stopped || sink->failure) {
-      sink->abandoned = true;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-  }
+  if (sink->abandoned || sink->stopped.load(std::memory_order_relaxed)) return CAIRO_STATUS_WRITE_ERROR;
   if (std::fwrite(data, 1, length, sink->file.get()) == length) return CAIRO_STATUS_SUCCESS;
   if (sink->error == 0) sink->error = errno;
   return CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Work that reads only its own data, run on a thread of its own while the print's progress is
-// ticked on this one. A stop leaves it to end on its own: it keeps what it reads (the mapped
-// document), and the program's end waits for it.
+// Work run on a thread of its own while the print's progress is ticked on this one. A stop
+// leaves it to end on its own: it keeps what it reads (the mapped document) and the program's
+// end waits for it, or its owner does.
 class Beside {
  public:
   static Beside& threads() {
@@ -178,7 +163,10 @@ class Beside {
   std::vector<std::thread> left_;
 };
 
-std::string beside_the_print(const std::function<std::string()>& work, toolkit::PrintProgress& progress) {
+// `keep`: where a stopped print leaves the thread, to be joined by its owner (otherwise the
+// program's end joins it).
+std::string beside_the_print(const std::function<std::string()>& work, toolkit::PrintProgress& progress,
+                             std::thread* keep = nullptr) {
   struct State {
     std::mutex mutex;
     std::condition_variable ended;
@@ -204,14 +192,16 @@ std::string beside_the_print(const std::function<std::string()>& work, toolkit::
   });
   try {
     while (true) {
-      {
-        std::unique_lock<std::mutex> lock(state->mutex);
-        if (state->ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return state->done; })) break;
-      }
       progress.tick();
+      std::unique_lock<std::mutex> lock(state->mutex);
+      if (state->ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return state->done; })) break;
     }
   } catch (...) {
-    beside.leave(std::move(thread));
+    if (keep != nullptr) {
+      *keep = std::move(thread);
+    } else {
+      beside.leave(std::move(thread));
+    }
     throw;
   }
   thread.join();
@@ -254,7 +244,12 @@ struct PdfWriter::Impl {
   std::unique_ptr<cairo_t, CairoDeleter> cr;
   std::map<std::string, std::unique_ptr<cairo_surface_t, CairoDeleter>> images;
 
+  std::thread finishing;  // cairo finishing the document for a print, stopped there
+
   ~Impl() {
+    // cairo still runs through the rest of a document whose print was stopped while it
+    // finished it (no more writes): what it uses goes only after it.
+    if (finishing.joinable()) finishing.join();
     // A document dropped before its output (a stopped print) is not finished: cairo would
     // write out every page made so far, seconds for a large one, into a file nobody reads.
     if (!closed) sink_state.abandoned = true;
@@ -737,13 +732,27 @@ void PdfWriter::output(const std::string& path, toolkit::PrintProgress* progress
     d.flush_text();
     cairo_show_page(d.cr.get());
     d.cr.reset();
-    d.sink_state.progress = progress;
-    cairo_surface_finish(d.surface.get());
-    d.sink_state.progress = nullptr;
+    if (progress != nullptr && progress->shows()) {
+      // A print finishes the document on a thread of its own and shows its progress meanwhile:
+      // cairo, told to stop by a failed write, still runs through the rest of the document
+      // (a quarter of a second for a million pages), which the stopped print need not wait for.
+      try {
+        beside_the_print(
+            [surface = d.surface.get()] {
+              cairo_surface_finish(surface);
+              return std::string();
+            },
+            *progress, &d.finishing);
+      } catch (...) {
+        d.sink_state.stopped = true;
+        d.closed = true;
+        throw;
+      }
+    } else {
+      cairo_surface_finish(d.surface.get());
+    }
     const cairo_status_t status = cairo_surface_status(d.surface.get());
     d.closed = true;
-    if (d.sink_state.failure) std::rethrow_exception(d.sink_state.failure);
-    if (d.sink_state.stopped) throw toolkit::PrintStopped();
     if (status == CAIRO_STATUS_WRITE_ERROR || std::fflush(d.sink.get()) != 0) {
       const int cause = d.sink_state.error != 0 ? d.sink_state.error : errno;
       throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(cause) + ".");
@@ -777,7 +786,7 @@ void PdfWriter::output(const std::string& path, toolkit::PrintProgress* progress
       // qpdf reads the whole cross-reference table first, a second and more for a million
       // pages, with no point at which to look at the stop: a print does it on a thread of
       // its own and shows its progress meanwhile.
-      update = progress != nullptr ? beside_the_print(widths, *progress) : widths();
+      update = progress != nullptr && progress->shows() ? beside_the_print(widths, *progress) : widths();
     } catch (const PdfError& error) {
       throw PdfError(std::string("Не удалось составить документ PDF: ") + error.what());
     }
