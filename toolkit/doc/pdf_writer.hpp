@@ -82,8 +82,9 @@ class PdfWriter {
   // Closes the document (a document without pages gets one blank page) and writes it to a
   // temporary file beside `path`, renamed into place. Throws PdfError and leaves no file
   // when it cannot be written. Drawing after output throws; output may be repeated.
-  // A print's `progress` is ticked all along (toolkit::PrintStopped, thrown after cairo has
-  // returned, leaves no file and the document unwritable).
+  // A print's `progress` is ticked all along; while it shows, cairo finishes the document and
+  // the widths are read back on a thread of their own. toolkit::PrintStopped leaves no file;
+  // the writer's destruction waits for cairo to end the stopped document.
   void output(const std::string& path, toolkit::PrintProgress* progress = nullptr);
 
  private:
