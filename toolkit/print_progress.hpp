@@ -72,8 +72,7 @@ class PrintProgress {
   void tick() {
     if (pulse()) throw PrintStopped();
   }
-  // tick() without the throw, for a caller that must not throw (a callback of a C library):
-  // true once a stop was asked.
+  // tick() without the throw: true once a stop was asked.
   bool pulse() {
     if (!show_) return false;
     if (!writing_) {
@@ -83,8 +82,8 @@ class PrintProgress {
     const Clock::time_point now = Clock::now();
     if (now >= next_) {
       show_at(now, total_, total_);
-      // Twice as often as the pages: cairo, told to stop, still runs through the rest of its
-      // document (0.15 s for a million pages) before it returns.
+      // Twice as often as the pages: the writing's steps end with work that cannot look at the
+      // stop (a thread to join, a file to close), which the showing's wait must leave room for.
       next_ = now + interval_ / 2;
     }
     return stop_;
