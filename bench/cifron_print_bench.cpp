@@ -102,8 +102,9 @@ class BenchServices : public cc::RunServices {
                          height_pt - (corner.y + size.height_mm) * kPtPerMm - media.bottom, doc::PageClip::media_box);
       }
     const std::string paper = platform::resolve("data\\Cifron-makets-paper.pdf").string();
-    sheet.write(paper);
-    doc::merge_under_template(in.numbers_pdf.string(), paper, 0, width_pt, height_pt, 0, 0, in.result.string());
+    sheet.write(paper, in.progress);
+    doc::merge_under_template(in.numbers_pdf.string(), paper, 0, width_pt, height_pt, 0, 0, in.result.string(),
+                              in.progress);
   }
   void save_settings(long long) override {}
 
@@ -301,11 +302,125 @@ void BM_SampleSheet(benchmark::State& state) {
   }
 }
 
+
+// The stop in the writing after the last page (finishing the document, the widths, the copy
+// into place, the gluing) of `count` numbers one per page, argument 1 glued onto the template.
+// First a run that is not stopped reports how long the writing took and the longest stretch
+// in it between two looks at the stop. Then a stop is asked at several moments of the writing,
+// as a click on «Остановить» would be: seen at the next showing (every 100 ms) and answered by
+// the box; the time from the click to the box is reported (goal: 0.2 s), and that neither the
+// result nor data/Numbers_.pdf was left.
+class StopUi : public cc::RunUi {
+ public:
+  using Clock = std::chrono::steady_clock;
+  struct Boxes : tk::ScriptedDialogs {
+    Clock::time_point stopped_box{};
+    void info(const std::string& title, const std::string& message) override {
+      if (message == toolkit::kPrintStoppedMessage) stopped_box = Clock::now();
+      tk::ScriptedDialogs::info(title, message);
+    }
+  };
+  // `stop_after`: the click, that long after the writing began; negative: no click, every look
+  // at the stop timed instead of the showings.
+  explicit StopUi(Clock::duration stop_after)
+      : stop_after_(stop_after),
+        progress_([this](long long, long long) { shown(); },
+                  stop_after < Clock::duration{} ? Clock::duration{} : std::chrono::milliseconds(100)) {}
+  tk::Dialogs& dialogs() override { return boxes; }
+  std::unique_ptr<cc::LoadingShown> show_loading(const std::string&) override {
+    return std::make_unique<cc::LoadingShown>();
+  }
+  void redraw() override {}
+  void progress(long long done, long long total) override { progress_.page(done, total); }
+  toolkit::PrintProgress* print_progress() override { return &progress_; }
+
+  Boxes boxes;
+  Clock::time_point writing_began{}, last_look{}, click{};
+  Clock::duration longest_stretch{};
+  long long looks = 0;
+
+ private:
+  void shown() {
+    const Clock::time_point now = Clock::now();
+    if (!progress_.writing()) return;
+    if (writing_began == Clock::time_point{}) writing_began = now;
+    if (stop_after_ < Clock::duration{}) {
+      if (last_look != Clock::time_point{}) longest_stretch = std::max(longest_stretch, now - last_look);
+      last_look = now;
+      ++looks;
+    } else if (click == Clock::time_point{} && now >= writing_began + stop_after_) {
+      click = writing_began + stop_after_;
+      progress_.request_stop();
+    }
+  }
+
+  Clock::duration stop_after_;
+  toolkit::PrintProgress progress_;
+};
+
+double ms(StopUi::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void BM_StopInTheWriting(benchmark::State& state) {
+  const long long count = state.range(0);
+  const bool glued = state.range(1) != 0;
+  Folder folder;
+  cc::RunInput in = one_per_page_input(folder, count);
+  if (glued) {
+    in.maket_vopros = "да";
+    in.filename_maket = folder.maket.string();
+  }
+  const fs::path result = folder.root / "pdf" / ("Numbers-1-" + std::to_string(count) + ".pdf");
+  const auto run = [&](long long stop_after_ms) {
+    return bench_support::run_in_child([&] {
+      BenchServices services(folder.maket);
+      StopUi ui{std::chrono::milliseconds(stop_after_ms)};
+      toolkit::Busy busy;
+      cc::RunMemory memory;
+      std::ostringstream console;
+      cc::RunContext context{services, ui, busy, memory, console};
+      const bool finished = cc::print_pdf(in, context).finished;
+      if (stop_after_ms < 0) {
+        std::cout << "  writing took " << ms(ui.last_look - ui.writing_began) << " ms, " << ui.looks
+                  << " looks at the stop, the longest stretch between two " << ms(ui.longest_stretch) << " ms"
+                  << std::endl;
+        return finished;
+      }
+      if (finished) {
+        std::cout << "  stop at " << stop_after_ms << " ms: the writing had ended, the result is whole" << std::endl;
+        return true;
+      }
+      std::error_code error;
+      const bool left = fs::exists(result, error) || fs::exists(platform::resolve(cc::kNumbersFile), error);
+      std::cout << "  stop at " << stop_after_ms << " ms into the writing: the box " << ms(ui.boxes.stopped_box - ui.click)
+                << " ms after the click" << (left ? ", A FILE WAS LEFT" : ", no file left") << std::endl;
+      return !left && ui.boxes.stopped_box != StopUi::Clock::time_point{};
+    });
+  };
+  for (auto _ : state) {
+    std::cout << count << " numbers one per page" << (glued ? ", glued" : "") << ":" << std::endl;
+    const bench_support::ChildRun whole = run(-1);
+    if (!whole.ok) state.SkipWithError("the print failed");
+    state.SetIterationTime(whole.seconds);
+    std::error_code ignored;
+    fs::remove(result, ignored);
+    for (const long long at : {0LL, 150LL, 600LL, 1500LL, 3000LL, 6000LL}) {
+      if (!run(at).ok) state.SkipWithError("a stopped print left a file or showed no box");
+      fs::remove(result, ignored);
+    }
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SheetsNumbersPdf)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePerPage)->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePerPageProgress)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopInTheWriting)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -41,6 +41,10 @@ void ToolkitRunUi::progress(long long done, long long total) {
   if (shared_.print_session != nullptr) shared_.print_session->progress().page(done, total);
 }
 
+toolkit::PrintProgress* ToolkitRunUi::print_progress() {
+  return shared_.print_session != nullptr ? &shared_.print_session->progress() : nullptr;
+}
+
 void ToolkitRunUi::result_written() {
   if (shared_.print_session != nullptr) shared_.print_session->result_written();
 }

@@ -26,6 +26,7 @@ class ToolkitRunUi : public RunUi {
   std::unique_ptr<LoadingShown> show_loading(const std::string& text) override;
   void redraw() override;
   void progress(long long done, long long total) override;
+  toolkit::PrintProgress* print_progress() override;
   void result_written() override;
 
  private:

@@ -21,4 +21,9 @@ std::string page_progress_text(long long done, long long total) {
   return "Страница " + group_thousands(done) + " из " + group_thousands(total);
 }
 
+std::string writing_progress_text(long long total) {
+  if (total <= 0) return kWritingFileText;
+  return page_progress_text(total, total) + "\n" + kWritingFileText;
+}
+
 }  // namespace toolkit

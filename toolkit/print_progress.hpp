@@ -6,6 +6,8 @@
 // redraws, the stop button, the close box; every other click and key press is dropped, the
 // hot keys wait behind the busy guard). Once a stop was asked, page() throws PrintStopped,
 // which the print handler turns into the removal of its partial files and kPrintStoppedMessage.
+// The writing of the file after the last page (finishing the document, laying it on the
+// template, copying it into place) calls tick() as it goes, with the same showings and stop.
 #pragma once
 
 #include <chrono>
@@ -23,6 +25,8 @@ struct Shared;
 
 // Box ("Инфо") of a print that the user stopped.
 inline constexpr const char* kPrintStoppedMessage = "Печать остановлена, файл не создан.";
+// The line under the page count while the file is written after the last page.
+inline constexpr const char* kWritingFileText = "Запись файла…";
 // Question of the close box while a print runs.
 inline constexpr const char* kStopAndCloseQuestion = "Остановить печать и закрыть программу?";
 
@@ -36,6 +40,9 @@ class PrintStopped : public std::runtime_error {
 std::string group_thousands(long long value);
 // "Страница 3 500 из 100 000".
 std::string page_progress_text(long long done, long long total);
+// The line of every page done, total of them, with kWritingFileText under it (alone when
+// there were no pages to count).
+std::string writing_progress_text(long long total);
 
 // A print's count and stop request, without a display. A default-made one shows nothing and
 // never stops (runs without a window: benches, tests of the cores).
@@ -53,14 +60,38 @@ class PrintProgress {
   // (the first call always shows), then throws PrintStopped when a stop was asked.
   void page(long long done, long long total) {
     if (!show_) return;
+    total_ = total;
     const Clock::time_point now = Clock::now();
     if (now < next_) return;
-    next_ = now + interval_;
-    show_(done, total);
-    ++showings_;
-    spent_ += Clock::now() - now;
+    show_at(now, done, total);
     check();
   }
+  // In the writing of the file after the last page, where there are no pages to count: shows
+  // every page done (writing() tells the show hook so) when the last showing is half an
+  // `interval` old, the first such call at once, then throws PrintStopped when a stop was asked.
+  void tick() {
+    if (pulse()) throw PrintStopped();
+  }
+  // tick() without the throw: true once a stop was asked.
+  bool pulse() {
+    if (!show_) return false;
+    if (!writing_) {
+      writing_ = true;
+      next_ = {};
+    }
+    const Clock::time_point now = Clock::now();
+    if (now >= next_) {
+      show_at(now, total_, total_);
+      // Twice as often as the pages: the writing's steps end with work that cannot look at the
+      // stop (a thread to join, a file to close), which the showing's wait must leave room for.
+      next_ = now + interval_ / 2;
+    }
+    return stop_;
+  }
+  // The pages are all made and the file is being written.
+  bool writing() const { return writing_; }
+  // Something is shown: a default-made progress neither shows nor stops.
+  bool shows() const { return static_cast<bool>(show_); }
   // Throws PrintStopped when a stop was asked.
   void check() const {
     if (stop_) throw PrintStopped();
@@ -73,9 +104,18 @@ class PrintProgress {
   Clock::duration spent() const { return spent_; }
 
  private:
+  void show_at(Clock::time_point now, long long done, long long total) {
+    next_ = now + interval_;
+    show_(done, total);
+    ++showings_;
+    spent_ += Clock::now() - now;
+  }
+
   Show show_;
   Clock::duration interval_{};
   Clock::time_point next_{};
+  long long total_ = 0;  // of the last page()
+  bool writing_ = false;
   bool stop_ = false;
   long long showings_ = 0;
   Clock::duration spent_{};

@@ -23,6 +23,10 @@
 #include "toolkit/version.hpp"
 #include "toolkit/stored_words.hpp"
 
+namespace toolkit {
+class PrintProgress;
+}
+
 // The run reaches the window's boxes and busy mark only through these references.
 namespace tk {
 class Dialogs;
@@ -101,6 +105,7 @@ struct GluingInput {
   long long nX = 1, nY = 1;  // 1 × 1 for one number per page
   Layout layout = Layout::cells;
   std::filesystem::path result;  // pdf/Numbers-F-L.pdf with the raised last number
+  toolkit::PrintProgress* progress = nullptr;  // the print's, ticked as the result is written
 };
 
 // What the run calls of the preview and output subsystem and of the settings.
@@ -139,6 +144,9 @@ class RunUi {
   // After page `done` of a print of `total` pages: shows the count now and then. Throws
   // toolkit::PrintStopped once the user stopped the print. Nothing without a window.
   virtual void progress(long long /*done*/, long long /*total*/) {}
+  // The same progress for the writing of the files after the last page, which ticks it as it
+  // goes; nullptr without a window.
+  virtual toolkit::PrintProgress* print_progress() { return nullptr; }
   // The result file is in place: the print can no longer be stopped.
   virtual void result_written() {}
 };

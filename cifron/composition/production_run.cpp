@@ -365,13 +365,14 @@ class Run {
     }
     const fs::path result = result_path();
     if (told) console() << in_.maket_vopros << std::endl;
+    toolkit::PrintProgress* const progress = cx_.ui.print_progress();
     if (in_.maket_vopros == kYes) {
       out_.file_name = platform::resolve(kNumbersFile);
-      pdf.output(out_.file_name.string());
-      cx_.services.glue(
-          {out_.file_name, in_.filename_maket, v_.sheet, v_.nX, v_.nY, layout_of(in_.group_vopros), result});
+      pdf.output(out_.file_name.string(), progress);
+      cx_.services.glue({out_.file_name, in_.filename_maket, v_.sheet, v_.nX, v_.nY, layout_of(in_.group_vopros),
+                         result, progress});
     } else {
-      pdf.output(result.string());
+      pdf.output(result.string(), progress);
     }
     cx_.ui.result_written();
     out_.file_name = result;

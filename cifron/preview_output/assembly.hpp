@@ -113,13 +113,15 @@ struct GluingJob {
   composition::Layout layout = composition::Layout::cells;
   std::string sheet_pdf;   // the template sheet written on the way
   std::string result_pdf;  // the result
+  toolkit::PrintProgress* progress = nullptr;  // a print's, ticked as the files are written
 };
 
 // Lays the nX × nY copies of the template's page 1 on one blank sheet (one shared form for
 // all copies) written to job.sheet_pdf, then writes job.result_pdf: every numbers page, in
 // order, over that sheet. Both files are written to a temporary file and renamed into place,
-// so a failure leaves no partial file and the earlier result as it was. Throws with a Russian
-// cause (std::invalid_argument for nX or nY below 1, doc::PdfError for a file).
+// so a failure, or a print stopped there (toolkit::PrintStopped), leaves no partial file and the
+// earlier result as it was. Throws with a Russian cause (std::invalid_argument for nX or nY
+// below 1, doc::PdfError for a file).
 void glue_template_sheet(const GluingJob& job, std::ostream& console);
 
 // The run's gluing (skleyka_pdf): pdf/ and data/ made when missing, the template sheet

@@ -26,10 +26,10 @@ void glue_template_sheet(const GluingJob& job, std::ostream& console) {
   for (const Translation& t :
        copy_translations(job.sheet_width_pt, job.sheet_height_pt, boxes, job.nX, job.nY, job.layout))
     sheet.place_page(page, maket, 0, t.x, t.y, doc::PageClip::media_box);
-  sheet.write(job.sheet_pdf);
+  sheet.write(job.sheet_pdf, job.progress);
   // The sheet is read back as the file it became, so the result carries exactly that sheet.
   doc::merge_under_template(job.numbers_pdf, job.sheet_pdf, 0, job.sheet_width_pt, job.sheet_height_pt, 0, 0,
-                            job.result_pdf);
+                            job.result_pdf, job.progress);
 }
 
 void skleyka_pdf(const composition::GluingInput& input, std::ostream& console) {
@@ -44,6 +44,7 @@ void skleyka_pdf(const composition::GluingInput& input, std::ostream& console) {
   job.layout = input.layout;
   job.sheet_pdf = platform::resolve(kTemplateSheetFile).string();
   job.result_pdf = input.result.string();
+  job.progress = input.progress;
   glue_template_sheet(job, console);
 }
 

@@ -101,7 +101,8 @@ void print_it(State& state) {
     try {
       print(state, session);
     } catch (const toolkit::PrintStopped&) {
-      // Nothing is written before the last page: no file to remove, no setting saved.
+      // The run has removed what it wrote (the result is renamed into place only when whole);
+      // no setting is saved.
       state.console << toolkit::kPrintStoppedMessage << std::endl;
       state.dialogs.info("Инфо", toolkit::kPrintStoppedMessage);
     } catch (const toolkit::UserError& error) {

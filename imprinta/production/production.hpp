@@ -209,8 +209,10 @@ PreviewPlacementPt template_preview_placement(int width_mm, int height_mm, doubl
 
 // Lays every page of `text_layer` over page 1 of `template_pdf`, centred on a blank W x H mm
 // sheet, and writes `result` (skleyka_pdf). Changes only `result`; throws toolkit::UserError when
-// the template or the text layer cannot be read or the result cannot be written.
+// the template or the text layer cannot be read or the result cannot be written. A print's
+// `progress` is ticked as it goes (toolkit::PrintStopped: `result` as it was).
 void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesystem::path& text_layer,
-                 const std::filesystem::path& result, int width_mm, int height_mm);
+                 const std::filesystem::path& result, int width_mm, int height_mm,
+                 toolkit::PrintProgress* progress = nullptr);
 
 }  // namespace imprinta

@@ -39,9 +39,9 @@ void ensure_folders() {
   }
 }
 
-void write_document(doc::PdfWriter& pdf, const std::filesystem::path& path) {
+void write_document(doc::PdfWriter& pdf, const std::filesystem::path& path, toolkit::PrintProgress* progress = nullptr) {
   try {
-    pdf.output(path.string());
+    pdf.output(path.string(), progress);
   } catch (const doc::PdfError& error) {
     throw toolkit::UserError(error.what());  // the writer's message names the file and the cause
   }
@@ -110,10 +110,17 @@ ProductionResult run(const ProductionInput& input, std::ostream& console, toolki
   result.output = platform::working_dir() / "pdf" / "Imprinted.pdf";
   if (input.maket_vopros) {
     const std::filesystem::path layer = data / "Imprinted_.pdf";
-    write_document(pdf, layer);
-    skleyka_pdf(platform::resolve(input.filename_maket), layer, result.output, width, height);
+    write_document(pdf, layer, &progress);
+    try {
+      skleyka_pdf(platform::resolve(input.filename_maket), layer, result.output, width, height, &progress);
+    } catch (const toolkit::PrintStopped&) {
+      // The text layer of a stopped print is no file of the user's: it goes with the print.
+      std::error_code ignored;
+      std::filesystem::remove(layer, ignored);
+      throw;
+    }
   } else {
-    write_document(pdf, result.output);
+    write_document(pdf, result.output, &progress);
   }
   return result;
 }

@@ -33,7 +33,8 @@ PreviewPlacementPt template_preview_placement(int width_mm, int height_mm, doubl
 }
 
 void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesystem::path& text_layer,
-                 const std::filesystem::path& result, int width_mm, int height_mm) {
+                 const std::filesystem::path& result, int width_mm, int height_mm,
+                 toolkit::PrintProgress* progress) {
   std::optional<doc::PdfSource> maket;
   SheetPlacement place;
   try {
@@ -48,7 +49,7 @@ void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesyste
   }
   try {
     doc::merge_under_template(text_layer.string(), *maket, 0, place.sheet_width, place.sheet_height, place.tabX,
-                              place.tabY, result.string());
+                              place.tabY, result.string(), progress);
   } catch (const doc::PdfError& error) {
     throw toolkit::UserError(error.what());
   }

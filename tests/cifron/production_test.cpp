@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "support/doc_fixtures.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/dialogs.hpp"
 
@@ -383,6 +386,62 @@ TEST_F(Run, WithTheTemplateOptionTheNumbersAreGluedUnderTheRaisedName) {
   EXPECT_EQ(log,
             (Log{"screen", "raster", "correction Arial 16", "box Инфо", "glue", "box Инфо", "save", "screen removed"}));
   EXPECT_FALSE(fs::exists(file("data/makets.png"))) << "deleted at the end of a print with the template";
+}
+
+// A stop asked at the first look of the writing after the last page (the writer finishing the
+// document), or at the gluing's: no result, the earlier one as it was, no data/Numbers_.pdf, no
+// temporary file, nothing saved or opened, the stopped box.
+TEST_F(Run, AStopWhileTheFileIsWrittenLeavesTheEarlierResultAndChangesNothing) {
+  struct Case {
+    const char* name;
+    bool glued;
+    long long stop_at;  // the look of the writing that sees the stop
+    bool glue_reached;
+  };
+  for (const Case& c : {Case{"the writer", false, 1, false}, Case{"the writer of the layer", true, 1, false},
+                        Case{"the gluing", true, 0, true}}) {
+    SCOPED_TRACE(c.name);
+    choose_template();
+    in.maket_vopros = c.glued ? "да" : "нет";
+    write_bytes(file("pdf/Numbers-7-120.pdf"), "earlier result");
+    write_bytes(file("data/Numbers_.pdf"), "earlier layer");
+    long long looks = 0;
+    long long stop_at = c.stop_at;
+    toolkit::PrintProgress progress(
+        [&](long long, long long) {
+          if (!progress.writing()) return;
+          ++looks;
+          if (looks == stop_at) progress.request_stop();
+        },
+        std::chrono::nanoseconds(0));
+    if (stop_at == 0) {
+      // The gluing's look: the one after every look of the layer's writing.
+      toolkit::PrintProgress count([&](long long, long long) { ++looks; }, std::chrono::nanoseconds(0));
+      ui.writing_progress = &count;
+      in.maket_vopros = "да";
+      ASSERT_TRUE(run().finished);
+      stop_at = looks;  // the layer's looks and the gluing's one
+      looks = 0;
+      write_bytes(file("pdf/Numbers-7-120.pdf"), "earlier result");
+    }
+    ui.writing_progress = &progress;
+    services.saved.clear();
+    const cc::RunResult result = run();
+    ui.writing_progress = nullptr;
+    EXPECT_FALSE(result.finished);
+    EXPECT_EQ(looks, stop_at);
+    EXPECT_EQ(read_bytes(file("pdf/Numbers-7-120.pdf")), "earlier result");
+    EXPECT_EQ(files_in("pdf"), std::vector<std::string>{"Numbers-7-120.pdf"}) << "no temporary file";
+    if (c.glued) {
+      EXPECT_FALSE(fs::exists(file("data/Numbers_.pdf")));
+    }
+    for (const std::string& name : files_in("data")) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    EXPECT_TRUE(services.saved.empty());
+    EXPECT_TRUE(opened().empty());
+    EXPECT_EQ(ui.boxes.last().message, toolkit::kPrintStoppedMessage);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "glue"), c.glue_reached ? 1 : 0);
+    EXPECT_FALSE(ui.screen_up);
+  }
 }
 
 // ---------------------------------------------------------------- checks

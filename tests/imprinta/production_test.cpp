@@ -824,14 +824,20 @@ TEST(SkleykaPdf, UnreadableInputsAreNamed) {
   EXPECT_FALSE(fs::exists(result));
 }
 
-TEST(PrintPdf, MergesEveryPageOntoTheTemplate) {
-  WorkingFolder folder;
-  const fs::path maket = folder / "maket.pdf";
+// Three records printed onto a 100 x 150 mm template that says FIRSTPAGE.
+ProductionInput three_records_on_template(const WorkingFolder& folder, const fs::path& maket) {
   write_template(maket, 100 * kPtPerMm, 150 * kPtPerMm, {"FIRSTPAGE"}, 20, 30);
   ProductionInput input = base_input(folder);
   input.maket_vopros = true;
   input.filename_maket = maket.string();
   set_list(input, {"h", "one", "two", "three"});
+  return input;
+}
+
+TEST(PrintPdf, MergesEveryPageOntoTheTemplate) {
+  WorkingFolder folder;
+  const fs::path maket = folder / "maket.pdf";
+  const ProductionInput input = three_records_on_template(folder, maket);
   std::ostringstream console;
   const ProductionResult result = print_pdf(input, console);
   EXPECT_EQ(result.output, folder / "pdf" / "Imprinted.pdf");
@@ -848,6 +854,44 @@ TEST(PrintPdf, MergesEveryPageOntoTheTemplate) {
   const std::optional<Word> on_sheet = find_word(page_words(result.output, 2), "FIRSTPAGE");
   ASSERT_TRUE(in_template && on_sheet);
   EXPECT_NEAR(on_sheet->left, in_template->left + 155, 0.01);
+}
+
+// A stop in the writing after the last record: at its first look (the text layer's writer) and
+// at its last (the merge onto the template). The earlier result stays, the text layer of this
+// print goes, and no temporary file is left.
+TEST(PrintPdf, AStopWhileTheFilesAreWrittenLeavesTheEarlierResult) {
+  WorkingFolder folder;
+  const ProductionInput input = three_records_on_template(folder, folder / "maket.pdf");
+  std::ostringstream console;
+  long long looks = 0, stop_at = 0;
+  toolkit::PrintProgress never(
+      [&](long long, long long) {
+        if (never.writing()) ++looks;
+      },
+      std::chrono::nanoseconds(0));
+  print_pdf(input, console, never);
+  const long long all = looks;
+  ASSERT_GT(all, 2);
+  const fs::path result = folder / "pdf" / "Imprinted.pdf";
+  for (const long long at : {1LL, all}) {
+    SCOPED_TRACE(at);
+    write_bytes(result, "earlier result");
+    looks = 0;
+    stop_at = at;
+    toolkit::PrintProgress progress(
+        [&](long long, long long) {
+          if (progress.writing() && ++looks == stop_at) progress.request_stop();
+        },
+        std::chrono::nanoseconds(0));
+    EXPECT_THROW(print_pdf(input, console, progress), toolkit::PrintStopped);
+    EXPECT_TRUE(read_bytes(result) == "earlier result");
+    if (at == all) {
+      EXPECT_FALSE(fs::exists(folder / "data" / "Imprinted_.pdf")) << "the layer of the stopped print";
+    }
+    for (const char* sub : {"pdf", "data"})
+      for (const auto& entry : fs::directory_iterator(folder / sub))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
 }
 
 TEST(PrintPdf, HeaderOnlyListOnTheTemplateGivesOneSheet) {

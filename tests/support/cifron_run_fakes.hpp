@@ -19,6 +19,7 @@
 #include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/dialogs.hpp"
 
@@ -62,6 +63,8 @@ class FakeUi : public cifron::composition::RunUi {
     return std::make_unique<Shown>(*this);
   }
   void redraw() override {}
+  toolkit::PrintProgress* print_progress() override { return writing_progress; }
+  toolkit::PrintProgress* writing_progress = nullptr;  // the progress of the writing, when a test gives one
 
  private:
   struct Shown : cifron::composition::LoadingShown {
@@ -100,6 +103,7 @@ class FakeServices : public cifron::composition::RunServices {
   }
   void glue(const cifron::composition::GluingInput& input) override {
     log_.push_back("glue");
+    if (input.progress != nullptr) input.progress->tick();  // as the real gluing looks at the stop
     if (glue_fails) throw std::runtime_error("макет не прочитан");
     glued.push_back(input);
     std::filesystem::copy_file(input.numbers_pdf, input.result, std::filesystem::copy_options::overwrite_existing);

@@ -29,6 +29,7 @@
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/platform/files.hpp"
+#include "toolkit/print_progress.hpp"
 
 namespace doc::detail {
 
@@ -574,9 +575,10 @@ std::vector<std::pair<std::int64_t, int>> objects_by_offset(const PlainFile& pla
 }
 
 // Every object in use begins where the tables say.
-void check_object_headers(const FileReader& file, const PlainFile& plain) {
+void check_object_headers(const FileReader& file, const PlainFile& plain, toolkit::PrintProgress* progress) {
   Window window(file);
   for (const auto& [offset, n] : objects_by_offset(plain)) {
+    if (progress != nullptr) progress->tick();
     const std::string_view head = window.get(offset, std::min(offset + 32, plain.end_of(offset)));
     if (after_object_header(head, n, plain.entries[std::size_t(n)].generation) == std::string_view::npos) {
       throw NotPlain{};
@@ -612,7 +614,7 @@ class LayerRewrite {
   }
 
   // The page tree, depth first: the pages in their order.
-  void rewrite_pages() {
+  void rewrite_pages(toolkit::PrintProgress* progress) {
     parser_.checkpoint();
     const Items catalog = items_of(parser_.parse(object_text(file_, plain_, plain_.root_number).body));
     const auto pages = catalog.find("/Pages");
@@ -620,6 +622,7 @@ class LayerRewrite {
     std::vector<int> stack{number_of(pages->second)};
     std::vector<bool> seen(static_cast<std::size_t>(size_));
     while (!stack.empty()) {
+      if (progress != nullptr) progress->tick();
       const int node_number = stack.back();
       stack.pop_back();
       if (node_number <= 0 || node_number >= size_ || seen[std::size_t(node_number)]) throw NotPlain{};
@@ -769,7 +772,7 @@ class LayerRewrite {
 // copied byte for byte), the added ones after them, one cross-reference table and the trailer.
 void write_plain_merge(const std::string& pages_pdf, const PlainFile& plain, const std::vector<std::string>& changed,
                        const std::vector<std::pair<int, std::string>>& added, const std::string& version,
-                       const std::string& out) {
+                       const std::string& out, toolkit::PrintProgress* progress) {
   replace_file(out, [&](const std::string& temp) {
     const FileReader file(pages_pdf);
     Window window(file);
@@ -779,6 +782,7 @@ void write_plain_merge(const std::string& pages_pdf, const PlainFile& plain, con
     std::vector<std::int64_t> offsets(std::size_t(size) + added.size() + 1, -1);
     std::vector<int> generations(offsets.size(), 0);
     for (const auto& [offset, n] : objects_by_offset(plain)) {
+      if (progress != nullptr) progress->tick();
       offsets[std::size_t(n)] = output.written();
       generations[std::size_t(n)] = plain.entries[std::size_t(n)].generation;
       const std::string& text = changed[std::size_t(n)];
@@ -821,7 +825,8 @@ void write_plain_merge(const std::string& pages_pdf, const PlainFile& plain, con
 }
 
 bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, const std::string& form_version,
-                       double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out) {
+                       double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out,
+                       toolkit::PrintProgress* progress) {
   std::vector<std::string> changed;
   std::vector<std::pair<int, std::string>> added;
   PlainFile plain;
@@ -829,16 +834,17 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
     const FileReader file(pages_pdf);
     Parser parser;
     plain = read_structure(file, parser);
-    check_object_headers(file, plain);
+    check_object_headers(file, plain, progress);
     LayerRewrite rewrite(file, plain, parser, sheet_width_pt, sheet_height_pt, tx, ty);
     rewrite.add_template(form);
-    rewrite.rewrite_pages();
+    rewrite.rewrite_pages(progress);
     changed = std::move(rewrite.changed);
     added = std::move(rewrite.added);
   } catch (const NotPlain&) {
     return false;
   }
-  write_plain_merge(pages_pdf, plain, changed, added, higher(higher(plain.version, form_version), "1.3"), out);
+  write_plain_merge(pages_pdf, plain, changed, added, higher(higher(plain.version, form_version), "1.3"), out,
+                    progress);
   return true;
 }
 

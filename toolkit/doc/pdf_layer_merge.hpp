@@ -4,6 +4,10 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <string>
 
+namespace toolkit {
+class PrintProgress;
+}
+
 namespace doc::detail {
 
 // A number for a content stream or a box: plain decimal, at most six places, no exponent,
@@ -20,8 +24,11 @@ std::string pdf_number(double value);
 // (a few dozen bytes each), not with their content.
 //
 // Returns false, having written nothing, when the file is not of that form: the caller then
-// merges it the general way. Throws PdfError when the result cannot be written.
+// merges it the general way. Throws PdfError when the result cannot be written. A print's
+// `progress` is ticked for every object checked, every page and every object written (toolkit::PrintStopped leaves
+// no file).
 bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, const std::string& form_version,
-                       double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out);
+                       double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out,
+                       toolkit::PrintProgress* progress = nullptr);
 
 }  // namespace doc::detail

@@ -24,6 +24,7 @@
 #include "toolkit/doc/pdf_layer_merge.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/platform/files.hpp"
+#include "toolkit/print_progress.hpp"
 
 namespace doc {
 
@@ -157,7 +158,7 @@ PageBoxes boxes_of(QPDFPageObjectHelper page, const std::string& path) {
 }
 
 // Writes a qpdf document to `temp`, with the causes of failure in Russian.
-void write_qpdf(QPDF& pdf, const std::string& temp, const std::string& version);
+void write_qpdf(QPDF& pdf, const std::string& temp, const std::string& version, toolkit::PrintProgress* progress);
 
 void apply_writer_settings(QPDFWriter& writer, const std::string& version) {
   writer.setPreserveEncryption(false);
@@ -169,11 +170,18 @@ void apply_writer_settings(QPDFWriter& writer, const std::string& version) {
   writer.setMinimumPDFVersion(version);
 }
 
-void write_qpdf(QPDF& pdf, const std::string& temp, const std::string& version) {
+void write_qpdf(QPDF& pdf, const std::string& temp, const std::string& version, toolkit::PrintProgress* progress) {
   try {
     QPDFWriter writer(pdf, temp.c_str());
     apply_writer_settings(writer, version);
+    // qpdf reports each hundredth of the objects written.
+    if (progress != nullptr) {
+      writer.registerProgressReporter(
+          std::make_shared<QPDFWriter::FunctionProgressReporter>([progress](int) { progress->tick(); }));
+    }
     writer.write();
+  } catch (const toolkit::PrintStopped&) {
+    throw;
   } catch (const QPDFSystemError& error) {
     throw PdfError(platform::system_cause(error.getErrno()));
   } catch (const QPDFExc&) {
@@ -367,15 +375,16 @@ void PdfAssembly::place_page(int target, const PdfSource& source, int page, doub
       "q 1 0 0 1 " + pdf_number(tx) + " " + pdf_number(ty) + " cm " + found->second.second + " Do Q\n";
 }
 
-void PdfAssembly::write(const std::string& path) {
+void PdfAssembly::write(const std::string& path, toolkit::PrintProgress* progress) {
   Impl& d = *impl_;
   if (d.pages.empty()) throw PdfError("В документе нет ни одного листа.");
   for (auto& page : d.pages) page.dict.replaceKey("/Contents", QPDFObjectHandle::newStream(&d.out, page.content));
-  detail::replace_file(path, [&](const std::string& temp) { write_qpdf(d.out, temp, d.version); });
+  detail::replace_file(path, [&](const std::string& temp) { write_qpdf(d.out, temp, d.version, progress); });
 }
 
 void merge_under_template(const std::string& pages_pdf, const PdfSource& template_pdf, int template_page,
-                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out) {
+                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out,
+                          toolkit::PrintProgress* progress) {
   if (!(sheet_width_pt > 0) || !(sheet_height_pt > 0) || !std::isfinite(sheet_width_pt) ||
       !std::isfinite(sheet_height_pt) || !std::isfinite(tx) || !std::isfinite(ty)) {
     throw PdfError("Неверный размер листа PDF.");
@@ -391,7 +400,7 @@ void merge_under_template(const std::string& pages_pdf, const PdfSource& templat
   // A page file of the writer's plain form is merged object by object, without holding its
   // pages; any other goes through qpdf whole.
   if (detail::merge_plain_layer(pages_pdf, template_form, template_pdf.impl_->qpdf->getPDFVersion(), sheet_width_pt,
-                                sheet_height_pt, tx, ty, out)) {
+                                sheet_height_pt, tx, ty, out, progress)) {
     return;
   }
   PdfSource pages(pages_pdf);
@@ -405,6 +414,7 @@ void merge_under_template(const std::string& pages_pdf, const PdfSource& templat
     // Pages of equal crop boxes share one such stream.
     std::map<std::string, QPDFObjectHandle> openings;
     for (auto& page : pages.impl_->pages) {
+      if (progress != nullptr) progress->tick();
       auto dict = page.getObjectHandle();
       const PdfBox crop = boxes_of(page, pages_pdf).crop;
       auto resources = dict.getKey("/Resources");
@@ -449,16 +459,20 @@ void merge_under_template(const std::string& pages_pdf, const PdfSource& templat
     }
   } catch (const PdfError&) {
     throw;
+  } catch (const toolkit::PrintStopped&) {
+    throw;
   } catch (const std::exception&) {
     throw PdfError(unreadable(pages_pdf));
   }
   const std::string version = higher_version(a.getPDFVersion(), template_pdf.impl_->qpdf->getPDFVersion());
-  detail::replace_file(out, [&](const std::string& temp) { write_qpdf(a, temp, version); });
+  detail::replace_file(out, [&](const std::string& temp) { write_qpdf(a, temp, version, progress); });
 }
 
 void merge_under_template(const std::string& pages_pdf, const std::string& template_pdf, int template_page,
-                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out) {
-  merge_under_template(pages_pdf, PdfSource(template_pdf), template_page, sheet_width_pt, sheet_height_pt, tx, ty, out);
+                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out,
+                          toolkit::PrintProgress* progress) {
+  merge_under_template(pages_pdf, PdfSource(template_pdf), template_page, sheet_width_pt, sheet_height_pt, tx, ty, out,
+                       progress);
 }
 
 }  // namespace doc

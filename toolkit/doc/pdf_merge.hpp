@@ -11,6 +11,10 @@
 
 #include "toolkit/doc/pdf_error.hpp"
 
+namespace toolkit {
+class PrintProgress;
+}
+
 namespace doc {
 
 // A page rectangle in points: lower-left (left, bottom), upper-right (right, top).
@@ -61,7 +65,7 @@ class PdfSource {
   std::shared_ptr<Impl> impl_;
   friend class PdfAssembly;
   friend void merge_under_template(const std::string&, const PdfSource&, int, double, double, double, double,
-                                   const std::string&);
+                                   const std::string&, toolkit::PrintProgress*);
 };
 
 // The box a placed page is clipped to: its crop box (what a viewer shows of it), or its whole
@@ -86,8 +90,9 @@ class PdfAssembly {
   void place_page(int target, const PdfSource& source, int page, double tx, double ty,
                   PageClip clip = PageClip::crop_box);
   // Writes the document to a temporary file beside `path`, renamed into place; PdfError on
-  // failure (no file left).
-  void write(const std::string& path);
+  // failure (no file left). A print's `progress` is ticked as qpdf writes
+  // (toolkit::PrintStopped leaves no file either).
+  void write(const std::string& path, toolkit::PrintProgress* progress = nullptr);
 
  private:
   struct Impl;
@@ -98,10 +103,13 @@ class PdfAssembly {
 // points: page `template_page` of `template_pdf`, turned as boxes() says, moved by (tx, ty)
 // underneath, and the page
 // itself on top, unmoved and clipped to its own crop box. The template is stored once for
-// all sheets. Writes the sheets to `out` (temporary file + rename). Throws PdfError.
+// all sheets. Writes the sheets to `out` (temporary file + rename). Throws PdfError. A print's
+// `progress` is ticked all along; toolkit::PrintStopped leaves no file.
 void merge_under_template(const std::string& pages_pdf, const PdfSource& template_pdf, int template_page,
-                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out);
+                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out,
+                          toolkit::PrintProgress* progress = nullptr);
 void merge_under_template(const std::string& pages_pdf, const std::string& template_pdf, int template_page,
-                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out);
+                          double sheet_width_pt, double sheet_height_pt, double tx, double ty, const std::string& out,
+                          toolkit::PrintProgress* progress = nullptr);
 
 }  // namespace doc

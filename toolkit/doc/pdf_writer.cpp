@@ -21,13 +21,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <exception>
 #include <functional>
 #include <locale>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +44,7 @@
 #include "toolkit/doc/truetype_tables.hpp"
 #include "toolkit/doc/utf8.hpp"
 #include "toolkit/platform/files.hpp"
+#include "toolkit/print_progress.hpp"
 
 namespace doc {
 
@@ -120,14 +128,85 @@ struct Sink {
   std::unique_ptr<std::FILE, CairoDeleter> file;
   int error = 0;
   bool abandoned = false;  // the document is dropped unwritten: nothing more goes to the file
+  // Set by the print's thread when the user stopped the print while cairo finishes the
+  // document on a thread of its own: the next write fails, and cairo ends without writing more.
+  std::atomic<bool> stopped{false};
 };
 
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
   auto* sink = static_cast<Sink*>(closure);
-  if (sink->abandoned) return CAIRO_STATUS_WRITE_ERROR;
+  if (sink->abandoned || sink->stopped.load(std::memory_order_relaxed)) return CAIRO_STATUS_WRITE_ERROR;
   if (std::fwrite(data, 1, length, sink->file.get()) == length) return CAIRO_STATUS_SUCCESS;
   if (sink->error == 0) sink->error = errno;
   return CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Work run on a thread of its own while the print's progress is ticked on this one. A stop
+// leaves it to end on its own: it keeps what it reads (the mapped document) and the program's
+// end waits for it, or its owner does.
+class Beside {
+ public:
+  static Beside& threads() {
+    static Beside all;
+    return all;
+  }
+  ~Beside() {
+    for (std::thread& thread : left_) thread.join();
+  }
+  void leave(std::thread thread) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    left_.push_back(std::move(thread));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::thread> left_;
+};
+
+// `keep`: where a stopped print leaves the thread, to be joined by its owner (otherwise the
+// program's end joins it).
+std::string beside_the_print(const std::function<std::string()>& work, toolkit::PrintProgress& progress,
+                             std::thread* keep = nullptr) {
+  struct State {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::string result;
+    std::exception_ptr failure;
+  };
+  Beside& beside = Beside::threads();  // made before the first thread: ends after it
+  const auto state = std::make_shared<State>();
+  std::thread thread([state, work] {
+    std::string result;
+    std::exception_ptr failure;
+    try {
+      result = work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const std::lock_guard<std::mutex> lock(state->mutex);
+    state->result = std::move(result);
+    state->failure = failure;
+    state->done = true;
+    state->ended.notify_all();
+  });
+  try {
+    while (true) {
+      progress.tick();
+      std::unique_lock<std::mutex> lock(state->mutex);
+      if (state->ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return state->done; })) break;
+    }
+  } catch (...) {
+    if (keep != nullptr) {
+      *keep = std::move(thread);
+    } else {
+      beside.leave(std::move(thread));
+    }
+    throw;
+  }
+  thread.join();
+  if (state->failure) std::rethrow_exception(state->failure);
+  return std::move(state->result);
 }
 
 }  // namespace
@@ -165,7 +244,12 @@ struct PdfWriter::Impl {
   std::unique_ptr<cairo_t, CairoDeleter> cr;
   std::map<std::string, std::unique_ptr<cairo_surface_t, CairoDeleter>> images;
 
+  std::thread finishing;  // cairo finishing the document for a print, stopped there
+
   ~Impl() {
+    // cairo still runs through the rest of a document whose print was stopped while it
+    // finished it (no more writes): what it uses goes only after it.
+    if (finishing.joinable()) finishing.join();
     // A document dropped before its output (a stopped print) is not finished: cairo would
     // write out every page made so far, seconds for a large one, into a file nobody reads.
     if (!closed) sink_state.abandoned = true;
@@ -632,8 +716,11 @@ void PdfWriter::image(const std::string& file, double x, double y, double w, dou
 void PdfWriter::set_title(const std::string& title) { impl_->title = title; }
 void PdfWriter::set_author(const std::string& author) { impl_->author = author; }
 
-void PdfWriter::output(const std::string& path) {
+void PdfWriter::output(const std::string& path, toolkit::PrintProgress* progress) {
   Impl& d = *impl_;
+  const auto tick = [progress] {
+    if (progress != nullptr) progress->tick();
+  };
   if (!d.closed) {
     if (d.page == 0) d.add_page();
     if (!d.title.empty()) cairo_pdf_surface_set_metadata(d.surface.get(), CAIRO_PDF_METADATA_TITLE, d.title.c_str());
@@ -644,7 +731,25 @@ void PdfWriter::output(const std::string& path) {
     d.flush_text();
     cairo_show_page(d.cr.get());
     d.cr.reset();
-    cairo_surface_finish(d.surface.get());
+    if (progress != nullptr && progress->shows()) {
+      // A print finishes the document on a thread of its own and shows its progress meanwhile:
+      // cairo, told to stop by a failed write, still runs through the rest of the document
+      // (a quarter of a second for a million pages), which the stopped print need not wait for.
+      try {
+        beside_the_print(
+            [surface = d.surface.get()] {
+              cairo_surface_finish(surface);
+              return std::string();
+            },
+            *progress, &d.finishing);
+      } catch (...) {
+        d.sink_state.stopped = true;
+        d.closed = true;
+        throw;
+      }
+    } else {
+      cairo_surface_finish(d.surface.get());
+    }
     const cairo_status_t status = cairo_surface_status(d.surface.get());
     d.closed = true;
     if (status == CAIRO_STATUS_WRITE_ERROR || std::fflush(d.sink.get()) != 0) {
@@ -666,16 +771,21 @@ void PdfWriter::output(const std::string& path) {
     if (mapped == MAP_FAILED) {
       throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
     }
-    const std::unique_ptr<void, std::function<void(void*)>> unmap(mapped, [size](void* at) { ::munmap(at, size); });
+    const std::shared_ptr<void> mapping(mapped, [size](void* at) { ::munmap(at, size); });
     const std::string_view bytes(static_cast<const char*>(mapped), size);
     const auto page_size = std::size_t(::sysconf(_SC_PAGESIZE));
-    const auto let_go = [&](std::size_t from, std::size_t to) {
-      const std::size_t first = (from + page_size - 1) / page_size * page_size;
-      if (to > first) ::madvise(static_cast<char*>(mapped) + first, to - first, MADV_DONTNEED);
+    const auto widths = [mapping, bytes, page_size] {
+      return detail::rounded_widths_update(bytes, [&](std::size_t from, std::size_t to) {
+        const std::size_t first = (from + page_size - 1) / page_size * page_size;
+        if (to > first) ::madvise(static_cast<char*>(mapping.get()) + first, to - first, MADV_DONTNEED);
+      });
     };
     std::string update;
     try {
-      update = detail::rounded_widths_update(bytes, let_go);
+      // qpdf reads the whole cross-reference table first, a second and more for a million
+      // pages, with no point at which to look at the stop: a print does it on a thread of
+      // its own and shows its progress meanwhile.
+      update = progress != nullptr && progress->shows() ? beside_the_print(widths, *progress) : widths();
     } catch (const PdfError& error) {
       throw PdfError(std::string("Не удалось составить документ PDF: ") + error.what());
     }
@@ -693,6 +803,7 @@ void PdfWriter::output(const std::string& path) {
     std::vector<char> buffer(1 << 16);
     std::size_t left = d.length;
     while (left > 0) {
+      tick();
       const std::size_t n = std::fread(buffer.data(), 1, std::min(left, buffer.size()), d.sink.get());
       if (n == 0) break;
       if (std::fwrite(buffer.data(), 1, n, out.get()) != n) throw PdfError(platform::system_cause(errno));

@@ -10,6 +10,10 @@
 
 #include "toolkit/doc/pdf_error.hpp"
 
+namespace toolkit {
+class PrintProgress;
+}
+
 namespace doc {
 
 class PdfWriter {
@@ -77,7 +81,10 @@ class PdfWriter {
   // Closes the document (a document without pages gets one blank page) and writes it to a
   // temporary file beside `path`, renamed into place. Throws PdfError and leaves no file
   // when it cannot be written. Drawing after output throws; output may be repeated.
-  void output(const std::string& path);
+  // A print's `progress` is ticked all along; while it shows, cairo finishes the document and
+  // the widths are read back on a thread of their own. toolkit::PrintStopped leaves no file;
+  // the writer's destruction waits for cairo to end the stopped document.
+  void output(const std::string& path, toolkit::PrintProgress* progress = nullptr);
 
  private:
   struct Impl;

@@ -10,6 +10,7 @@
 
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/platform/files.hpp"
+#include "toolkit/print_progress.hpp"
 
 namespace doc::detail {
 
@@ -46,6 +47,10 @@ void replace_file(const std::string& path, const std::function<void(const std::s
   ::close(fd);
   try {
     write(temp);
+  } catch (const toolkit::PrintStopped&) {
+    // The user stopped the print: no file, and the stop itself goes on to the print.
+    std::remove(temp.c_str());
+    throw;
   } catch (const std::exception& error) {
     std::remove(temp.c_str());
     std::string cause = error.what();

@@ -9,7 +9,8 @@ namespace doc::detail {
 
 // Creates a temporary file beside `path`, lets `write` fill it (by its path), and renames it
 // over `path`. When `write` throws or the rename fails the temporary file is removed, `path`
-// is left as it was, and a PdfError naming `path` is thrown.
+// is left as it was, and a PdfError naming `path` is thrown (toolkit::PrintStopped, a print
+// stopped while it wrote, is thrown on as it is).
 void replace_file(const std::string& path, const std::function<void(const std::string& temp_path)>& write);
 
 // Reads a whole regular file of at most max_size bytes; false when it is missing, is a

@@ -103,9 +103,11 @@ void PrintSession::attach() {
   const tk::Widget canvas(interp, shared_.frame_loading.child_path("loading_window"));
   if (!canvas.exists()) return;
   canvas_ = canvas.path();
-  // Under the screen's text (centred at 820, 490 in Candara 24).
-  canvas.call("create", {"text", "820", "545", "-text", "", "-fill", "black", "-font",
-                         font_value(interp, "Candara", 16), "-anchor", "center", "-tags", "print_progress"});
+  // Under the screen's text (centred at 820, 490 in Candara 24); its top stays put when the
+  // writing of the file adds a second line.
+  canvas.call("create", {"text", "820", "532", "-text", "", "-fill", "black", "-font",
+                         font_value(interp, "Candara", 16), "-anchor", "n", "-justify", "center", "-tags",
+                         "print_progress"});
   const tk::Widget button = tk::make(
       "button", canvas, "stop_btn",
       {{"-text", "Остановить"}, {"-font", font_value(interp, "Candara", 14)}, {"-padx", "16"}, {"-pady", "4"}});
@@ -116,7 +118,10 @@ void PrintSession::attach() {
 
 void PrintSession::show(long long done, long long total) {
   tk::Interp& interp = shared_.second_frame.interp();
-  if (!canvas_.empty()) interp.try_call({canvas_, "itemconfigure", "print_progress", "-text", page_progress_text(done, total)});
+  if (!canvas_.empty()) {
+    const std::string text = progress_.writing() ? writing_progress_text(total) : page_progress_text(done, total);
+    interp.try_call({canvas_, "itemconfigure", "print_progress", "-text", text});
+  }
   const FilterMark filter(true, stop_button_);
   // Every kind of event but the timers: a timer would run a handler (a preview refresh) in
   // the middle of the print. The X events arrive as file events; window events and idle
