@@ -140,7 +140,7 @@ void whole_sheet_2x5(Rig& r) {
   type(r.state->total_duplicat_onY_tf, "5");
   r.state->group_vopros.set("да");
   r.state->crop_vopros.set("да");
-  cifron::preview_output::refresh_sample(*r.state, r.state->font_name, r.state->font_path);
+  cifron::preview_output::refresh_sample(*r.state);
   r.interp->update();
 }
 

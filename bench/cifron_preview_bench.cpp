@@ -117,7 +117,7 @@ struct Window {
       y = y == low ? low + 1 : low;  // the option change: the number one millimetre lower (or back)
       state->number_posY_mm.set(std::to_string(y));
       const std::string before = state->sample_picture.name();
-      cifron::preview_output::refresh_sample(*state, state->font_name, state->font_path);
+      cifron::preview_output::refresh_sample(*state);
       interp->update_idletasks();  // the new picture drawn
       if (state->sample_picture.name() == before) {
         bench.SkipWithError("the preview was not refreshed");

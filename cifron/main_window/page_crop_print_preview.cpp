@@ -10,7 +10,7 @@ namespace cifron::window_parts {
 
 namespace {
 
-void refresh(State& state) { preview_output::refresh_sample(state, state.font_name, state.font_path); }
+void refresh(State& state) { preview_output::refresh_sample(state); }
 
 tk::Widget read_only_combobox(State& state, const tk::Widget& frame, const std::string& name,
                               const std::vector<std::string>& values) {

@@ -64,7 +64,7 @@ void bind_hot_keys(State& state) {
       },
       [&state] {
         if (std::exchange(state.hot_key_refresh_due, false)) {
-          preview_output::refresh_sample(state, state.font_name, state.font_path);
+          preview_output::refresh_sample(state);
         }
       });
   state.hot_keys->listen(state.console);
@@ -106,7 +106,7 @@ void start_up(State& state) {
   bind_hot_keys(state);
   toolkit::bind_close_handler(state.shared);
   update_check_and_video_icon(state, site_page);
-  preview_output::refresh_sample(state, state.font_name, state.font_path);
+  preview_output::refresh_sample(state);
   toolkit::clear_loading_window(state.shared);
 }
 

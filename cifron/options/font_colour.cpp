@@ -24,7 +24,7 @@ void on_font_selected(State& state) {
   state.font_path = found->second;
   state.console << "OK: font_name = " << state.font_name << std::endl
                 << "OK: font_path = " << state.font_path << std::endl;
-  preview_output::refresh_sample(state, state.font_name, state.font_path);
+  preview_output::refresh_sample(state);
 }
 
 namespace {
@@ -49,7 +49,7 @@ void choose_color(State& state) {
   state.font_color_RGB = toolkit::rgb_text(*color);
   state.font_color_HEX = chosen;
   state.font_color_canvas.configure({{"-background", chosen}});
-  preview_output::refresh_sample(state, state.font_name, state.font_path);
+  preview_output::refresh_sample(state);
 }
 
 }  // namespace cifron::options

@@ -91,7 +91,7 @@ bool apply_rule(State& state, RuleTrigger trigger) {
   return apply_rule_outcome(state, option_rules(rule_inputs(state, trigger)));
 }
 
-void refresh_preview(State& state) { preview_output::refresh_sample(state, state.font_name, state.font_path); }
+void refresh_preview(State& state) { preview_output::refresh_sample(state); }
 
 }  // namespace wiring
 

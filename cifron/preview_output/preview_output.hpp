@@ -21,8 +21,9 @@ namespace cifron::preview_output {
 void print_it(State& state);
 // Renders the preview of the current options and puts it in place of img_paper; rewrites
 // title_sample_lb. A preview that cannot be drawn keeps the picture and the title shown, says
-// why on the console and returns false; never throws.
-bool refresh_sample(State& state, const std::string& font_name, const std::string& font_path);
+// why on the console and returns false; never throws. The font is the window's (font_name,
+// font_path of the State), as the console line of the refresh names it.
+bool refresh_sample(State& state);
 // First step of every preview refresh: with a custom sheet size, brings the orientation choice
 // and its picture in line with the width and height entries.
 void check_orientation_paper(State& state);

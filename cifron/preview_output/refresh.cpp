@@ -125,7 +125,7 @@ bool draw_preview(State& state, const std::string& font_name, const std::string&
 
 }  // namespace
 
-bool refresh_sample(State& state, const std::string& font_name, const std::string& font_path) {
+bool refresh_sample(State& state) {
   // Boxes of the builders run event loops of their own: hot-key moves wait until the refresh
   // has ended.
   const toolkit::BusyGuard guard(state.busy);
@@ -133,7 +133,7 @@ bool refresh_sample(State& state, const std::string& font_name, const std::strin
   // could not draw is said on the console, and the picture and title shown stay; a refresh
   // that fails at start-up leaves the blank sheet and the program runs on.
   try {
-    return draw_preview(state, font_name, font_path);
+    return draw_preview(state, state.font_name, state.font_path);
   } catch (const std::exception& error) {
     state.console << "Превью не обновлено: " << error.what() << std::endl;
     return false;

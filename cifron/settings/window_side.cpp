@@ -323,7 +323,7 @@ void load_settings_from_user_file(State& state) {
   }
   state.file_settings = kWorking;
   try {
-    preview_output::refresh_sample(state, state.font_name, state.font_path);
+    preview_output::refresh_sample(state);
   } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }
@@ -348,7 +348,7 @@ void reset_settings(State& state) {
   state.mode_preview.set(std::string(kModeWholeSheet));
   set_themed_state(state.mode_preview_checkbutton, false);
   try {
-    preview_output::refresh_sample(state, state.font_name, state.font_path);
+    preview_output::refresh_sample(state);
   } catch (const toolkit::UserError& error) {
     state.dialogs.error(error.title, error.what());
   }

@@ -92,7 +92,8 @@ void check_orientation_paper(State& state) {
 
 namespace {
 
-void draw_preview(State& state) {
+// True when the picture shown is the new one.
+bool draw_preview(State& state) {
   state.mode = "sample";
   check_orientation_paper(state);
   // The shown size follows the entries; without two whole numbers there is no sheet to show,
@@ -100,7 +101,7 @@ void draw_preview(State& state) {
   const std::optional<SheetMm> sheet = read_sheet(entry_text(state.page_sizeX_tf), entry_text(state.page_sizeY_tf));
   if (!sheet) {
     state.console << "Превью не обновлено: ширина и высота листа не указаны целыми числами" << std::endl;
-    return;
+    return false;
   }
   ProductionInput input = production_snapshot(state, "sample");
   const bool with_template = input.filename_maket != page_template::kNotChosen;
@@ -149,17 +150,19 @@ void draw_preview(State& state) {
   // The label held the old picture until now; nothing else shows it.
   if (state.sample_picture.valid()) state.sample_picture.release();
   state.sample_picture = picture;
+  return true;
 }
 
 }  // namespace
 
-void refresh_sample(State& state) {
+bool refresh_sample(State& state) {
   // The refresh follows every key press and pick: a box each time would help nobody. What it
   // could not draw is said on the console, and the picture and title shown stay.
   try {
-    draw_preview(state);
+    return draw_preview(state);
   } catch (const std::exception& error) {
     state.console << "Превью не обновлено: " << error.what() << std::endl;
+    return false;
   }
 }
 

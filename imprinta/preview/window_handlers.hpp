@@ -31,7 +31,7 @@ void check_orientation_paper(State& state);
 // the shown picture as a new img_paper label). A failed refresh keeps the previous picture and
 // title and writes the reason on the console, without a box; so do sheet entries without a
 // positive whole number. No picture is made larger than doc::bounded_size allows or than
-// the preview shows.
-void refresh_sample(State& state);
+// the preview shows. Returns whether the new picture is shown (the same form as Cifron's).
+bool refresh_sample(State& state);
 
 }  // namespace imprinta::preview

@@ -266,7 +266,7 @@ TEST_F(NumberingJob, BothPreviewsShowABledCardWhereThePrintPutsIt) {
 
   // The template view: its composite is the copy alone, at 300 dpi over the card's page.
   s.mode_preview.set(cifron::kModeTemplateOnly);
-  po::refresh_sample(s, s.font_name, s.font_path);
+  po::refresh_sample(s);
   ASSERT_EQ(dialogs_.count("error"), 0) << dialogs_.last().message;
   s.working_picture.wait();  // the composite is written on its worker
   const doc::Image copy_view = doc::Image::load_png((dir_ / "data" / "sample_n.png").string());
@@ -275,7 +275,7 @@ TEST_F(NumberingJob, BothPreviewsShowABledCardWhereThePrintPutsIt) {
   const double copy_pixel = kWidthMm / s.sample_picture.width();  // shown 750 wide
   // The whole sheet: shown 800 high.
   s.mode_preview.set(cifron::kModeWholeSheet);
-  po::refresh_sample(s, s.font_name, s.font_path);
+  po::refresh_sample(s);
   ASSERT_EQ(dialogs_.count("error"), 0) << dialogs_.last().message;
   s.working_picture.wait();  // the composite is written on its worker
   const doc::Image sheet_view = doc::Image::load_png((dir_ / "data" / "sample_n.png").string());

@@ -31,7 +31,7 @@ class CifronPreview : public testing_support::CifronWindowTest {
     entry.call("insert", {"0", text});
     entry.configure({{"-state", was}});
   }
-  void refresh() { po::refresh_sample(state(), state().font_name, state().font_path); }
+  void refresh() { po::refresh_sample(state()); }
   // data/sample_n.png once the last refresh has written it.
   doc::Image working_picture() {
     state().working_picture.wait();

@@ -857,37 +857,33 @@ TEST(PrintPdf, MergesEveryPageOntoTheTemplate) {
 }
 
 // A stop in the writing after the last record: at its first look (the text layer's writer) and
-// at its last (the merge onto the template). The earlier result stays, the text layer of this
-// print goes, and no temporary file is left.
+// in the merge onto the template, once the text layer is written. The earlier result stays, the
+// text layer of this print goes, and no temporary file is left. (The writer finishes its document
+// on a thread of its own while it looks at the stop, so how often it looks depends on the
+// machine: the merge is told by its text layer on disk, not by a count.)
 TEST(PrintPdf, AStopWhileTheFilesAreWrittenLeavesTheEarlierResult) {
   WorkingFolder folder;
   const ProductionInput input = three_records_on_template(folder, folder / "maket.pdf");
   std::ostringstream console;
-  long long looks = 0, stop_at = 0;
-  toolkit::PrintProgress never(
-      [&](long long, long long) {
-        if (never.writing()) ++looks;
-      },
-      std::chrono::nanoseconds(0));
-  print_pdf(input, console, never);
-  const long long all = looks;
-  ASSERT_GT(all, 2);
   const fs::path result = folder / "pdf" / "Imprinted.pdf";
-  for (const long long at : {1LL, all}) {
-    SCOPED_TRACE(at);
+  const fs::path layer = folder / "data" / "Imprinted_.pdf";
+  for (const bool in_the_merge : {false, true}) {
+    SCOPED_TRACE(in_the_merge ? "in the merge" : "at the first look");
     write_bytes(result, "earlier result");
-    looks = 0;
-    stop_at = at;
+    fs::remove(layer);
+    bool stopped_in_the_merge = false;
     toolkit::PrintProgress progress(
         [&](long long, long long) {
-          if (progress.writing() && ++looks == stop_at) progress.request_stop();
+          if (!progress.writing()) return;
+          if (in_the_merge && !fs::exists(layer)) return;
+          stopped_in_the_merge = fs::exists(layer);
+          progress.request_stop();
         },
         std::chrono::nanoseconds(0));
     EXPECT_THROW(print_pdf(input, console, progress), toolkit::PrintStopped);
+    EXPECT_EQ(stopped_in_the_merge, in_the_merge);
     EXPECT_TRUE(read_bytes(result) == "earlier result");
-    if (at == all) {
-      EXPECT_FALSE(fs::exists(folder / "data" / "Imprinted_.pdf")) << "the layer of the stopped print";
-    }
+    EXPECT_FALSE(fs::exists(layer)) << "the layer of the stopped print";
     for (const char* sub : {"pdf", "data"})
       for (const auto& entry : fs::directory_iterator(folder / sub))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
