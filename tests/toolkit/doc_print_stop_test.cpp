@@ -97,8 +97,9 @@ TEST(PrintStopInTheWriting, TheMergeLeavesOnlyTheEarlierFileAndANeverStoppedProg
   {
     // The same pages with a cross-reference stream: merged the general way, through qpdf.
     QPDF layer;
-    layer.processFile(dir.file("layer.pdf").c_str());
-    QPDFWriter writer(layer, dir.file("general.pdf").c_str());
+    const std::string layer_file = dir.file("layer.pdf"), general_file = dir.file("general.pdf");
+    layer.processFile(layer_file.c_str());
+    QPDFWriter writer(layer, general_file.c_str());  // keeps the name's pointer until write()
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
   }
