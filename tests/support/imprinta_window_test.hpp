@@ -61,29 +61,6 @@ class ImprintaWindowTest : public ProgramWindowTest<imprinta::State> {
   // closed local port.
   void start() { testing_support::start_imprinta(interp_, state_, dialogs_, console_); }
 
-  tk::Interp& interp() { return *interp_; }
-  imprinta::State& state() { return *state_; }
-
-  // The widget whose path ends in `suffix` ("page_size_frame.razdel_lb"), found by walking
-  // the widget tree; "" when there is none, a failure when there are several.
-  std::string find(const std::string& suffix) {
-    const auto found = widgets_ending_in(interp(), suffix);
-    EXPECT_LE(found.size(), 1u) << suffix;
-    return found.empty() ? "" : found.front();
-  }
-
-  std::string hint_of(const std::string& path) {
-    interp().call({"event", "generate", path, "<Enter>"});
-    const std::string shown = state().shared.tip_lb.cget("-text");
-    interp().call({"event", "generate", path, "<Leave>"});
-    EXPECT_EQ(state().shared.tip_lb.cget("-text"), "") << path;
-    return shown;
-  }
-
-  void click(const std::string& path) {
-    interp().call({"event", "generate", path, "<Button-1>", "-x", "3", "-y", "3"});
-  }
-
   std::string folder_prefix_;
   std::vector<std::string> data_extensions_;
   std::filesystem::path dir_;
