@@ -11,14 +11,13 @@
 #include "cifron/composition/production.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
-#include "toolkit/ui/hotkey_bridge.hpp"
+#include "toolkit/base/busy.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_progress.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/tk/dialogs.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/base/dialogs.hpp"
 
 namespace cifron::composition {
 

@@ -4,7 +4,7 @@
 #include "cifron/options/rules.hpp"
 #include "cifron/program_values.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/base/dialogs.hpp"
 
 namespace cifron::options {
 

@@ -18,7 +18,6 @@
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/base/errors.hpp"
-#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::preview_output {
 

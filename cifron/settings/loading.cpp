@@ -14,7 +14,7 @@
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/base/errors.hpp"
 #include "toolkit/input_rules.hpp"
-#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/base/dialogs.hpp"
 
 namespace cifron::settings {
 

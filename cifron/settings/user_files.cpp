@@ -3,8 +3,7 @@
 #include "cifron/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/ui/user_files.hpp"
-#include "toolkit/tk/tk.hpp"
+#include "toolkit/user_files.hpp"
 
 namespace cifron::settings {
 

@@ -19,7 +19,7 @@
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/base/dialogs.hpp"
 #include "toolkit/version.hpp"
 #include "toolkit/stored_words.hpp"
 

@@ -2,7 +2,7 @@
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/ui/user_files.hpp"
+#include "toolkit/user_files.hpp"
 
 namespace imprinta::settings {
 

@@ -1,12 +1,10 @@
 // The file dialogs of both programs' user settings files.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <string>
 #include <string_view>
 
-#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/base/dialogs.hpp"
 
 namespace toolkit {
 

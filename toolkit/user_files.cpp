@@ -1,4 +1,4 @@
-#include "toolkit/ui/user_files.hpp"
+#include "toolkit/user_files.hpp"
 
 #include <cctype>
 
