@@ -19,7 +19,7 @@
 
 #include "bench/child_run.hpp"
 #include "support/private_x_server.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"

@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/base/errors.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/shared.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "toolkit/platform/font_source.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/fonts.hpp"
 
 namespace toolkit {

@@ -15,7 +15,7 @@
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/base/dialogs.hpp"
 

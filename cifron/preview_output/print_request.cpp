@@ -1,7 +1,7 @@
 // The print button: the whole production run inside its command, then a 10 ms pause.
 #include "cifron/preview_output/preview_output.hpp"
 #include "cifron/preview_output/run_window.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 
 namespace cifron::preview_output {
 

@@ -14,7 +14,7 @@
 #include "imprinta/state.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "imprinta/production/list_lines.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/version.hpp"
 #include "toolkit/stored_words.hpp"
 

@@ -20,7 +20,7 @@
 #include "support/test_files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/ui/scroll_host.hpp"
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/web.hpp"

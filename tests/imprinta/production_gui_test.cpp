@@ -20,7 +20,7 @@
 #include "support/imprinta_window_test.hpp"
 #include "support/small_disk.hpp"
 #include "support/test_files.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/tk/dialogs.hpp"

@@ -19,7 +19,7 @@
 #include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/dialogs.hpp"
 

@@ -17,7 +17,7 @@
 #include "support/tiny_http_server.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/base/errors.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "toolkit/doc/pdf_layer_merge.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/platform/files.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 
 namespace doc {
 

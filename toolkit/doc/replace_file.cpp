@@ -10,7 +10,7 @@
 
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/platform/files.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 
 namespace doc::detail {
 

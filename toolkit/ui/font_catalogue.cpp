@@ -3,7 +3,7 @@
 #include "toolkit/ui/font_catalogue.hpp"
 
 #include "toolkit/platform/font_source.hpp"
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 
 namespace toolkit {
 

@@ -1,6 +1,6 @@
 // The progress line and the stop button of a print's loading screen, the events let through
 // while a print runs, and the close box during a print.
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/ui/tk_setup.hpp"
 
 #include <tk.h>

@@ -57,7 +57,7 @@ struct Shared {
 
   std::string defaultbg;     // background of the loading screen; read from the window when empty
   tk::Widget frame_loading;  // the newest loading screen (may be destroyed already)
-  // The print under way (toolkit/print_progress.hpp), and whether the close box asked to close
+  // The print under way (toolkit/base/print_progress.hpp), and whether the close box asked to close
   // the window once it has ended.
   PrintSession* print_session = nullptr;
   bool close_after_print = false;

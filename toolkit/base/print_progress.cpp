@@ -1,5 +1,5 @@
 // The texts of a print's progress; the session that shows them is in toolkit/ui/print_session.cpp.
-#include "toolkit/print_progress.hpp"
+#include "toolkit/base/print_progress.hpp"
 
 #include <string>
 
