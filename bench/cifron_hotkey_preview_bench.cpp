@@ -106,12 +106,14 @@ void BM_HotKeyPressToPictureReady(benchmark::State& bench) {
   bench_support::time_ctrl_down_presses(
       bench, keyboard, 5000,
       [&] { return [&number_y, before = number_y.call("get")] { return number_y.call("get") != before; }; },
-      [&] { r.interp->call({"update", "idletasks"}); });
+      [&] {
+        r.interp->call({"update", "idletasks"});
+      });
   XCloseDisplay(keyboard);
   r.interp->process_events();
   // 1 when each press made exactly one refresh.
-  bench.counters["refreshes_per_press"] = static_cast<double>(refreshes(r.console.str()) - refreshes_before) /
-                                          static_cast<double>(bench.iterations());
+  bench.counters["refreshes_per_press"] =
+      static_cast<double>(refreshes(r.console.str()) - refreshes_before) / static_cast<double>(bench.iterations());
 }
 
 // A receipt template of 90 x 50 mm, ten to an A4 sheet, chosen through the template button.

@@ -22,15 +22,15 @@
 #include <string>
 
 #include "bench/child_run.hpp"
-#include "cifron/main_window/toolkit_layout.hpp"
 #include "bench/print_window.hpp"
 #include "cifron/composition/production.hpp"
+#include "cifron/main_window/toolkit_layout.hpp"
 #include "cifron/toolkit_run_ui.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 
 namespace fs = std::filesystem;
 namespace cc = cifron::composition;
@@ -302,7 +302,6 @@ void BM_SampleSheet(benchmark::State& state) {
   }
 }
 
-
 // The stop in the writing after the last page (finishing the document, the widths, the copy
 // into place, the gluing) of `count` numbers one per page, argument 1 glued onto the template.
 // First a run that is not stopped reports how long the writing took and the longest stretch
@@ -391,8 +390,9 @@ void BM_StopInTheWriting(benchmark::State& state) {
       }
       std::error_code error;
       const bool left = fs::exists(result, error) || fs::exists(platform::resolve(cc::kNumbersFile), error);
-      std::cout << "  stop at " << stop_after_ms << " ms into the writing: the box " << ms(ui.boxes.stopped_box - ui.click)
-                << " ms after the click" << (left ? ", A FILE WAS LEFT" : ", no file left") << std::endl;
+      std::cout << "  stop at " << stop_after_ms << " ms into the writing: the box "
+                << ms(ui.boxes.stopped_box - ui.click) << " ms after the click"
+                << (left ? ", A FILE WAS LEFT" : ", no file left") << std::endl;
       return !left && ui.boxes.stopped_box != StopUi::Clock::time_point{};
     });
   };

@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 // clang-format on
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -18,14 +20,13 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <unistd.h>
 
 #include "cifron/main_window/app.hpp"
 #include "support/private_x_server.hpp"
-#include "timed_presses.hpp"
-#include "working_folder.hpp"
 #include "support/x_keyboard.hpp"
+#include "timed_presses.hpp"
 #include "toolkit/platform/paths.hpp"
+#include "working_folder.hpp"
 
 namespace {
 

@@ -127,7 +127,13 @@ void BM_RefreshUnderA4Template(benchmark::State& bench) {
   }
   report(bench, state, peak_mb(), failed);
 }
-BENCHMARK(BM_RefreshUnderA4Template)->Arg(5)->Arg(10)->Arg(210)->Arg(5080)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RefreshUnderA4Template)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(210)
+    ->Arg(5080)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The choice of a 5080 x 5080 mm template on an A4 sheet (raster and the refresh after it).
 void BM_ChooseLargestTemplate(benchmark::State& bench) {

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "bench/child_run.hpp"
-#include "imprinta/main_window/toolkit_layout.hpp"
 #include "bench/print_window.hpp"
+#include "imprinta/main_window/toolkit_layout.hpp"
 #include "imprinta/production/production.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"

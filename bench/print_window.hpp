@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <functional>
 
 #include "bench/child_run.hpp"
 #include "support/private_x_server.hpp"
@@ -84,8 +84,7 @@ inline void compare_progress(benchmark::State& state, const std::string& what, i
   state.counters["without_s"] = best[0];
   state.counters["with_s"] = best[1];
   state.counters["overhead_percent"] = overhead;
-  std::cout << what << ": " << best[0] << " s without progress, " << best[1] << " s with it (" << overhead
-            << " %)\n";
+  std::cout << what << ": " << best[0] << " s without progress, " << best[1] << " s with it (" << overhead << " %)\n";
 }
 
 }  // namespace bench_support

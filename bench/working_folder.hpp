@@ -36,7 +36,8 @@ class WorkingFolder {
     for (const char* folder : folders) fs::create_directories(dir_ / folder);
     for (const auto& entry : fs::directory_iterator(fs::path(BENCH_APP_DIR) / "data")) {
       const std::string extension = entry.path().extension().string();
-      if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir_ / "data" / entry.path().filename());
+      if (extension == ".png" || extension == ".ttf")
+        fs::copy_file(entry.path(), dir_ / "data" / entry.path().filename());
     }
     platform::set_working_dir(dir_);
   }

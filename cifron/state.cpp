@@ -26,12 +26,18 @@ State::State(tk::Interp& interp_in, tk::Dialogs& dialogs_in, std::ostream& conso
   shared.console = &console;
   // Bound Tcl variables carry the documented names; the yes/no ones start as "".
   selected_font_var = tk::Var(interp, "selected_font_var", "Ничего не выбрано");
-  for (auto [var, name] : {std::pair{&maket_vopros, "maket_vopros"}, {&duplicat_vopros, "duplicat_vopros"},
-                           {&type_numeration_vopros, "type_numeration_vopros"}, {&group_vopros, "group_vopros"},
-                           {&number_copy_vopros, "number_copy_vopros"}, {&seriya_vopros, "seriya_vopros"},
-                           {&crop_vopros, "crop_vopros"}, {&number_posX_mm, "number_posX_mm"},
-                           {&number_posY_mm, "number_posY_mm"}, {&seriya_posX_mm, "seriya_posX_mm"},
-                           {&seriya_posY_mm, "seriya_posY_mm"}, {&mode_preview, "mode_preview"}}) {
+  for (auto [var, name] : {std::pair{&maket_vopros, "maket_vopros"},
+                           {&duplicat_vopros, "duplicat_vopros"},
+                           {&type_numeration_vopros, "type_numeration_vopros"},
+                           {&group_vopros, "group_vopros"},
+                           {&number_copy_vopros, "number_copy_vopros"},
+                           {&seriya_vopros, "seriya_vopros"},
+                           {&crop_vopros, "crop_vopros"},
+                           {&number_posX_mm, "number_posX_mm"},
+                           {&number_posY_mm, "number_posY_mm"},
+                           {&seriya_posX_mm, "seriya_posX_mm"},
+                           {&seriya_posY_mm, "seriya_posY_mm"},
+                           {&mode_preview, "mode_preview"}}) {
     *var = tk::Var(interp, name, "");
   }
 }

@@ -30,15 +30,15 @@
 #include "cifron/composition/production.hpp"
 #include "cifron/program_values.hpp"
 #include "cifron/toolkit_run_ui.hpp"
-#include "toolkit/ui/busy_dialogs.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
-#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/preview_size.hpp"
+#include "toolkit/stored_words.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/ui/busy_dialogs.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/version.hpp"
-#include "toolkit/stored_words.hpp"
 
 namespace cifron {
 
@@ -76,7 +76,7 @@ struct State {
   toolkit::Busy busy;
   toolkit::BusyDialogs dialogs;
   std::ostream& console;
-  toolkit::Shared shared;  // program = cifron; scroll host, loading screen, hint label, fonts
+  toolkit::Shared shared;            // program = cifron; scroll host, loading screen, hint label, fonts
   bool hot_key_refresh_due = false;  // a hot-key move of the batch being carried out asks for a refresh
   // Made by start-up on the GUI thread once the main window exists; empty before.
   std::unique_ptr<toolkit::HotKeyBridge> hot_keys;
@@ -154,18 +154,18 @@ struct State {
   // two count entries, the counts the rule last ran on, and its pending run.
   tk::Var copy_count_texts[2];
   std::pair<std::string, std::string> counts_ruled;
-  std::string count_rule_after;    // the pending run's `after` id, "" when none
+  std::string count_rule_after;                          // the pending run's `after` id, "" when none
   std::chrono::steady_clock::time_point count_rule_due;  // the counts have settled from then on
-  bool count_rule_forced = false;  // the pointer left an entry: it runs on unchanged counts too
-  bool counts_loaded = false;      // the pending counts were written by a settings load
-  int rules_running = 0;           // an option rule is being applied now
+  bool count_rule_forced = false;                        // the pointer left an entry: it runs on unchanged counts too
+  bool counts_loaded = false;                            // the pending counts were written by a settings load
+  int rules_running = 0;                                 // an option rule is being applied now
   // ---- section 6, repeats
   tk::Var number_copy_vopros;
   tk::Widget number_copy_lb, number_copy_tf, enabled_checkbutton2;
   // ---- section 3, series
   tk::Var seriya_vopros, seriya_posX_mm, seriya_posY_mm;
-  tk::Widget seriya_name_lb, seriya_name_tf, seriya_posX_mm_lb, seriya_posX_mm_tf, seriya_posY_mm_lb,
-      seriya_posY_mm_tf, seriya_vopros_lb, checkbutton_seriya;
+  tk::Widget seriya_name_lb, seriya_name_tf, seriya_posX_mm_lb, seriya_posX_mm_tf, seriya_posY_mm_lb, seriya_posY_mm_tf,
+      seriya_vopros_lb, checkbutton_seriya;
   // ---- section 7, sheet
   std::vector<std::string> page_size{"А4", "А3", "Свой размер"};  // Cyrillic А
   std::vector<std::string> page_orientations{"Портретная", "Альбомная"};
@@ -186,8 +186,7 @@ struct State {
   toolkit::WorkingPictureWriter working_picture;  // the 300-dpi picture of the last refresh, written meanwhile
 
   // ---- icon column
-  Icon icon_save, icon_load, icon_reset, icon_folder_with_pdf, icon_otstyp, icon_cifron_small, icon_youtube,
-      icon_adobe;
+  Icon icon_save, icon_load, icon_reset, icon_folder_with_pdf, icon_otstyp, icon_cifron_small, icon_youtube, icon_adobe;
   bool isExist_imprinta = false;
 
   // ---- production run

@@ -3,8 +3,8 @@
 
 #include <exception>
 
-#include "toolkit/base/print_progress.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/shared.hpp"
 

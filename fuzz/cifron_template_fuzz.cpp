@@ -46,14 +46,13 @@ struct Services : cc::RunServices {
   std::ostringstream& console;
   explicit Services(std::ostringstream& out) : console(out) {}
   cc::TemplateSize refresh_template_raster() override {
-    const po::TemplateRaster raster =
-        po::make_template_raster(platform::resolve(kTemplate).string(), cc::kDpi,
-                                 platform::resolve(cc::kTemplateRasterFile).string(), console);
+    const po::TemplateRaster raster = po::make_template_raster(
+        platform::resolve(kTemplate).string(), cc::kDpi, platform::resolve(cc::kTemplateRasterFile).string(), console);
     return {raster.maketXmm, raster.width_mm, raster.height_mm};
   }
   cc::PointMm correction(const std::string&, long long font_size, const std::string& text) override {
-    const po::Correction c = po::correction_coordinate(platform::resolve(po::kMeasuringFont).string(),
-                                                       static_cast<int>(font_size), text);
+    const po::Correction c =
+        po::correction_coordinate(platform::resolve(po::kMeasuringFont).string(), static_cast<int>(font_size), text);
     return {c.x_mm, c.y_mm};
   }
   void glue(const cc::GluingInput& input) override { po::skleyka_pdf(input, console); }
@@ -108,8 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)ready;
   const fs::path folder = fuzzing::working_folder();
-  fuzzing::scratch().write((folder / "smples" / "maket.pdf").string(),
-                           {reinterpret_cast<const char*>(data), size});
+  fuzzing::scratch().write((folder / "smples" / "maket.pdf").string(), {reinterpret_cast<const char*>(data), size});
   std::error_code ignored;
   fs::remove(folder / "data" / "maket_n.png", ignored);
   fs::remove(folder / "data" / "makets.png", ignored);
@@ -145,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       bool named = false;
       for (const auto& box : ui.boxes.shown) named = named || box.message.find("maket.pdf") != std::string::npos;
-      if (!named) broken("a failed print does not name the template", ui.boxes.shown.empty() ? "" : ui.boxes.shown.back().message);
+      if (!named)
+        broken("a failed print does not name the template",
+               ui.boxes.shown.empty() ? "" : ui.boxes.shown.back().message);
       if (bytes_of(result) != kEarlier) broken("a failed print changed the earlier result");
     }
   }

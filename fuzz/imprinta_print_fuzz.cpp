@@ -14,9 +14,9 @@
 #include "fuzz/scratch.hpp"
 #include "fuzz/working_folder.hpp"
 #include "imprinta/production/production.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "cifron/settings/settings.hpp"
 #include "fuzz/scratch.hpp"
 #include "imprinta/settings/settings.hpp"
-#include "toolkit/settings_file.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/settings_file.hpp"
 
 namespace {
 

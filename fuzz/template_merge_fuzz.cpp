@@ -6,9 +6,9 @@
 
 #include "fuzz/scratch.hpp"
 #include "imprinta/production/production.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/scratch.hpp"
-#include "toolkit/preview_size.hpp"
 #include "toolkit/doc/raster.hpp"
+#include "toolkit/preview_size.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& scratch = fuzzing::scratch();

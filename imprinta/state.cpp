@@ -1,9 +1,10 @@
 #include "imprinta/state.hpp"
-#include "imprinta/main_window/toolkit_layout.hpp"
 
 #include <ostream>
 #include <stdexcept>
 #include <utility>
+
+#include "imprinta/main_window/toolkit_layout.hpp"
 
 namespace imprinta {
 

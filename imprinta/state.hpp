@@ -35,13 +35,13 @@
 
 #include "imprinta/production/list_lines.hpp"
 #include "imprinta/settings/settings.hpp"
+#include "toolkit/fonts.hpp"
 #include "toolkit/preview_size.hpp"
+#include "toolkit/stored_words.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/fonts.hpp"
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/version.hpp"
-#include "toolkit/stored_words.hpp"
 
 namespace imprinta::preview {
 struct PreviewCache;  // the template picture as the preview draws it
@@ -140,38 +140,38 @@ struct State {
 
   // ---------------------------------------------------------------- window and frame
   std::string version = toolkit::kVersion;  // program version: title, about text, settings document
-  int screen_width = 0;                // screen size in pixels, read by the geometry rule
+  int screen_width = 0;                     // screen size in pixels, read by the geometry rule
   int screen_height = 0;
   int window_width = 0;  // 1900 x 1002, 1000 x 700 or 1920 x 1080
   int window_height = 0;
-  tk::Widget frame_left;     // column 0: logo and hint label
-  tk::Widget frame_main;     // column 1: the option sections
-  tk::Widget frame_right;    // column 2: the preview
-  tk::Widget frame_icons;    // column 2, top right: the icon column
-  int line_w = 710;          // separator lines: width, height, colour (line_с)
+  tk::Widget frame_left;   // column 0: logo and hint label
+  tk::Widget frame_main;   // column 1: the option sections
+  tk::Widget frame_right;  // column 2: the preview
+  tk::Widget frame_icons;  // column 2, top right: the icon column
+  int line_w = 710;        // separator lines: width, height, colour (line_с)
   int line_h = 2;
   std::string line_c = "red";
-  tk::Widget logo_frame;                             // holds the logo canvas
-  tk::Widget tips_frame;                             // empty frame of frame_right
-  tk::Widget sample_title_frame;                     // empty frame of frame_right
-  tk::Widget img_blank_frame;                        // the preview area
-  std::vector<tk::Widget> separator_lines;           // the red separator lines of frame_main, top to bottom
-  int r = 1;                                         // row counter of frame_main (12 after start-up)
-  int r2 = 11;                                       // row of variable_parametr_frame
-  tk::Widget page_size_frame;                        // option section 1, page
-  tk::Widget maket_frame;                            // option section 2, template
-  tk::Widget fixed_parametr_frame;                   // option section 3, fixed texts
-  tk::Widget csv_frame;                              // option section 4, list
-  tk::Widget variable_parametr_frame;                // option section 5, variable texts (recreated per list)
-  tk::Widget button_print_frame;                     // holds print_btn
-  tk::Widget icon_logo_frame;                        // empty frame; its `canvas` is logo_canvas
-  tk::Widget logo_canvas;                            // the logo canvas (icon_logo_frame's attribute `canvas`)
-  tk::Photo icon_logo;                               // the logo picture data/logo_imprinta.png
-  tk::Photo window_icon;                             // the window's icon picture (wm iconphoto)
-  std::string about;                                 // the about text: hint of the logo
+  tk::Widget logo_frame;                    // holds the logo canvas
+  tk::Widget tips_frame;                    // empty frame of frame_right
+  tk::Widget sample_title_frame;            // empty frame of frame_right
+  tk::Widget img_blank_frame;               // the preview area
+  std::vector<tk::Widget> separator_lines;  // the red separator lines of frame_main, top to bottom
+  int r = 1;                                // row counter of frame_main (12 after start-up)
+  int r2 = 11;                              // row of variable_parametr_frame
+  tk::Widget page_size_frame;               // option section 1, page
+  tk::Widget maket_frame;                   // option section 2, template
+  tk::Widget fixed_parametr_frame;          // option section 3, fixed texts
+  tk::Widget csv_frame;                     // option section 4, list
+  tk::Widget variable_parametr_frame;       // option section 5, variable texts (recreated per list)
+  tk::Widget button_print_frame;            // holds print_btn
+  tk::Widget icon_logo_frame;               // empty frame; its `canvas` is logo_canvas
+  tk::Widget logo_canvas;                   // the logo canvas (icon_logo_frame's attribute `canvas`)
+  tk::Photo icon_logo;                      // the logo picture data/logo_imprinta.png
+  tk::Photo window_icon;                    // the window's icon picture (wm iconphoto)
+  std::string about;                        // the about text: hint of the logo
 
   // ---------------------------------------------------------------- settings document
-  std::string file_settings{settings::kWorkingFile};        // settings document in use
+  std::string file_settings{settings::kWorkingFile};      // settings document in use
   std::string setup_mode = "light";                       // stored in the document's last section
   int error = 0;                                          // template-repair code of the settings loader
   nlohmann::json settings_all = nlohmann::json::array();  // the settings document in memory
@@ -231,28 +231,28 @@ struct State {
   std::string filename_csv_path = kNotChosen;                                            // its folder
   std::string filename_csv_cut = kNotChosen;                                             // its file name
   std::vector<std::string> first_line_csv = std::vector<std::string>(5, "отсутствует");  // line split last
-  ListLines list_csv;                 // the list's lines, header first
-  int total_variable_parametrs = 0;   // field count of the line split last
-  int total_people = 0;               // number of list records
-  double modify_time_csv = 0;         // list file time when read; 0 = none
-  tk::Widget csv_lb;           // "Список с переменными: " + filename_csv
-  tk::Widget load_csv_button;  // "Выбрать список"
+  ListLines list_csv;                // the list's lines, header first
+  int total_variable_parametrs = 0;  // field count of the line split last
+  int total_people = 0;              // number of list records
+  double modify_time_csv = 0;        // list file time when read; 0 = none
+  tk::Widget csv_lb;                 // "Список с переменными: " + filename_csv
+  tk::Widget load_csv_button;        // "Выбрать список"
 
   // ---------------------------------------------------------------- section 5, variable texts
-  std::string variable_zone = "off";  // whether line_variable exists yet
-  tk::Widget line_variable;           // the variable section's separator line
+  std::string variable_zone = "off";                   // whether line_variable exists yet
+  tk::Widget line_variable;                            // the variable section's separator line
   std::array<VariableRow, 5> variable_rows;            // rows 1 to 5 at [0] to [4], made per list
   std::vector<tk::Widget> list_variable_position_tab;  // as list_fixed_position_tab, for the built rows
 
   // ---------------------------------------------------------------- print button and preview
-  tk::Widget print_btn;                      // "Распечатать в PDF", disabled until a list is read
-  std::string mode = "sample";               // run mode: "sample" or "print"
-  tk::Widget title_sample_lb;                // "Превью листа (…)"
-  tk::Widget img_paper;                      // the preview widget (blank sheet, then the picture)
-  tk::Photo sample_picture;                  // the picture img_paper shows after a refresh
+  tk::Widget print_btn;         // "Распечатать в PDF", disabled until a list is read
+  std::string mode = "sample";  // run mode: "sample" or "print"
+  tk::Widget title_sample_lb;   // "Превью листа (…)"
+  tk::Widget img_paper;         // the preview widget (blank sheet, then the picture)
+  tk::Photo sample_picture;     // the picture img_paper shows after a refresh
   std::shared_ptr<preview::PreviewCache> preview_cache;  // template picture decoded once per raster
-  toolkit::WorkingPictureWriter working_picture;  // the 300-dpi picture of the last refresh, written meanwhile
-  tk::Var checkbutton_max_variable_enabled;  // show the longest values (boolean, starts "1")
+  toolkit::WorkingPictureWriter working_picture;         // the 300-dpi picture of the last refresh, written meanwhile
+  tk::Var checkbutton_max_variable_enabled;              // show the longest values (boolean, starts "1")
   tk::Widget checkbutton_max_variable;
   tk::Widget refresh_sample_blank_btn;  // "Обновить превью"
 

@@ -3,7 +3,8 @@
 # need. Quick when everything is present: apt is called only for what is missing.
 #   scripts/install-deps.sh          the build, the programs and the tests
 #   scripts/install-deps.sh fuzz     also what the fuzz build needs (scripts/fuzz.sh)
-#   scripts/install-deps.sh format   also clang-format (scripts/check-format.sh)
+#   scripts/install-deps.sh format   also clang-format (scripts/check-format.sh) and python3
+#                                    (scripts/include-graph.sh), the checks of .ci/run
 set -euo pipefail
 
 packages=(
@@ -25,7 +26,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-xkb-utils poppler-utils
 )
 if [[ "${1:-}" == "format" ]]; then
-  packages+=(clang-format)
+  packages+=(clang-format python3)
 fi
 if [[ "${1:-}" == "fuzz" ]]; then
   packages+=(

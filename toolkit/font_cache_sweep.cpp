@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#include "toolkit/platform/font_source.hpp"
 #include "toolkit/base/print_progress.hpp"
 #include "toolkit/fonts.hpp"
+#include "toolkit/platform/font_source.hpp"
 
 namespace toolkit {
 

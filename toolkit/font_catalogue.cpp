@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "toolkit/doc/truetype.hpp"
+#include "toolkit/fonts.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/fonts.hpp"
 
 namespace toolkit {
 

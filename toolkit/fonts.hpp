@@ -23,7 +23,6 @@ using BlockList = std::vector<std::string>;
 // when the folder cannot be listed or is a font folder of the system.
 void sweep_font_caches(const std::filesystem::path& folder, std::ostream& console);
 
-
 // Display name of a font-list name: "(TrueType)" and "[TrueType]" (any case, any white
 // space inside and before) removed, white-space runs made one blank, ends trimmed.
 std::string clean_font_name(std::string_view name);

@@ -93,8 +93,8 @@ std::optional<std::uint64_t> free_bytes(const std::filesystem::path& folder) {
 void check_page_limit(long long pages, std::string_view advice) {
   if (pages <= kMaxResultPages) return;
   throw toolkit::UserError("В одном файле PDF может быть не больше " + grouped_digits(kMaxResultPages) +
-                      " листов, а в этой печати их " + grouped_digits(static_cast<unsigned long long>(pages)) +
-                      ".\n\n" + std::string(advice));
+                           " листов, а в этой печати их " + grouped_digits(static_cast<unsigned long long>(pages)) +
+                           ".\n\n" + std::string(advice));
 }
 
 std::string disk_space_message(long long pages, std::uint64_t needed, std::uint64_t free) {

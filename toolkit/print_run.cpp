@@ -8,9 +8,9 @@
 #include <optional>
 #include <system_error>
 
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/page_limits.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace toolkit {
 
@@ -24,8 +24,9 @@ int page_side(const std::string& value, const std::string& side) {
   constexpr long long kMaxPageMm = doc::kMaxPageSideMm;
   const std::optional<long long> mm = text::parse_int(value);
   if (!mm || *mm <= 0 || *mm > kMaxPageMm) {
-    throw toolkit::UserError(side + " листа " + (value.empty() ? std::string("не указана") : "«" + value + "» не подходит") +
-                        ". Укажите размер листа целым числом миллиметров от 1 до " + std::to_string(kMaxPageMm) + ".");
+    throw toolkit::UserError(
+        side + " листа " + (value.empty() ? std::string("не указана") : "«" + value + "» не подходит") +
+        ". Укажите размер листа целым числом миллиметров от 1 до " + std::to_string(kMaxPageMm) + ".");
   }
   return static_cast<int>(*mm);
 }

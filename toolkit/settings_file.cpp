@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "toolkit/base/errors.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/json_text.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace toolkit {
 

@@ -26,8 +26,6 @@ struct WebSettings {
   std::size_t max_page_bytes = 1 << 20;                             // a longer answer counts as a failed check
 };
 
-
-
 // First variant: version, change list and video address; second: without the video address.
 enum class SiteCheck { with_video, without_video };
 

@@ -7,14 +7,14 @@
 // edge, where a typed position puts the letters.
 #include <cairo-pdf.h>
 #include <cairo.h>
+
+#include <cstdio>
+#include <exception>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <cstdio>
-#include <exception>
 #include <string>
 
 #include "one_page_pdf.hpp"
@@ -22,9 +22,9 @@
 namespace {
 
 constexpr double kMm = 72.0 / 25.4;
-constexpr double kBleed = 8.5;                     // points, about 3 mm
-constexpr double kTrimWidth = 90 * kMm;            // 255.12 pt
-constexpr double kTrimHeight = 50 * kMm;           // 141.73 pt
+constexpr double kBleed = 8.5;                      // points, about 3 mm
+constexpr double kTrimWidth = 90 * kMm;             // 255.12 pt
+constexpr double kTrimHeight = 50 * kMm;            // 141.73 pt
 constexpr double kWidth = kTrimWidth + 2 * kBleed;  // the page with its bleed
 constexpr double kHeight = kTrimHeight + 2 * kBleed;
 
@@ -82,9 +82,8 @@ void set_boxes(const std::string& drawn, const std::string& out) {
   QPDFObjectHandle object = page.getObjectHandle();
   page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q 1 0 0 1 -8.5 -8.5 cm\n"), true);
   page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\n"), false);
-  const QPDFObjectHandle media =
-      QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(-kBleed, -kBleed, kTrimWidth + kBleed,
-                                                                     kTrimHeight + kBleed));
+  const QPDFObjectHandle media = QPDFObjectHandle::newFromRectangle(
+      QPDFObjectHandle::Rectangle(-kBleed, -kBleed, kTrimWidth + kBleed, kTrimHeight + kBleed));
   object.replaceKey("/MediaBox", media);
   object.replaceKey("/BleedBox", media);
   object.replaceKey("/TrimBox",

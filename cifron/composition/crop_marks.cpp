@@ -1,8 +1,8 @@
 // Crop marks around the grouped block of template copies, and when they may be offered.
+#include <cmath>
+
 #include "cifron/composition/composition.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
-
-#include <cmath>
 
 namespace cifron::composition {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/page_limits.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace cifron::composition {
 
@@ -26,8 +26,8 @@ std::optional<long long> entry_digits(const std::string& value) {
 void refuse_entry(const EntryWording& wording, const char* caption, const std::string& value,
                   const char* what_to_type) {
   const std::string field = std::string("«") + caption + "»";
-  const std::string said = value.empty() ? wording.empty_field + field + "."
-                                         : wording.field_holds + field + " записано «" + value + "».";
+  const std::string said =
+      value.empty() ? wording.empty_field + field + "." : wording.field_holds + field + " записано «" + value + "».";
   throw toolkit::UserError(said + wording.join + what_to_type + wording.close);
 }
 

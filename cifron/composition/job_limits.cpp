@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cifron/composition/production.hpp"
-#include "toolkit/platform/paths.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/platform/paths.hpp"
 #include "toolkit/stored_words.hpp"
 
 namespace cifron::composition {

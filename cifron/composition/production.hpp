@@ -20,8 +20,8 @@
 #include "cifron/composition/composition.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/version.hpp"
 #include "toolkit/stored_words.hpp"
+#include "toolkit/version.hpp"
 
 namespace toolkit {
 class PrintProgress;
@@ -84,7 +84,7 @@ struct RunInput {
   std::string type_numeration_vopros = "да";
   std::string group_vopros;
   std::string crop_vopros;
-  std::string maket_vopros;                  // the print carries the template (glued under the numbers)
+  std::string maket_vopros;                         // the print carries the template (glued under the numbers)
   std::string filename_maket{toolkit::kNotChosen};  // template PDF, or "НЕ ВЫБРАН"
   // The template as the last raster left it: maketXmm (0: no template size) and its exact
   // size in millimetres. A print rasterises the template afresh and uses the new size.
@@ -104,7 +104,7 @@ struct GluingInput {
   SheetMm sheet;
   long long nX = 1, nY = 1;  // 1 × 1 for one number per page
   Layout layout = Layout::cells;
-  std::filesystem::path result;  // pdf/Numbers-F-L.pdf with the raised last number
+  std::filesystem::path result;                // pdf/Numbers-F-L.pdf with the raised last number
   toolkit::PrintProgress* progress = nullptr;  // the print's, ticked as the result is written
 };
 

@@ -9,15 +9,15 @@
 
 #include "cifron/composition/entry_reading.hpp"
 #include "cifron/composition/production.hpp"
+#include "toolkit/base/busy.hpp"
+#include "toolkit/base/dialogs.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
-#include "toolkit/base/busy.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/base/dialogs.hpp"
 
 namespace cifron::composition {
 
@@ -33,8 +33,9 @@ constexpr double kPtPerMm = 72.0 / 25.4;
 void text_colour(const std::string& value, int rgb[3]) {
   const std::optional<std::array<int, 3>> parts = colour_parts(value);
   if (!parts) {
-    throw toolkit::UserError("Цвет номеров " + (value.empty() ? std::string("не указан") : "«" + value + "» не прочитан") +
-                        ": нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
+    throw toolkit::UserError("Цвет номеров " +
+                             (value.empty() ? std::string("не указан") : "«" + value + "» не прочитан") +
+                             ": нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
   }
   for (std::size_t c = 0; c < 3; ++c) rgb[c] = (*parts)[c];
 }
@@ -368,8 +369,8 @@ class Run {
     if (in_.maket_vopros == kYes) {
       out_.file_name = platform::resolve(kNumbersFile);
       pdf.output(out_.file_name.string(), progress);
-      cx_.services.glue({out_.file_name, in_.filename_maket, v_.sheet, v_.nX, v_.nY, layout_of(in_.group_vopros),
-                         result, progress});
+      cx_.services.glue(
+          {out_.file_name, in_.filename_maket, v_.sheet, v_.nX, v_.nY, layout_of(in_.group_vopros), result, progress});
     } else {
       pdf.output(result.string(), progress);
     }

@@ -15,10 +15,9 @@ long long count_of(const tk::Widget& entry) {
 }  // namespace
 
 void apply_crop_marks_availability(State& state) {
-  const bool available =
-      composition::crop_marks_available(state.filename_maket != kNotChosen, state.duplicat_vopros.get(),
-                                        count_of(state.total_duplicat_onX_tf), count_of(state.total_duplicat_onY_tf),
-                                        state.group_vopros.get());
+  const bool available = composition::crop_marks_available(
+      state.filename_maket != kNotChosen, state.duplicat_vopros.get(), count_of(state.total_duplicat_onX_tf),
+      count_of(state.total_duplicat_onY_tf), state.group_vopros.get());
   const std::string widget_state = available ? "normal" : "disabled";
   if (!available) state.crop_vopros.set("нет");
   state.lb_crop.configure({{"-state", widget_state}});

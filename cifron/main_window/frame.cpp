@@ -102,8 +102,8 @@ void build_rows(State& state) {
 }
 
 void build_logo(State& state) {
-  Icon logo = toolkit::make_icon_or_blank(state.logo_frame, "logo_canvas", "data\\logo_cifron.png", 150, 232, 1, 1,
-                                          false);
+  Icon logo =
+      toolkit::make_icon_or_blank(state.logo_frame, "logo_canvas", "data\\logo_cifron.png", 150, 232, 1, 1, false);
   state.logo_canvas = logo.canvas;
   state.icon_logo = logo.picture;
   state.logo_canvas.grid({{"-row", "0"}, {"-column", "0"}, {"-rowspan", "10"}, {"-sticky", "ne"}, {"-padx", "25"}});

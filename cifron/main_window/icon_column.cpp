@@ -23,14 +23,15 @@ Icon column_icon(State& state, const std::string& name, const std::string& file,
 }  // namespace
 
 void build_reader_and_imprinta_icons(State& state) {
-  state.icon_adobe = column_icon(state, "icon_adobe", "data\\acrobat.png", 39, 39, {10, "7", "0", ""}, texts::kAdobeHint);
+  state.icon_adobe =
+      column_icon(state, "icon_adobe", "data\\acrobat.png", 39, 39, {10, "7", "0", ""}, texts::kAdobeHint);
   const std::string reader_url = state.shared.web.pdf_reader_url;
   bind_click(state.icon_adobe.canvas, [reader_url] { toolkit::go_website(reader_url); });
   std::error_code ignored;
   state.isExist_imprinta = std::filesystem::is_regular_file(platform::working_dir() / kImprintaExecutable, ignored);
   if (state.isExist_imprinta) {
-    state.icon_cifron_small = column_icon(state, "icon_cifron_small", "data\\imprinta.png", 39, 60, {8, "7", "10", ""},
-                                          texts::kImprintaHint);
+    state.icon_cifron_small =
+        column_icon(state, "icon_cifron_small", "data\\imprinta.png", 39, 60, {8, "7", "10", ""}, texts::kImprintaHint);
     bind_click(state.icon_cifron_small.canvas, [&state] { start_imprinta(state); });
   } else {
     state.console << texts::kImprintaMissingLine << std::endl;

@@ -30,7 +30,8 @@ void build_page_section(State& state) {
   state.page_size_lb.grid({{"-row", "1"}, {"-column", "3"}, {"-pady", "0"}});
   state.page_size_combobox = read_only_combobox(state, p, "page_size_combobox", state.page_size);
   state.page_size_combobox.grid({{"-row", "1"}, {"-column", "4"}});
-  state.page_size_combobox.bind("<<ComboboxSelected>>", [&state](const tk::Event&) { options::page_size_changed(state); });
+  state.page_size_combobox.bind("<<ComboboxSelected>>",
+                                [&state](const tk::Event&) { options::page_size_changed(state); });
   state.page_sizeX_lb = label(p, "page_sizeX_lb", "Ширина листа (мм):  ");
   state.page_sizeX_lb.grid({{"-row", "2"}, {"-column", "3"}});
   state.page_sizeX_tf = digits_entry(state, p, "page_sizeX_tf");
@@ -52,7 +53,8 @@ void build_page_section(State& state) {
                                        [&state](const tk::Event&) { options::page_orientation_vopros_changed(state); });
   // start-state rule of the width and height widgets
   const bool own_size = state.page_size_combobox.call("get") == "Свой размер";
-  for (const tk::Widget* widget : {&state.page_sizeX_lb, &state.page_sizeX_tf, &state.page_sizeY_lb, &state.page_sizeY_tf}) {
+  for (const tk::Widget* widget :
+       {&state.page_sizeX_lb, &state.page_sizeX_tf, &state.page_sizeY_lb, &state.page_sizeY_tf}) {
     widget->configure({{"-state", own_size ? "normal" : "disabled"}});
   }
 }
@@ -63,8 +65,9 @@ void build_crop_section(State& state) {
           true);
   state.lb_crop = label(c, "lb_crop", "Печатать обрезные метки", {{"-width", "60"}});
   state.lb_crop.grid({{"-row", "0"}, {"-column", "3"}, {"-pady", "0"}});
-  state.checkbutton_crop = yes_no_box(c, "checkbutton_crop", state.crop_vopros,
-                                      [&state] { options::checkbutton_crop_vopros_changed(state); }, {{"-width", "10"}});
+  state.checkbutton_crop =
+      yes_no_box(c, "checkbutton_crop", state.crop_vopros,
+                 [&state] { options::checkbutton_crop_vopros_changed(state); }, {{"-width", "10"}});
   state.checkbutton_crop.grid({{"-row", "0"}, {"-column", "4"}, {"-pady", "0"}});
   bind_hint(state, state.checkbutton_crop, texts::kCropHint);
 }
@@ -75,16 +78,15 @@ void build_print_and_preview(State& state) {
   state.print_btn.grid({{"-row", "1"}, {"-column", "4"}, {"-pady", "10"}});
   bind_hint(state, state.print_btn, texts::kPrintBtnHint);
   // the move table: its order is the contract of the arrow labels and the hot keys
-  state.list_variable_position_tab.entries = {state.font_size_tf,        state.seriya_posX_mm_tf,
-                                              state.seriya_posY_mm_tf,   state.total_digits_tf,
-                                              state.number_posX_mm_tf,   state.number_posY_mm_tf,
-                                              state.total_duplicat_onX_tf, state.total_duplicat_onY_tf,
-                                              state.number_copy_tf};
+  state.list_variable_position_tab.entries = {
+      state.font_size_tf,          state.seriya_posX_mm_tf,     state.seriya_posY_mm_tf,
+      state.total_digits_tf,       state.number_posX_mm_tf,     state.number_posY_mm_tf,
+      state.total_duplicat_onX_tf, state.total_duplicat_onY_tf, state.number_copy_tf};
   state.mode = "sample";
   // the preview title, then the empty picture that the blank sheet replaces at once
-  state.title_sample_lb = label(state.img_blank_frame, "title_sample_lb",
-                                "Превью листа (" + state.page_size_combobox.call("get") + ")",
-                                {{"-font", font(state, "Candara", 20)}});
+  state.title_sample_lb =
+      label(state.img_blank_frame, "title_sample_lb", "Превью листа (" + state.page_size_combobox.call("get") + ")",
+            {{"-font", font(state, "Candara", 20)}});
   state.title_sample_lb.grid({{"-row", "0"}, {"-column", "0"}, {"-pady", "10"}});
   state.img_paper = tk::make("canvas", state.img_blank_frame, "img_paper", {{"-width", "0"}, {"-height", "0"}});
   state.img_paper.grid({{"-row", "2"}, {"-column", "0"}, {"-rowspan", "1"}, {"-sticky", "nw"}});
@@ -94,11 +96,12 @@ void build_print_and_preview(State& state) {
 
 void build_preview_controls(State& state) {
   const tk::Widget& b = state.img_blank_frame;
-  state.mode_preview_checkbutton = tk::make("ttk::checkbutton", b, "mode_preview_checkbutton",
-                                            {{"-text", std::string(kModeTemplateOnly) + " (превью обновляется быстрее)"},
-                                             {"-onvalue", kModeTemplateOnly},
-                                             {"-offvalue", kModeWholeSheet},
-                                             {"-variable", state.mode_preview.name()}});
+  state.mode_preview_checkbutton =
+      tk::make("ttk::checkbutton", b, "mode_preview_checkbutton",
+               {{"-text", std::string(kModeTemplateOnly) + " (превью обновляется быстрее)"},
+                {"-onvalue", kModeTemplateOnly},
+                {"-offvalue", kModeWholeSheet},
+                {"-variable", state.mode_preview.name()}});
   state.mode_preview_checkbutton.configure({{"-command", state.mode_preview_checkbutton.command([&state] {
                                                options::checkbutton_mode_preview_changed(state);
                                              })}});
@@ -114,10 +117,10 @@ void build_preview_controls(State& state) {
 
   // Return: a refresh in ten entries, check_mode in the two counts; none in end_number_tf and
   // number_copy_tf
-  for (const tk::Widget* entry : {&state.font_size_tf, &state.seriya_name_tf, &state.seriya_posX_mm_tf,
-                                  &state.seriya_posY_mm_tf, &state.first_number_tf, &state.total_digits_tf,
-                                  &state.number_posX_mm_tf, &state.number_posY_mm_tf, &state.page_sizeX_tf,
-                                  &state.page_sizeY_tf}) {
+  for (const tk::Widget* entry :
+       {&state.font_size_tf, &state.seriya_name_tf, &state.seriya_posX_mm_tf, &state.seriya_posY_mm_tf,
+        &state.first_number_tf, &state.total_digits_tf, &state.number_posX_mm_tf, &state.number_posY_mm_tf,
+        &state.page_sizeX_tf, &state.page_sizeY_tf}) {
     entry->bind("<Return>", [&state](const tk::Event&) { refresh(state); });
   }
   for (const tk::Widget* entry : {&state.total_duplicat_onX_tf, &state.total_duplicat_onY_tf}) {
@@ -148,11 +151,8 @@ void build_preview_controls(State& state) {
   };
   for (const RefreshIcon& icon : icons) {
     holder_picture(*icon.holder, *icon.parent, icon.file, icon.width, icon.height, icon.clickable);
-    icon.holder->canvas.grid({{"-row", icon.row},
-                              {"-column", "5"},
-                              {"-rowspan", icon.rowspan},
-                              {"-padx", "10"},
-                              {"-sticky", icon.sticky}});
+    icon.holder->canvas.grid(
+        {{"-row", icon.row}, {"-column", "5"}, {"-rowspan", icon.rowspan}, {"-padx", "10"}, {"-sticky", icon.sticky}});
     bind_click(icon.holder->canvas, [&state] { refresh(state); });
     bind_hint(state, icon.holder->canvas, icon.hint);
   }

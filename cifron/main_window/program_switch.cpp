@@ -1,6 +1,7 @@
 // The switch to Imprinta from the icon column.
-#include "cifron/main_window/app.hpp"
 #include "toolkit/ui/program_switch.hpp"
+
+#include "cifron/main_window/app.hpp"
 
 namespace cifron {
 

@@ -38,7 +38,8 @@ void build_copies_and_repeat_sections(State& state) {
   state.total_duplicat_onX_tf = entry_at(digits_entry(state, d, "total_duplicat_onX_tf", {{"-width", "12"}}), 2, 4);
   state.total_duplicat_onX_tf.bind("<Leave>", [&state](const tk::Event&) { options::check_total_duplicat_XY(state); });
   arrow(state, d, "→", 7, "down", texts::kAcrossMoreHint, 2, 4, false, "110 1");
-  state.total_duplicat_onY_lb = label(d, "total_duplicat_onY_lb", std::string(composition::kCopiesDownCaption) + ":  ", {}, true);
+  state.total_duplicat_onY_lb =
+      label(d, "total_duplicat_onY_lb", std::string(composition::kCopiesDownCaption) + ":  ", {}, true);
   state.total_duplicat_onY_lb.grid({{"-row", "3"}, {"-column", "3"}});
   arrow(state, d, "↓", 8, "up", texts::kDownFewerHint, 3, 4, true, "0 0");
   state.total_duplicat_onY_tf = entry_at(digits_entry(state, d, "total_duplicat_onY_tf", {{"-width", "12"}}), 3, 4);
@@ -48,19 +49,20 @@ void build_copies_and_repeat_sections(State& state) {
   holder_picture(state.icon_duplicat_XY_frame, d, "data\\duplicat_XY.png", 57, 72, false);
   state.icon_duplicat_XY_frame.canvas.grid(
       {{"-row", "1"}, {"-column", "5"}, {"-rowspan", "3"}, {"-padx", "10"}, {"-sticky", "e"}});
-  state.enabled_checkbutton = yes_no(d, "enabled_checkbutton", state.duplicat_vopros,
-                                     [&state] { options::checkbutton_duplicat_changed(state); }, 1, 4, "0");
+  state.enabled_checkbutton = yes_no(
+      d, "enabled_checkbutton", state.duplicat_vopros, [&state] { options::checkbutton_duplicat_changed(state); }, 1, 4,
+      "0");
   state.lb_type_numeration = label(d, "lb_type_numeration", "Умная нумерация (в подбор)", {{"-width", "40"}});
   state.lb_type_numeration.grid({{"-row", "5"}, {"-column", "3"}, {"-pady", "0"}});
-  state.checkbutton_type_numeration =
-      yes_no(d, "checkbutton_type_numeration", state.type_numeration_vopros,
-             [&state] { options::checkbutton_type_numeration_changed(state); }, 5, 4, "0");
+  state.checkbutton_type_numeration = yes_no(
+      d, "checkbutton_type_numeration", state.type_numeration_vopros,
+      [&state] { options::checkbutton_type_numeration_changed(state); }, 5, 4, "0");
   state.type_numeration_vopros.set("да");
   bind_hint(state, state.checkbutton_type_numeration, texts::kTypeNumerationHint);
   state.lb_group = label(d, "lb_group", "Квитанции сгруппированы бок о бок", {{"-width", "40"}});
   state.lb_group.grid({{"-row", "6"}, {"-column", "3"}, {"-pady", "0"}});
-  state.checkbutton_group = yes_no(d, "checkbutton_group", state.group_vopros,
-                                   [&state] { options::checkbutton_group_changed(state); }, 6, 4, "0");
+  state.checkbutton_group = yes_no(
+      d, "checkbutton_group", state.group_vopros, [&state] { options::checkbutton_group_changed(state); }, 6, 4, "0");
   bind_hint(state, state.checkbutton_group, texts::kGroupHint);
 
   // section 6: its grid starts one column further left
@@ -77,8 +79,9 @@ void build_copies_and_repeat_sections(State& state) {
   holder_picture(state.icon_number_copy_frame, c, "data\\number_copy.png", 60, 66, false);
   state.icon_number_copy_frame.canvas.grid(
       {{"-row", "0"}, {"-column", "5"}, {"-rowspan", "2"}, {"-padx", "10"}, {"-sticky", "e"}});
-  state.enabled_checkbutton2 = yes_no(c, "enabled_checkbutton2", state.number_copy_vopros,
-                                      [&state] { options::checkbutton_number_copy_vopros_changed(state); }, 0, 3, "0");
+  state.enabled_checkbutton2 = yes_no(
+      c, "enabled_checkbutton2", state.number_copy_vopros,
+      [&state] { options::checkbutton_number_copy_vopros_changed(state); }, 0, 3, "0");
 }
 
 void build_series_section(State& state) {
@@ -87,9 +90,10 @@ void build_series_section(State& state) {
           true);
   state.seriya_name_lb = label(s, "seriya_name_lb", "Буквенная СЕРИЯ:  ", {{"-width", "55"}}, true);
   state.seriya_name_lb.grid({{"-row", "2"}, {"-column", "3"}, {"-sticky", "w"}});
-  state.seriya_name_tf = entry_at(tk::make("entry", s, "seriya_name_tf",
-                                           {{"-width", "12"}, {"-validate", "key"}, {"-validatecommand", state.vcmd_alphabet}}),
-                                  2, 4);
+  state.seriya_name_tf =
+      entry_at(tk::make("entry", s, "seriya_name_tf",
+                        {{"-width", "12"}, {"-validate", "key"}, {"-validatecommand", state.vcmd_alphabet}}),
+               2, 4);
   state.seriya_posX_mm_lb =
       label(s, "seriya_posX_mm_lb", std::string(composition::kSeriesPosXCaption) + ":  ", {}, true);
   state.seriya_posX_mm_lb.grid({{"-row", "3"}, {"-column", "3"}});
@@ -114,8 +118,9 @@ void build_series_check_box(State& state) {
   const tk::Widget& s = state.seriya_frame;
   state.seriya_vopros_lb = label(s, "seriya_vopros_lb", "Печатать буквенную СЕРИЮ  ");
   state.seriya_vopros_lb.grid({{"-row", "1"}, {"-column", "3"}, {"-pady", "5"}});
-  state.checkbutton_seriya = yes_no(s, "checkbutton_seriya", state.seriya_vopros,
-                                    [&state] { options::checkbutton_seriya_vopros_changed(state); }, 1, 4, "5");
+  state.checkbutton_seriya = yes_no(
+      s, "checkbutton_seriya", state.seriya_vopros, [&state] { options::checkbutton_seriya_vopros_changed(state); }, 1,
+      4, "5");
 }
 
 }  // namespace cifron::window_parts

@@ -11,11 +11,11 @@
 #include "cifron/preview_output/preview_output.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/ui/start_up.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/ui/font_catalogue.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/single_copy.hpp"
+#include "toolkit/ui/start_up.hpp"
 #include "toolkit/ui/update_check.hpp"
 #include "toolkit/web.hpp"
 

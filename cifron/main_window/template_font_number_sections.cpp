@@ -14,8 +14,8 @@ void build_template_section(State& state) {
   numeral(state, f, 1, texts::kT1, {{"-row", "0"}, {"-column", "2"}, {"-rowspan", "2"}, {"-sticky", "nw"}}, true);
   state.maket_vopros_lb = label(f, "maket_vopros_lb", "Печатать макет квитанции", {{"-width", "57"}});
   state.maket_vopros_lb.grid({{"-row", "0"}, {"-column", "3"}, {"-pady", "0"}});
-  state.checkbutton_maket = yes_no_box(f, "checkbutton_maket", state.maket_vopros,
-                                       [&state] { options::checkbutton_maket_changed(state); });
+  state.checkbutton_maket =
+      yes_no_box(f, "checkbutton_maket", state.maket_vopros, [&state] { options::checkbutton_maket_changed(state); });
   state.checkbutton_maket.grid({{"-row", "0"}, {"-column", "4"}, {"-pady", "0"}});
   state.filename_maket = kNotChosen;
   state.maket_lb = label(f, "maket_lb", "Макет квитанции: " + state.filename_maket, {{"-width", "45"}});
@@ -33,7 +33,8 @@ void build_number_rows(State& state) {
   // section 4, rows 1 to 3
   const tk::Widget& f = state.number_frame;
   numeral(state, f, 4, texts::kT4, {{"-row", "1"}, {"-column", "2"}, {"-rowspan", "8"}, {"-sticky", "nw"}}, false);
-  state.first_number_lb = label(f, "first_number_lb", std::string(composition::kFirstNumberCaption) + ":  ", {{"-width", "55"}});
+  state.first_number_lb =
+      label(f, "first_number_lb", std::string(composition::kFirstNumberCaption) + ":  ", {{"-width", "55"}});
   state.first_number_lb.grid({{"-row", "1"}, {"-column", "3"}});
   // the validators, before the first entry that uses one
   state.vcmd_digits = toolkit::register_vcmd_digits(state.shared, state.interp);
@@ -70,8 +71,8 @@ void build_font_rows_and_number_positions(State& state) {
   const tk::Widget& f = state.font_frame;
   state.font_name_lb = label(f, "font_name_lb", "Шрифт НОМЕРА и СЕРИИ:  ", {{"-width", "40"}});
   state.font_name_lb.grid({{"-row", "2"}, {"-column", "3"}});
-  state.font_name_combobox = tk::make("ttk::combobox", f, "font_name_combobox",
-                                      {{"-width", "35"}, {"-state", "readonly"}});
+  state.font_name_combobox =
+      tk::make("ttk::combobox", f, "font_name_combobox", {{"-width", "35"}, {"-state", "readonly"}});
   tk::Args values{"list"};
   values.insert(values.end(), state.shared.font_names.begin(), state.shared.font_names.end());
   state.font_name_combobox.configure({{"-values", state.interp.call(values)}});
@@ -93,8 +94,7 @@ void build_font_rows_and_number_positions(State& state) {
 
   // section 4, rows 7 and 8
   const tk::Widget& n = state.number_frame;
-  state.number_posX_lb =
-      label(n, "number_posX_lb", std::string(composition::kNumberPosXCaption) + ":  ");
+  state.number_posX_lb = label(n, "number_posX_lb", std::string(composition::kNumberPosXCaption) + ":  ");
   state.number_posX_lb.grid({{"-row", "7"}, {"-column", "3"}});
   arrow(state, n, "←", 5, "left", texts::number_arrow_hint("влево"), 7, 4, true, "0 0");
   state.number_posX_mm_tf =
@@ -102,8 +102,7 @@ void build_font_rows_and_number_positions(State& state) {
   state.number_posX_mm_tf.grid({{"-row", "7"}, {"-column", "4"}, {"-pady", "5"}});
   toolkit::bind_check_float(state.dialogs, state.number_posX_mm_tf);
   arrow(state, n, "→", 5, "right", texts::number_arrow_hint("вправо"), 7, 4, false, "110 1");
-  state.number_posY_lb =
-      label(n, "number_posY_lb", std::string(composition::kNumberPosYCaption) + ":  ");
+  state.number_posY_lb = label(n, "number_posY_lb", std::string(composition::kNumberPosYCaption) + ":  ");
   state.number_posY_lb.grid({{"-row", "8"}, {"-column", "3"}});
   arrow(state, n, "↑", 6, "up", texts::number_arrow_hint("вверх"), 8, 4, true, "0 0");
   state.number_posY_mm_tf =

@@ -1,9 +1,10 @@
+#include "toolkit/ui/widget_helpers.hpp"
+
 #include "cifron/main_window/window_parts.hpp"
 #include "cifron/options/options.hpp"
 #include "toolkit/ui/icons.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/tk_setup.hpp"
-#include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::window_parts {
 
@@ -15,12 +16,14 @@ void bind_click(const tk::Widget& widget, std::function<void()> handler) {
   toolkit::bind_click(widget, std::move(handler));
 }
 
-std::string font(State& state, const std::string& family, int size) { return toolkit::font_value(state.interp, family, size); }
+std::string font(State& state, const std::string& family, int size) {
+  return toolkit::font_value(state.interp, family, size);
+}
 
-tk::Widget numeral(State& state, const tk::Widget& frame, int number, const std::string& hint,
-                   const tk::Options& grid, bool width_one) {
-  tk::Widget razdel_lb =
-      toolkit::make_section_numeral(state.shared, frame, number, hint, width_one ? tk::Options{{"-width", "1"}} : tk::Options{});
+tk::Widget numeral(State& state, const tk::Widget& frame, int number, const std::string& hint, const tk::Options& grid,
+                   bool width_one) {
+  tk::Widget razdel_lb = toolkit::make_section_numeral(state.shared, frame, number, hint,
+                                                       width_one ? tk::Options{{"-width", "1"}} : tk::Options{});
   razdel_lb.grid(grid);
   return razdel_lb;
 }
@@ -41,11 +44,9 @@ tk::Widget arrow(State& state, const tk::Widget& frame, const std::string& glyph
 
 tk::Widget yes_no_box(const tk::Widget& frame, const std::string& name, const tk::Var& var,
                       std::function<void()> command, const tk::Options& extra) {
-  tk::Widget box = tk::make("ttk::checkbutton", frame, name,
-                            {{"-variable", var.name()},
-                             {"-textvariable", var.name()},
-                             {"-onvalue", "да"},
-                             {"-offvalue", "нет"}});
+  tk::Widget box =
+      tk::make("ttk::checkbutton", frame, name,
+               {{"-variable", var.name()}, {"-textvariable", var.name()}, {"-onvalue", "да"}, {"-offvalue", "нет"}});
   box.configure({{"-command", box.command(std::move(command))}});
   if (!extra.empty()) box.configure(extra);
   return box;
@@ -65,8 +66,8 @@ tk::Widget digits_entry(State& state, const tk::Widget& frame, const std::string
   return tk::make("entry", frame, name, options);
 }
 
-void holder_picture(PictureHolder& holder, const tk::Widget& parent, const std::string& file,
-                    int width, int height, bool clickable) {
+void holder_picture(PictureHolder& holder, const tk::Widget& parent, const std::string& file, int width, int height,
+                    bool clickable) {
   std::string name = holder.frame.name();
   name = name.substr(0, name.size() - std::string("_frame").size());
   Icon icon = toolkit::make_icon_or_blank(parent, name, file, width, height, 0, 0, clickable);

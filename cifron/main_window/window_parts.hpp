@@ -19,8 +19,8 @@ void bind_click(const tk::Widget& widget, std::function<void()> handler);
 // The Tk font list of (family, size).
 std::string font(State& state, const std::string& family, int size);
 // The numeral label razdel_lb of section `number` in `frame` (Candara 34) with its hint.
-tk::Widget numeral(State& state, const tk::Widget& frame, int number, const std::string& hint,
-                   const tk::Options& grid, bool width_one);
+tk::Widget numeral(State& state, const tk::Widget& frame, int number, const std::string& hint, const tk::Options& grid,
+                   bool width_one);
 // An arrow label move_lb_<num>_<side> in `frame` (Arial 13, width 1, hand cursor): its click
 // moves entry `num` of list_variable_position_tab towards `side`; `west` hugs the cell's west
 // edge with `padx`, otherwise the east edge.
@@ -33,13 +33,12 @@ tk::Widget yes_no_box(const tk::Widget& frame, const std::string& name, const tk
 tk::Widget label(const tk::Widget& frame, const std::string& name, const std::string& text,
                  const tk::Options& extra = {}, bool disabled = false);
 // An entry with the digit validator.
-tk::Widget digits_entry(State& state, const tk::Widget& frame, const std::string& name,
-                        const tk::Options& extra = {});
+tk::Widget digits_entry(State& state, const tk::Widget& frame, const std::string& name, const tk::Options& extra = {});
 // The picture of a holder: a canvas named after the holder without "_frame", child of
 // `parent`, showing `file` at (0, 0); a missing picture leaves it blank ("Не найдена картинка …"
 // on the error stream).
-void holder_picture(PictureHolder& holder, const tk::Widget& parent, const std::string& file,
-                    int width, int height, bool clickable);
+void holder_picture(PictureHolder& holder, const tk::Widget& parent, const std::string& file, int width, int height,
+                    bool clickable);
 
 // ---- start-up steps
 

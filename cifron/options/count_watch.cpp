@@ -49,7 +49,7 @@ void counts_changed(State& state) {
 
 void watch_copy_counts(State& state) {
   const std::pair<tk::Widget*, const char*> entries[] = {{&state.total_duplicat_onX_tf, "total_duplicat_onX_text"},
-                                                          {&state.total_duplicat_onY_tf, "total_duplicat_onY_text"}};
+                                                         {&state.total_duplicat_onY_tf, "total_duplicat_onY_text"}};
   for (std::size_t i = 0; i < 2; ++i) {
     const auto [entry, name] = entries[i];
     state.copy_count_texts[i] = tk::Var(state.interp, name, entry->call("get"));

@@ -10,8 +10,7 @@ void checkbutton_mode_preview_changed(State& state) {
   state.title_sample_lb.configure({{"-text", mode_switch_title(state.mode_preview.get(), state.maketXmm, state.maketYmm,
                                                                state.page_size_combobox.call("get"))}});
   // A refresh that cannot draw keeps the picture of the old view: so does the title naming it.
-  if (!preview_output::refresh_sample(state))
-    state.title_sample_lb.configure({{"-text", old_title}});
+  if (!preview_output::refresh_sample(state)) state.title_sample_lb.configure({{"-text", old_title}});
 }
 
 void check_mode(State& state) { wiring::refresh_whole_sheet_view(state); }

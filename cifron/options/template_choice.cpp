@@ -34,7 +34,7 @@ struct TemplateValues {
 
 TemplateValues current_template(const State& state) {
   return {state.filename_maket, state.filename_maket_path, state.filename_maket_cut, state.maketXmm,
-          state.maketYmm,       state.maket_width_mm,      state.maket_height_mm, state.maket_trim};
+          state.maketYmm,       state.maket_width_mm,      state.maket_height_mm,    state.maket_trim};
 }
 
 void set_template(State& state, const TemplateValues& values) {

@@ -111,8 +111,8 @@ struct GluingJob {
   double sheet_width_pt = 0, sheet_height_pt = 0;
   long long nX = 1, nY = 1;
   composition::Layout layout = composition::Layout::cells;
-  std::string sheet_pdf;   // the template sheet written on the way
-  std::string result_pdf;  // the result
+  std::string sheet_pdf;                       // the template sheet written on the way
+  std::string result_pdf;                      // the result
   toolkit::PrintProgress* progress = nullptr;  // a print's, ticked as the files are written
 };
 

@@ -9,10 +9,10 @@
 #include "cifron/preview_output/assembly.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "cifron/settings/window_handlers.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/base/errors.hpp"
 #include "toolkit/ui/widget_helpers.hpp"
 
 namespace cifron::preview_output {
@@ -46,7 +46,7 @@ class WindowServices : public RunServices {
       refresh_maket_img(state_, kDpi);
     } catch (const toolkit::UserError& error) {
       throw toolkit::UserError(error.title,
-                          std::string("Не удалось подготовить макет квитанции к печати.\n") + error.what());
+                               std::string("Не удалось подготовить макет квитанции к печати.\n") + error.what());
     }
     return {state_.maketXmm, state_.maket_width_mm, state_.maket_height_mm, state_.maket_trim};
   }
@@ -54,8 +54,9 @@ class WindowServices : public RunServices {
   // The text cells lose what the measuring font puts above and beside the letters.
   PointMm correction(const std::string& /*font_name*/, long long font_size, const std::string& text) override {
     if (font_size < 1 || font_size > composition::kMaxFontSize)
-      throw toolkit::UserError("Размер шрифта " + std::to_string(font_size) + " не подходит: нужно целое число от 1 до " +
-                          std::to_string(composition::kMaxFontSize) + ".");
+      throw toolkit::UserError("Размер шрифта " + std::to_string(font_size) +
+                               " не подходит: нужно целое число от 1 до " + std::to_string(composition::kMaxFontSize) +
+                               ".");
     const Correction c =
         correction_coordinate(platform::resolve(kMeasuringFont).string(), static_cast<int>(font_size), text);
     return {c.x_mm, c.y_mm};
@@ -129,7 +130,7 @@ RunInput run_input(State& state, const std::string& mode, const std::string& fon
                   trim_insets_of(boxes)};
     } catch (const doc::PdfError& error) {
       throw toolkit::UserError(std::string("Не удалось прочитать файл макета квитанции.\n") + error.what() +
-                          "\n\nВыберите PDF файл макета квитанции заново.");
+                               "\n\nВыберите PDF файл макета квитанции заново.");
     }
   } else if (state.maketXmm != 0) {
     // Without a template file the whole millimetres are all there is of its size.

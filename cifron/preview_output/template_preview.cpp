@@ -13,11 +13,11 @@
 
 #include "cifron/composition/captions.hpp"
 #include "cifron/composition/entry_reading.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/truetype.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace cifron::preview_output {
 
@@ -91,7 +91,7 @@ std::array<int, 3> text_colour(const std::string& font_color_RGB) {
   const std::optional<std::array<int, 3>> rgb = composition::colour_parts(font_color_RGB);
   if (!rgb) {
     throw toolkit::UserError("цвет номеров «" + font_color_RGB +
-                        "» не прочитан: нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
+                             "» не прочитан: нужны три числа от 0 до 255, например (0, 0, 0). Выберите цвет заново.");
   }
   return *rgb;
 }

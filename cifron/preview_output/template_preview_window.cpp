@@ -7,11 +7,10 @@
 
 #include "cifron/preview_output/preview_output.hpp"
 #include "cifron/preview_output/run_window.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/base/errors.hpp"
-
 
 namespace cifron::preview_output {
 
@@ -35,7 +34,8 @@ TemplatePreviewInput preview_input(const State& state) {
 
 PreviewBuild print_preview_pdf(State& state, const std::string& mode) {
   const TemplatePreviewInput in = preview_input(state);
-  if (in.maketXmm <= 0 || in.maketYmm <= 0) throw toolkit::UserError("размер макета не известен. Выберите макет заново.");
+  if (in.maketXmm <= 0 || in.maketYmm <= 0)
+    throw toolkit::UserError("размер макета не известен. Выберите макет заново.");
   const TemplatePreviewValues v = read_template_preview(in);
   state.console << in.number_posX << std::endl;
   const Correction correction =

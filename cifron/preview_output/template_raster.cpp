@@ -12,13 +12,13 @@
 
 #include "cifron/composition/composition.hpp"
 #include "cifron/preview_output/assembly.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/preview_size.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace cifron::preview_output {
 

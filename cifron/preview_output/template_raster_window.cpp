@@ -5,8 +5,8 @@
 
 #include "cifron/preview_output/assembly.hpp"
 #include "cifron/preview_output/preview_output.hpp"
-#include "toolkit/platform/paths.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/platform/paths.hpp"
 
 namespace cifron::preview_output {
 

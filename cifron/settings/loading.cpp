@@ -8,13 +8,13 @@
 #include "cifron/composition/composition.hpp"
 #include "cifron/options/rules.hpp"
 #include "cifron/settings/settings.hpp"
+#include "toolkit/base/dialogs.hpp"
+#include "toolkit/base/errors.hpp"
+#include "toolkit/input_rules.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/json_text.hpp"
 #include "toolkit/text/json_values.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/base/errors.hpp"
-#include "toolkit/input_rules.hpp"
-#include "toolkit/base/dialogs.hpp"
 
 namespace cifron::settings {
 
@@ -72,7 +72,8 @@ bool plan_template(LoadPlan& plan, const json& section, LoadServices& services) 
       plan.error = 1;
       if (!services.dialogs().ask_yes_no(title, question)) {
         drop();
-      } else if (const std::string chosen = services.dialogs().open_file(options::template_dialog_request()); chosen.empty()) {
+      } else if (const std::string chosen = services.dialogs().open_file(options::template_dialog_request());
+                 chosen.empty()) {
         plan.error = 2;
         drop();
       } else {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cifron/settings/settings.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/text/json_values.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace cifron::settings {
 

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "cifron/program_values.hpp"
+#include "toolkit/base/dialogs.hpp"
 #include "toolkit/colour.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/text/pytext.hpp"
-#include "toolkit/base/dialogs.hpp"
-#include "toolkit/version.hpp"
 #include "toolkit/stored_words.hpp"
+#include "toolkit/text/pytext.hpp"
+#include "toolkit/version.hpp"
 
 namespace cifron::settings {
 

@@ -1,17 +1,17 @@
 // User settings files and the reset: dialogs, the name rule, the version notice, the texts,
 // and the document a reset loads.
+#include "toolkit/user_files.hpp"
+
 #include "cifron/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/user_files.hpp"
 
 namespace cifron::settings {
 
 namespace {
 
 tk::FileDialogRequest user_file_request(const std::string& title) {
-  return toolkit::user_file_request(title, platform::resolve(std::string(kSamplesFolder)).string(),
-                                    kUserFileExtension);
+  return toolkit::user_file_request(title, platform::resolve(std::string(kSamplesFolder)).string(), kUserFileExtension);
 }
 
 }  // namespace

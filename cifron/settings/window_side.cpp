@@ -9,8 +9,8 @@
 #include "cifron/settings/settings.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/tk/tk.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/tk.hpp"
 #include "toolkit/ui/icons.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 
@@ -28,9 +28,7 @@ const char* state_word(bool normal) { return normal ? "normal" : "disabled"; }
 void set_plain_state(const tk::Widget& widget, bool normal) { widget.configure({{"-state", state_word(normal)}}); }
 
 // A themed check box by its state flags.
-void set_themed_state(const tk::Widget& box, bool normal) {
-  box.call("state", {normal ? "!disabled" : "disabled"});
-}
+void set_themed_state(const tk::Widget& box, bool normal) { box.call("state", {normal ? "!disabled" : "disabled"}); }
 
 // A disabled entry refuses every write, the program's too: it is made normal first. The key
 // filter still judges the new text, so a refused value leaves the entry empty.

@@ -21,8 +21,8 @@ inline constexpr const char* kCifronExecutable = "cifron";
 inline constexpr const char* kStartUpLoadingText = "Подождите, идет загрузка программы...";
 
 // The window size the screen width gives (shared with Cifron through the toolkit).
-using toolkit::WindowGeometry;
 using toolkit::window_geometry;
+using toolkit::WindowGeometry;
 
 // Runs every start-up step before the event loop into `state` (whose interpreter has Tk):
 // builds the whole window, loads the settings document, installs the close handler, runs

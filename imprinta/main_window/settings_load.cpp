@@ -128,8 +128,8 @@ void show_block(State& state, const BlockView& view) {
   // A centred row always shows X "0", disabled, whatever X was stored or typed before: a
   // greyed non-zero X would move the centred text.
   if (view.align_index) {
-    text_rows::set_row_alignment(state, n, *view.align_index == 1 ? text_rows::kAlignCentredWord
-                                                                   : text_rows::kAlignFreeWord);
+    text_rows::set_row_alignment(state, n,
+                                 *view.align_index == 1 ? text_rows::kAlignCentredWord : text_rows::kAlignFreeWord);
   }
   y_var.set(view.y_text);
   if (view.font_checked) state.font_status = view.missing_font ? "Шрифт не существует" : "Шрифт существует";
@@ -137,8 +137,8 @@ void show_block(State& state, const BlockView& view) {
   if (view.button_font) {
     state.font_width = view.button_font->weight;
     state.font_slant = view.button_font->slant;
-    button.configure({{"-font", toolkit::default_family_font(state.interp, 9, view.button_font->weight,
-                                                             view.button_font->slant)}});
+    button.configure(
+        {{"-font", toolkit::default_family_font(state.interp, 9, view.button_font->weight, view.button_font->slant)}});
   }
   page_template::show_font_button_text(state, n, view.button_text);
   state.color_label(n).configure({{"-foreground", view.color}});

@@ -11,8 +11,8 @@
 namespace imprinta::settings {
 
 // Reads `file_settings` and loads it into the widgets. The working file, when damaged, is kept
-// aside under the first free of "settings-i.isf.bad", "settings-i.isf.bad-2", … and the defaults are loaded, with an "Ошибка" box; any other
-// file that cannot be used throws toolkit::UserError before anything changes.
+// aside under the first free of "settings-i.isf.bad", "settings-i.isf.bad-2", … and the defaults are loaded, with an
+// "Ошибка" box; any other file that cannot be used throws toolkit::UserError before anything changes.
 void read_and_load_all_settings(State& state, const std::string& file_settings);
 // Left click of icon_load: a user file into the window, then copied to "settings-i.isf".
 void load_settings_from_user_file(State& state);

@@ -9,12 +9,12 @@
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/state.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/ui/start_up.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/ui/entry_checks.hpp"
 #include "toolkit/ui/font_catalogue.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/single_copy.hpp"
+#include "toolkit/ui/start_up.hpp"
 #include "toolkit/ui/update_check.hpp"
 #include "toolkit/web.hpp"
 

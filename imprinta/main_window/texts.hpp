@@ -77,8 +77,8 @@ inline constexpr const char* kLoadHint = "Загрузить настройки 
 inline constexpr const char* kResetHint = "Сброс всех настроек Импринтора на параметры по-умолчанию.";
 using toolkit::texts::kFolderHint;
 inline constexpr const char* kCifronHint = "Перейти в Цифрон";
-using toolkit::texts::kYoutubeHint;
 using toolkit::texts::kAdobeHint;
+using toolkit::texts::kYoutubeHint;
 
 // Console lines.
 inline constexpr const char* kCifronMissingLine = "Файл программы Цифрон - не найден";

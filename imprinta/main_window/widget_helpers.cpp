@@ -1,10 +1,11 @@
+#include "toolkit/ui/widget_helpers.hpp"
+
 #include <iostream>
 
 #include "imprinta/main_window/window_parts.hpp"
 #include "toolkit/ui/icons.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/tk_setup.hpp"
-#include "toolkit/ui/widget_helpers.hpp"
 
 namespace imprinta::window_parts {
 

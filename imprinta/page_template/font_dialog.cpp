@@ -37,7 +37,6 @@ nlohmann::json item_or_default(const nlohmann::json& record, std::size_t i) {
   return default_font_record()[i];
 }
 
-
 }  // namespace
 
 std::string font_button_text(const nlohmann::json& record) {

@@ -7,10 +7,10 @@
 #include "imprinta/page_template/page_template.hpp"
 #include "imprinta/page_template/window_handlers.hpp"
 #include "imprinta/preview/window_handlers.hpp"
-#include "toolkit/text/pytext.hpp"
 #include "toolkit/fonts.hpp"
-#include "toolkit/ui/tk_setup.hpp"
+#include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace imprinta::page_template {
 

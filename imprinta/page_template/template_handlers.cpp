@@ -67,7 +67,6 @@ void set_template(State& state, const TemplateState& chosen) {
   state.maketYmm = chosen.maketYmm;
 }
 
-
 // Puts a new section 2 into settings_all and writes the whole document to file_settings.
 // Returns the message of a failed write ("" when written); settings_all holds the new section
 // either way. A document without a template section is left alone (nothing to patch).

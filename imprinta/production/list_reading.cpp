@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "imprinta/production/production.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace imprinta {
 namespace {
@@ -116,19 +116,19 @@ ListFile read_list_file(const std::string& path) {
     const std::string bytes = read_bytes(path);
     if (saved_as_utf8(bytes)) {
       throw toolkit::UserError("Файл списка " + quoted(path) +
-                          " сохранён в кодировке UTF-8, а программа читает списки в кодировке windows-1251.\n\n"
-                          "Сохраните список заново в кодировке windows-1251: в Excel — «Сохранить как» → "
-                          "«CSV (разделители - запятые)», в Блокноте — кодировка «ANSI».");
+                               " сохранён в кодировке UTF-8, а программа читает списки в кодировке windows-1251.\n\n"
+                               "Сохраните список заново в кодировке windows-1251: в Excel — «Сохранить как» → "
+                               "«CSV (разделители - запятые)», в Блокноте — кодировка «ANSI».");
     }
     try {
       decoded = text::decode_cp1251(bytes);
     } catch (const text::DecodeError& error) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(error.byte));
-      throw toolkit::UserError("Файл списка " + quoted(path) + " не прочитан: байт " + byte + " (позиция " +
-                          std::to_string(error.offset) +
-                          ") не является символом кодировки windows-1251.\n\n"
-                          "Сохраните список в кодировке windows-1251 (CSV с разделителем \";\") и выберите его снова.");
+      throw toolkit::UserError(
+          "Файл списка " + quoted(path) + " не прочитан: байт " + byte + " (позиция " + std::to_string(error.offset) +
+          ") не является символом кодировки windows-1251.\n\n"
+          "Сохраните список в кодировке windows-1251 (CSV с разделителем \";\") и выберите его снова.");
     }
   }
   unify_line_ends(decoded);
@@ -137,8 +137,8 @@ ListFile read_list_file(const std::string& path) {
   list.list_csv = ListLines::from_text(std::move(decoded));
   if (list.list_csv.empty()) {
     throw toolkit::UserError("Файл списка " + quoted(path) +
-                        " пуст: в нём нет строки заголовка с названиями столбцов.\n\n"
-                        "Первая строка списка должна содержать названия групп переменных, разделённые \";\".");
+                             " пуст: в нём нет строки заголовка с названиями столбцов.\n\n"
+                             "Первая строка списка должна содержать названия групп переменных, разделённые \";\".");
   }
   list.total_people = static_cast<int>(list.list_csv.size()) - 1;
   list.modify_time_csv = time.value_or(0);

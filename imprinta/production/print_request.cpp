@@ -12,9 +12,9 @@
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
@@ -73,7 +73,8 @@ void print(State& state, toolkit::PrintSession& session) {
     result = print_pdf(production_snapshot(state, "print"), state.console, session.progress());
   } catch (const toolkit::UserError& error) {
     if (not_saved.empty()) throw;
-    throw toolkit::UserError(error.title, std::string(error.what()) + "\n\nНастройки тоже не удалось сохранить: " + not_saved);
+    throw toolkit::UserError(error.title,
+                             std::string(error.what()) + "\n\nНастройки тоже не удалось сохранить: " + not_saved);
   }
   session.result_written();
   state.console.flush();

@@ -21,8 +21,8 @@
 
 #include "imprinta/production/list_lines.hpp"
 #include "toolkit/base/print_progress.hpp"
-#include "toolkit/version.hpp"
 #include "toolkit/stored_words.hpp"
+#include "toolkit/version.hpp"
 
 namespace imprinta {
 
@@ -139,8 +139,8 @@ struct ProductionInput {
   ListLines list_csv;                  // the list's lines, header first
   int total_people = 0;
   std::string filename_maket{toolkit::kNotChosen};  // template PDF path, or "НЕ ВЫБРАН"
-  bool maket_vopros = false;                 // the result carries the template
-  int maketXmm = 210;                        // template size from its raster, whole millimetres
+  bool maket_vopros = false;                        // the result carries the template
+  int maketXmm = 210;                               // template size from its raster, whole millimetres
   int maketYmm = 297;
   bool max_variable_enabled = true;  // the longest-values option (used by the preview only)
   std::array<std::string, kMaxVariableColumns> max_variable;

@@ -8,13 +8,13 @@
 
 #include "imprinta/production/production.hpp"
 #include "imprinta/production/text_blocks.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/text/pytext.hpp"
-#include "toolkit/base/errors.hpp"
 #include "toolkit/stored_words.hpp"
+#include "toolkit/text/pytext.hpp"
 
 namespace imprinta {
 namespace {
@@ -39,7 +39,8 @@ void ensure_folders() {
   }
 }
 
-void write_document(doc::PdfWriter& pdf, const std::filesystem::path& path, toolkit::PrintProgress* progress = nullptr) {
+void write_document(doc::PdfWriter& pdf, const std::filesystem::path& path,
+                    toolkit::PrintProgress* progress = nullptr) {
   try {
     pdf.output(path.string(), progress);
   } catch (const doc::PdfError& error) {
@@ -140,7 +141,8 @@ void check_result_file() {
   // Closing a file in another program mends neither a folder in its place nor a read-only
   // disk: those are named as they are.
   if (problem == EISDIR || problem == EROFS) {
-    throw toolkit::UserError("Не удалось записать файл «" + result.string() + "»: " + platform::system_cause(problem) + ".");
+    throw toolkit::UserError("Не удалось записать файл «" + result.string() + "»: " + platform::system_cause(problem) +
+                             ".");
   }
   throw toolkit::UserError(kResultOpenMessage);
 }

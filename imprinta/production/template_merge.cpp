@@ -5,8 +5,8 @@
 #include <string>
 
 #include "imprinta/production/production.hpp"
-#include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/doc/pdf_merge.hpp"
 
 namespace imprinta {
 namespace {
@@ -33,8 +33,7 @@ PreviewPlacementPt template_preview_placement(int width_mm, int height_mm, doubl
 }
 
 void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesystem::path& text_layer,
-                 const std::filesystem::path& result, int width_mm, int height_mm,
-                 toolkit::PrintProgress* progress) {
+                 const std::filesystem::path& result, int width_mm, int height_mm, toolkit::PrintProgress* progress) {
   std::optional<doc::PdfSource> maket;
   SheetPlacement place;
   try {
@@ -45,7 +44,7 @@ void skleyka_pdf(const std::filesystem::path& template_pdf, const std::filesyste
     place = template_placement(width_mm, height_mm, media.right, media.top);
   } catch (const doc::PdfError& error) {
     throw toolkit::UserError(std::string("Не удалось прочитать файл макета. ") + error.what() +
-                        "\n\nВыберите макет заново.");
+                             "\n\nВыберите макет заново.");
   }
   try {
     doc::merge_under_template(text_layer.string(), *maket, 0, place.sheet_width, place.sheet_height, place.tabX,

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <ostream>
 
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/page_limits.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace imprinta::text_blocks {
 namespace {
@@ -46,7 +46,7 @@ double decimal(const std::string& value, int number, const std::string& what, co
   const std::optional<double> parsed = text::parse_float(value);
   if (!parsed) {
     throw toolkit::UserError(what + " " + block_name(number) + " " +
-                        (value.empty() ? missing : quoted(value) + " не является числом") + ". " + hint);
+                             (value.empty() ? missing : quoted(value) + " не является числом") + ". " + hint);
   }
   return *parsed;
 }
@@ -58,8 +58,8 @@ double position(const std::string& value, int number, const std::string& what) {
   const double mm = decimal(value, number, what, "не указана", hint);
   if (std::abs(mm) > doc::kMaxPageSideMm) {
     throw toolkit::UserError(what + " " + block_name(number) + " " + quoted(value) + " лежит за краем любого листа: " +
-                        "позиция может быть от -" + std::to_string(doc::kMaxPageSideMm) + " до " +
-                        std::to_string(doc::kMaxPageSideMm) + " мм. " + hint);
+                             "позиция может быть от -" + std::to_string(doc::kMaxPageSideMm) + " до " +
+                             std::to_string(doc::kMaxPageSideMm) + " мм. " + hint);
   }
   return mm;
 }
@@ -75,10 +75,10 @@ void color_components(const std::string& value, int number, int rgb[3]) {
         static_cast<std::size_t>(c) < parts.size() ? text::parse_int(parts[static_cast<std::size_t>(c)]) : std::nullopt;
     if (!component) {
       throw toolkit::UserError("Цвет " + block_name(number) + " " +
-                          (value.empty() ? std::string("не указан") : quoted(value) + " не прочитан") +
-                          ": нужны три целых числа от 0 до 255, "
-                          "например (0, 0, 0). "
-                          "Выберите цвет текста заново.");
+                               (value.empty() ? std::string("не указан") : quoted(value) + " не прочитан") +
+                               ": нужны три целых числа от 0 до 255, "
+                               "например (0, 0, 0). "
+                               "Выберите цвет текста заново.");
     }
     rgb[c] = static_cast<int>(std::clamp<long long>(*component, 0, 255));
   }
@@ -103,8 +103,8 @@ void PageFiller::start_page(bool record_page) {
       pdf_.add_font(font.name, "", file.string());
     } catch (const doc::PdfError& error) {
       throw toolkit::UserError("Шрифт " + quoted(font.name) + " " + block_name(number) + " (файл " + quoted(font.file) +
-                          ") не может быть использован: " + error.what() +
-                          "\n\nВыберите для этого текста другой шрифт.");
+                               ") не может быть использован: " + error.what() +
+                               "\n\nВыберите для этого текста другой шрифт.");
     }
   }
   pdf_.set_title("Imprinta v." + input_.version);
@@ -119,9 +119,9 @@ void PageFiller::draw_block(int number, const std::string& text) {
   const std::optional<long long> size = text::parse_int(font.height);
   if (!size || *size <= 0 || *size > 10000) {
     throw toolkit::UserError("Высота шрифта " + block_name(number) + " " +
-                        (font.height.empty() ? std::string("не указана") : quoted(font.height) + " не подходит") +
-                        ": нужно целое число пунктов от 1 до 10000. Укажите "
-                        "высоту в окне шрифта.");
+                             (font.height.empty() ? std::string("не указана") : quoted(font.height) + " не подходит") +
+                             ": нужно целое число пунктов от 1 до 10000. Укажите "
+                             "высоту в окне шрифта.");
   }
   pdf_.set_font(font.name, "", static_cast<double>(*size));
 

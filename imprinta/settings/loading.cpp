@@ -7,8 +7,8 @@
 
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/settings/values.hpp"
-#include "toolkit/text/json_text.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/text/json_text.hpp"
 
 namespace imprinta::settings {
 
@@ -304,9 +304,9 @@ void SettingsLoad::write_back() {
   plan_.setup_mode = text_of(all_[7][1]);
 
   report_.error = repair_->error();
-  const bool repaired = apply_template_repair(all_, report_.error, repair_->filename_maket(),
-                                              repair_->filename_maket_path(), repair_->filename_maket_cut(),
-                                              maketXmm_, maketYmm_);
+  const bool repaired =
+      apply_template_repair(all_, report_.error, repair_->filename_maket(), repair_->filename_maket_path(),
+                            repair_->filename_maket_cut(), maketXmm_, maketYmm_);
   // A dropped list leaves the working file at once; a user's own file keeps naming it (the
   // user load copies the document without it into the working file).
   const bool list_left_working_file = report_.list_dropped && file_settings_ == kWorkingFile;

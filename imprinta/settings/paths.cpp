@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "imprinta/settings/settings.hpp"
-#include "toolkit/platform/files.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/platform/files.hpp"
 
 namespace imprinta::settings {
 
@@ -18,7 +18,7 @@ double list_file_time(const std::string& stored) {
   if (stored.empty() || ::stat(platform::resolve(stored).c_str(), &info) != 0) {
     const std::string cause = stored.empty() ? "путь пуст" : platform::system_cause(errno);
     throw toolkit::UserError("Файл списка «" + stored + "» не найден или недоступен (" + cause +
-                        ").\nНастройки не сохранены.");
+                             ").\nНастройки не сохранены.");
   }
   return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
 }

@@ -6,9 +6,9 @@
 
 #include "imprinta/settings/settings.hpp"
 #include "imprinta/settings/values.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace imprinta::settings {
 

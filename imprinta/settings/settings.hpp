@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/base/dialogs.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/text/pytext.hpp"
-#include "toolkit/base/dialogs.hpp"
-#include "toolkit/version.hpp"
 #include "toolkit/stored_words.hpp"
+#include "toolkit/text/pytext.hpp"
+#include "toolkit/version.hpp"
 
 namespace imprinta::settings {
 
@@ -92,10 +92,9 @@ nlohmann::json read_settings_file(const std::string& path, std::ostream& console
 
 using WorkingDocument = toolkit::WorkingDocument;
 // Reads the working file; when it is damaged it is renamed to the first free of
-// path + ".bad", ".bad-2", …, the default document is written in its place and used, and `problem` says so. A file that is missing
-// is taken as damaged too (the start-up creates it before the load). A folder, a pipe or a
-// device of that name is left where it is: the defaults are used and `problem` says why the
-// file can be neither read nor written.
+// path + ".bad", ".bad-2", …, the default document is written in its place and used, and `problem` says so. A file that
+// is missing is taken as damaged too (the start-up creates it before the load). A folder, a pipe or a device of that
+// name is left where it is: the defaults are used and `problem` says why the file can be neither read nor written.
 WorkingDocument read_working_settings_file(const std::string& path, std::string_view version = kProgramVersion,
                                            std::string_view setup_mode = kDefaultSetupMode,
                                            std::ostream& console = std::cout);
@@ -105,7 +104,8 @@ WorkingDocument read_working_settings_file(const std::string& path, std::string_
 // completed with what was done.
 WorkingDocument set_working_file_aside(const std::string& path, std::string problem,
                                        std::string_view version = kProgramVersion,
-                                       std::string_view setup_mode = kDefaultSetupMode, std::ostream& console = std::cout);
+                                       std::string_view setup_mode = kDefaultSetupMode,
+                                       std::ostream& console = std::cout);
 
 // Whether a colour text is one Tk takes as the programs write it: "#rrggbb".
 bool is_colour_text(std::string_view colour);
@@ -265,7 +265,7 @@ struct TemplateView {
 // longest-values option, the set-up mode; last the preview. Unset fields change nothing.
 struct LoadPlan {
   std::vector<LoadMessage> messages;
-  nlohmann::json settings_all;  // the document as the load holds it now
+  nlohmann::json settings_all;                           // the document as the load holds it now
   std::optional<std::array<std::string, 3>> list_names;  // filename_csv, its folder, its file name
   std::optional<std::string> settings_version;
   std::optional<PageView> page;

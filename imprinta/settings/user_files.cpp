@@ -1,8 +1,9 @@
 // User settings files and the reset: dialogs, the name rule, the version notice, the texts.
+#include "toolkit/user_files.hpp"
+
 #include "imprinta/settings/settings.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/settings_file.hpp"
-#include "toolkit/user_files.hpp"
 
 namespace imprinta::settings {
 

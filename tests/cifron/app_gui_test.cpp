@@ -1,6 +1,6 @@
-#include "cifron/main_window/app.hpp"
-
 #include <gtest/gtest.h>
+
+#include "cifron/main_window/app.hpp"
 
 TEST(CifronWindow, TitleCarriesVersion) {
   tk::Interp interp;

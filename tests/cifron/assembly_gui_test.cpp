@@ -36,8 +36,8 @@ class AssemblyOverTheWindow : public testing_support::CifronWindowTest {
   void type_template_run() {
     auto& s = state();
     maket = dir_ / "maket.pdf";
-    doc_test::make_pdf(maket.string(), {{{-8.5, -8.5, 263.5, 149.5}, {}, {0, 0, 255, 141}, 0,
-                                         doc_test::text_at(10, 60, "TMARK")}});
+    doc_test::make_pdf(maket.string(),
+                       {{{-8.5, -8.5, 263.5, 149.5}, {}, {0, 0, 255, 141}, 0, doc_test::text_at(10, 60, "TMARK")}});
     s.filename_maket = maket.string();
     s.maket_vopros.set("да");
     s.font_name_combobox.call("set", {"Arial"});

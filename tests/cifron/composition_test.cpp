@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "support/doc_fixtures.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/text/pytext.hpp"
 
@@ -545,10 +545,18 @@ TEST(CropMarks, MarkTheTrimLinesOfTheGroupedReceipts) {
     const CropSide side = i < 4 ? CropSide::top : i < 8 ? CropSide::bottom : i < 18 ? CropSide::left : CropSide::right;
     EXPECT_EQ(m.side, side) << i;
     switch (m.side) {
-      case CropSide::top: EXPECT_EQ((std::array{m.y1, m.y2}), (std::array{0.5, 5.5})) << i; break;
-      case CropSide::bottom: EXPECT_EQ((std::array{m.y1, m.y2}), (std::array{291.5, 296.5})) << i; break;
-      case CropSide::left: EXPECT_EQ((std::array{m.x1, m.x2}), (std::array{1.0, 6.0})) << i; break;
-      case CropSide::right: EXPECT_EQ((std::array{m.x1, m.x2}), (std::array{204.0, 209.0})) << i; break;
+      case CropSide::top:
+        EXPECT_EQ((std::array{m.y1, m.y2}), (std::array{0.5, 5.5})) << i;
+        break;
+      case CropSide::bottom:
+        EXPECT_EQ((std::array{m.y1, m.y2}), (std::array{291.5, 296.5})) << i;
+        break;
+      case CropSide::left:
+        EXPECT_EQ((std::array{m.x1, m.x2}), (std::array{1.0, 6.0})) << i;
+        break;
+      case CropSide::right:
+        EXPECT_EQ((std::array{m.x1, m.x2}), (std::array{204.0, 209.0})) << i;
+        break;
     }
   }
 }
@@ -566,8 +574,10 @@ TEST(CropMarks, FollowTrimBoxesOffTheCentre) {
       {"all four differ", {2, 5, 1, 4}, {17, 100, 107, 190}, {59.5, 114.5, 119.5, 174.5, 179.5, 234.5}},
       {"bleed left and top only", {3, 0, 2, 0}, {18, 105, 108, 195}, {60.5, 118.5, 120.5, 178.5, 180.5, 238.5}},
       {"no bleed", {0, 0, 0, 0}, {15, 105, 195}, {58.5, 118.5, 178.5, 238.5}},
-      {"rounding of points", {0.001, 0.002, 0.003, 0.001}, {15.001, 104.998, 194.998}, {58.503, 118.499, 178.499,
-                                                                                        238.499}},
+      {"rounding of points",
+       {0.001, 0.002, 0.003, 0.001},
+       {15.001, 104.998, 194.998},
+       {58.503, 118.499, 178.499, 238.499}},
   };
   for (const Case& c : cases) {
     const Marks marks = cc::crop_segments(kA4, cc::TemplateSize{90, 90, 60, c.trim}, 2, 3);

@@ -17,11 +17,11 @@
 #include "cifron/preview_output/preview_output.hpp"
 #include "cifron/state.hpp"
 #include "support/cifron_window_test.hpp"
+#include "support/doc_fixtures.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "support/doc_fixtures.hpp"
 #include "toolkit/platform/opener.hpp"
 
 namespace {
@@ -129,8 +129,8 @@ TEST_F(NumberingJob, ReceiptsTenASheetGroupedWithCropMarksInStackOrder) {
     EXPECT_EQ(receipts, 10) << "copies under sheet " << d + 1;
     EXPECT_EQ(series, 10) << "series on sheet " << d + 1;
     for (int p = 0; p < 10; ++p) {
-      const std::string number = std::string(6 - std::to_string(d + 1 + 10 * p).size(), '0') +
-                                 std::to_string(d + 1 + 10 * p);
+      const std::string number =
+          std::string(6 - std::to_string(d + 1 + 10 * p).size(), '0') + std::to_string(d + 1 + 10 * p);
       ASSERT_TRUE(boxes.count(number)) << number << " on sheet " << d + 1;
       // On its own copy: exactly one receipt title stands at the number's offset from it.
       const poppler::rectf at = boxes[number];
@@ -162,7 +162,6 @@ TEST_F(NumberingJob, ReceiptsTenASheetGroupedWithCropMarksInStackOrder) {
   fs::copy_file(result, kept / "receipts_2x5.pdf", fs::copy_options::overwrite_existing);
 }
 
-
 // A card of fractional millimetres with 2 mm of bleed, whose crop box is its trim box, printed
 // 2 × 5 grouped with crop marks: the print's page 1 and both previews' composites are drawn at
 // 300 dpi, and the card's own marks, the number and a crop mark found in each stand alike
@@ -176,7 +175,7 @@ constexpr double kBleedMm = 2;
 constexpr double kWidthMm = 85.6 + 2 * kBleedMm, kHeightMm = 53.98 + 2 * kBleedMm;  // 89.6 × 57.98
 // Its own marks, black squares in millimetres from its media box's top-left corner: one in
 // the bleed, one inside.
-constexpr double kBleedMarkMm[] = {0.5, 0.5, 1};   // x, y, side
+constexpr double kBleedMarkMm[] = {0.5, 0.5, 1};  // x, y, side
 constexpr double kInnerMarkMm[] = {60, 40, 1.5};
 // The number, red, typed at this point of the copy.
 constexpr double kNumberXMm = 20, kNumberYMm = 30;
@@ -223,7 +222,7 @@ CopyFinds copy_finds(const doc::Image& picture, PointMm copy) {
 
 void make_card(const std::string& path) {
   const double w = kWidthMm * kPtPerMm, h = kHeightMm * kPtPerMm, b = kBleedMm * kPtPerMm;
-  const auto square = [&](const double (&m)[3]) {
+  const auto square = [&](const double(&m)[3]) {
     return std::to_string(m[0] * kPtPerMm) + " " + std::to_string(h - (m[1] + m[2]) * kPtPerMm) + " " +
            std::to_string(m[2] * kPtPerMm) + " " + std::to_string(m[2] * kPtPerMm) + " re f\n";
   };

@@ -1,13 +1,14 @@
 // The entry reading the production run and the template-only preview share: digits only, the
 // bounds of a whole number, decimals with a point, the wording each caller brings, and the
 // colour's three parts.
+#include "cifron/composition/entry_reading.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "cifron/composition/entry_reading.hpp"
 #include "toolkit/base/errors.hpp"
 
 namespace cc = cifron::composition;

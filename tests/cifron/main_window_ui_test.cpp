@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cifron/composition/composition.hpp"
-#include "toolkit/ui/hotkeys.hpp"
 #include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/hotkeys.hpp"
 #include "toolkit/ui/tk_setup.hpp"
 
 namespace {
@@ -47,22 +47,20 @@ TEST(CropMarks, AvailableOnlyWithATemplateAndOneCopyOrGroupedCopies) {
     bool available;
   };
   const Case cases[] = {
-      {"НЕ ВЫБРАН", "нет", 1, 1, "нет", false},     // no template: never
-      {"НЕ ВЫБРАН", "да", 2, 2, "да", false},
-      {"НЕ ВЫБРАН", "да", 1, 1, "нет", false},
-      {"/m/a.pdf", "нет", 1, 1, "нет", true},       // one number a page
-      {"/m/a.pdf", "нет", 3, 2, "нет", true},       // counts ignored while the option is off
-      {"/m/a.pdf", "", 3, 2, "", true},             // not loaded yet: not "да"
-      {"/m/a.pdf", "да", 1, 1, "нет", true},        // one copy a sheet
-      {"/m/a.pdf", "да", 2, 1, "нет", false},       // copies in cells
-      {"/m/a.pdf", "да", 1, 3, "", false},
-      {"/m/a.pdf", "да", 2, 3, "да", true},         // grouped block
+      {"НЕ ВЫБРАН", "нет", 1, 1, "нет", false},  // no template: never
+      {"НЕ ВЫБРАН", "да", 2, 2, "да", false},   {"НЕ ВЫБРАН", "да", 1, 1, "нет", false},
+      {"/m/a.pdf", "нет", 1, 1, "нет", true},  // one number a page
+      {"/m/a.pdf", "нет", 3, 2, "нет", true},  // counts ignored while the option is off
+      {"/m/a.pdf", "", 3, 2, "", true},        // not loaded yet: not "да"
+      {"/m/a.pdf", "да", 1, 1, "нет", true},   // one copy a sheet
+      {"/m/a.pdf", "да", 2, 1, "нет", false},  // copies in cells
+      {"/m/a.pdf", "да", 1, 3, "", false},      {"/m/a.pdf", "да", 2, 3, "да", true},  // grouped block
       {"/m/a.pdf", "да", 0, 5, "нет", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cifron::composition::crop_marks_available(std::string(c.maket) != "НЕ ВЫБРАН", c.duplicat, c.x, c.y,
-                                                        c.group),
-              c.available)
+    EXPECT_EQ(
+        cifron::composition::crop_marks_available(std::string(c.maket) != "НЕ ВЫБРАН", c.duplicat, c.x, c.y, c.group),
+        c.available)
         << c.maket << " " << c.duplicat << " " << c.x << "x" << c.y << " " << c.group;
   }
 }

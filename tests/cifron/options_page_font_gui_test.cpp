@@ -15,8 +15,8 @@
 #include "cifron/settings/window_handlers.hpp"
 #include "support/cifron_window_test.hpp"
 #include "support/test_files.hpp"
-#include "toolkit/ui/icons.hpp"
 #include "tests/support/tk_focus.hpp"
+#include "toolkit/ui/icons.hpp"
 
 namespace {
 

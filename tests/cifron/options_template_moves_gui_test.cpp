@@ -119,10 +119,10 @@ TEST_F(CifronOptions, ChoiceWritesSection1ShowsTheIconAndTheTemplateView) {
   EXPECT_FALSE(loading_shown());
   EXPECT_TRUE(fs::exists(dir_ / "data" / "maket_n.png"));
   const json section = section_1_on_disk();
-  EXPECT_EQ(section, json::parse(json(std::vector<json>{"Настройки 1-го раздела", "нет", receipt_,
-                                                        (dir_ / "smples").string(), "receipt.pdf", 90, 120, "нет",
-                                                        "нет"})
-                                     .dump()));
+  EXPECT_EQ(section,
+            json::parse(json(std::vector<json>{"Настройки 1-го раздела", "нет", receipt_, (dir_ / "smples").string(),
+                                               "receipt.pdf", 90, 120, "нет", "нет"})
+                            .dump()));
   EXPECT_EQ(s.settings_all[1], section);
   EXPECT_EQ(cancel_icons(), 1);
   EXPECT_EQ(hint_of(s.shared.icon_delete.canvas.path()), "Отменить выбор макета.");

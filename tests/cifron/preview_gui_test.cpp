@@ -10,9 +10,9 @@
 #include "cifron/composition/production.hpp"
 #include "cifron/preview_output/preview_output.hpp"
 #include "support/cifron_window_test.hpp"
+#include "support/doc_fixtures.hpp"
 #include "toolkit/doc/image.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "support/doc_fixtures.hpp"
 
 namespace po = cifron::preview_output;
 namespace fs = std::filesystem;

@@ -1,25 +1,24 @@
 // Output assembly cores: the text-position correction and where the glued template copies go.
-#include "cifron/preview_output/assembly.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cifron/preview_output/assembly.hpp"
 #include "support/cifron_run_fakes.hpp"
-#include "support/test_files.hpp"
 #include "support/doc_fixtures.hpp"
+#include "support/test_files.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/doc/raster.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace po = cifron::preview_output;
 using cifron::composition::Layout;
@@ -48,9 +47,7 @@ TEST(Correction, HalfHeightBelowDescentMovesDownUnclamped) {
 }
 
 TEST(Correction, PixelSizesTruncate) {
-  const struct {
-    int pt, px;
-  } cases[] = {{1, 1}, {10, 13}, {12, 16}, {20, 26}, {72, 96}};
+  const struct { int pt, px; } cases[] = {{1, 1}, {10, 13}, {12, 16}, {20, 26}, {72, 96}};
   for (const auto& c : cases) EXPECT_EQ(po::correction_pixel_size(c.pt), c.px) << c.pt << " pt";
 }
 
@@ -97,12 +94,21 @@ TEST(CopyTranslations, TwoByFiveOnA4InMergingOrder) {
     std::vector<double> xs, ys;
   } cases[] = {
       {"cells", boxes(kPlain, kPlain), Layout::cells, {21.319, 318.957}, {13.689, 182.067, 350.445, 518.823, 687.201}},
-      {"grouped", boxes(kPlain, kPlain), Layout::grouped, {42.638, 297.638},
+      {"grouped",
+       boxes(kPlain, kPlain),
+       Layout::grouped,
+       {42.638, 297.638},
        {68.445, 209.445, 350.445, 491.445, 632.445}},
       // An even bleed around a trim box at the origin: the media box is the copy.
-      {"cells, bleed", boxes(kBled, kPlain), Layout::cells, {21.319, 318.957},
+      {"cells, bleed",
+       boxes(kBled, kPlain),
+       Layout::cells,
+       {21.319, 318.957},
        {13.689, 182.067, 350.445, 518.823, 687.201}},
-      {"grouped, bleed", boxes(kBled, kPlain), Layout::grouped, {34.138, 306.138},
+      {"grouped, bleed",
+       boxes(kBled, kPlain),
+       Layout::grouped,
+       {34.138, 306.138},
        {34.445, 192.445, 350.445, 508.445, 666.445}},
   };
   for (const auto& c : cases) {
@@ -137,9 +143,7 @@ TEST(CopyTranslations, OneCellCentresTheMediaBox) {
 }
 
 TEST(CopyTranslations, RefusesCountsBelowOne) {
-  const struct {
-    long long nX, nY;
-  } cases[] = {{0, 1}, {1, 0}, {-1, 2}, {0, 0}};
+  const struct { long long nX, nY; } cases[] = {{0, 1}, {1, 0}, {-1, 2}, {0, 0}};
   for (const auto& c : cases) {
     for (const Layout layout : {Layout::cells, Layout::grouped}) {
       EXPECT_THROW(po::copy_translations(kA4Width, kA4Height, boxes(kPlain, kPlain), c.nX, c.nY, layout),
@@ -155,7 +159,10 @@ TEST(TemplateBleed, IsTheMediaBoxsLeftEdgeAsAnAmount) {
   const struct {
     double left, pt, px, mm;
   } cases[] = {
-      {-8.5, 8.5, 11.291, 3.0}, {0, 0, 0, 0}, {5, 5, 6.642, 1.8}, {-0.0, 0, 0, 0},
+      {-8.5, 8.5, 11.291, 3.0},
+      {0, 0, 0, 0},
+      {5, 5, 6.642, 1.8},
+      {-0.0, 0, 0, 0},
       // 0.1417 pt is 0.04999 mm: rounds down, never to a negative tenth.
       {-0.1417, 0.1417, 0.188, 0.0},
   };
@@ -179,8 +186,7 @@ TEST(TemplateTrim, IsTheTrimBoxInsideTheMediaBoxInMillimetres) {
     cifron::composition::TrimInsets want;
   } cases[] = {
       {"the receipt", {-8.5, -8.5, 263.62, 150.23, {}}, {0, 0, 255.12, 141.73, {}}, {3, 3, 3, 3}},
-      {"a card, media from the origin", {0, 0, 253.98, 164.35, {}}, {5.67, 5.67, 248.31, 158.68, {}},
-       {2, 2, 2, 2}},
+      {"a card, media from the origin", {0, 0, 253.98, 164.35, {}}, {5.67, 5.67, 248.31, 158.68, {}}, {2, 2, 2, 2}},
       {"off the centre", {0, 0, 300, 200, {}}, {2 * mm, 4 * mm, 300 - 5 * mm, 200 - 1 * mm, {}}, {2, 5, 1, 4}},
       {"no trim box", {0, 0, 300, 200, {}}, {0, 0, 300, 200, {}}, {0, 0, 0, 0}},
       // A trim box beyond the page is cut to it.
@@ -210,8 +216,8 @@ class TemplateRasterTest : public ::testing::Test {
 
 TEST_F(TemplateRasterTest, MeasuresPageOneAndWritesElevenLines) {
   // A4 with 3 mm of bleed around it, and a second page that plays no part.
-  doc_test::make_pdf(maket(), {{{-8.5, -8.5, 603.78, 850.39}, {}, {0, 0, 595.28, 841.89}, 0, ""},
-                               {{0, 0, 300, 300}, {}, {}, 0, ""}});
+  doc_test::make_pdf(
+      maket(), {{{-8.5, -8.5, 603.78, 850.39}, {}, {0, 0, 595.28, 841.89}, 0, ""}, {{0, 0, 300, 300}, {}, {}, 0, ""}});
   const po::TemplateRaster r = po::make_template_raster(maket(), 300, png(), console);
   EXPECT_EQ(r.bleed.pt, 8.5);
   EXPECT_EQ(r.bleed.mm, 3.0);
@@ -263,7 +269,10 @@ const doc::PdfBox kMarkedMedia{-8.5, -8.5, 263.5, 149.5, {}};
 
 // The template: a marker word and a black square, on a page with bleed.
 void make_marked_template(const std::string& path) {
-  doc_test::make_pdf(path, {{{-8.5, -8.5, 263.5, 149.5}, {}, {0, 0, 255, 141}, 0,
+  doc_test::make_pdf(path, {{{-8.5, -8.5, 263.5, 149.5},
+                             {},
+                             {0, 0, 255, 141},
+                             0,
                              doc_test::text_at(10, 60, "TMARK") + "0 0 0 rg 100 100 20 20 re f\n"},
                             {{0, 0, 100, 100}, {}, {}, 0, doc_test::text_at(10, 10, "PAGETWO")}});
 }
@@ -272,9 +281,10 @@ void make_marked_template(const std::string& path) {
 void make_numbers(const std::string& path, int pages, const po::Translation& first_copy) {
   std::vector<doc_test::PageSpec> specs;
   for (int p = 1; p <= pages; ++p) {
-    const std::string square = "1 0 0 rg " + std::to_string(first_copy.x + 95) + " " +
-                               std::to_string(first_copy.y + 95) + " 30 30 re f\n";
-    specs.push_back({{0, 0, kA4Width, kA4Height}, {}, {}, 0, doc_test::text_at(300, 420, "N" + std::to_string(p)) + square});
+    const std::string square =
+        "1 0 0 rg " + std::to_string(first_copy.x + 95) + " " + std::to_string(first_copy.y + 95) + " 30 30 re f\n";
+    specs.push_back(
+        {{0, 0, kA4Width, kA4Height}, {}, {}, 0, doc_test::text_at(300, 420, "N" + std::to_string(p)) + square});
   }
   doc_test::make_pdf(path, specs);
 }
@@ -380,8 +390,8 @@ TEST_F(Gluing, AResultThatCannotBeWrittenLeavesNoFile) {
 TEST_F(Gluing, InvertedAndDamagedTemplatesFromTheChoiceToThePrint) {
   const std::string fixtures = std::string(TEST_FIXTURES_DIR) + "/bad-input/";
   std::filesystem::copy_file(fixtures + "template_box_negative.pdf", folder.file("negative.pdf"));
-  const po::TemplateRaster raster = po::make_template_raster(
-      folder.file("negative.pdf").string(), 300, folder.file("data/maket_n.png").string(), console);
+  const po::TemplateRaster raster = po::make_template_raster(folder.file("negative.pdf").string(), 300,
+                                                             folder.file("data/maket_n.png").string(), console);
   EXPECT_EQ(raster.maketXmm, 90);  // 255 x 141 pt: 90 x 49 mm by its picture, exactly 89.96 x 49.74
   EXPECT_NEAR(raster.width_mm, 255 * 25.4 / 72, 1e-9);
   EXPECT_NEAR(raster.height_mm, 141 * 25.4 / 72, 1e-9);
@@ -425,9 +435,9 @@ TEST_F(Gluing, RefusesCountsBelowOneBeforeWritingAnything) {
 // whole, bleed included: grouped copies touch with their bleed, no white between them.
 TEST_F(Gluing, ACopyIsItsWholeMediaBoxWhateverItsCropBox) {
   // A tinted page with 8.5 pt of bleed, its crop box drawn in to the trim box.
-  doc_test::make_pdf(folder.file("maket.pdf").string(),
-                     {{{-8.5, -8.5, 263.5, 149.5}, {0, 0, 255, 141}, {0, 0, 255, 141}, 0,
-                       "0 0 1 rg -8.5 -8.5 272 158 re f\n"}});
+  doc_test::make_pdf(
+      folder.file("maket.pdf").string(),
+      {{{-8.5, -8.5, 263.5, 149.5}, {0, 0, 255, 141}, {0, 0, 255, 141}, 0, "0 0 1 rg -8.5 -8.5 272 158 re f\n"}});
   po::skleyka_pdf(input(1, 10), console);
   const doc::Image sheet = doc::render_page(folder.file("data/Cifron-makets-paper.pdf").string(), 72, 0).picture;
   // Inside the block everything is the template's blue, the seams between copies included.

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "cifron/main_window/toolkit_layout.hpp"
 #include "cifron/composition/production.hpp"
+#include "cifron/main_window/toolkit_layout.hpp"
 #include "cifron/preview_output/run_window.hpp"
 #include "cifron/settings/settings.hpp"
 #include "cifron/toolkit_run_ui.hpp"
 #include "support/cifron_run_fakes.hpp"
 #include "support/cifron_window_test.hpp"
 #include "support/test_files.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/base/print_progress.hpp"
 #include "toolkit/ui/scroll_host.hpp"
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/web.hpp"
@@ -350,7 +350,8 @@ TEST_F(StopThePrint, TheCloseBoxAsksAndNoLetsThePrintGoOnYesStopsAndCloses) {
       EXPECT_TRUE(fs::is_regular_file(dir_ / "pdf" / "Numbers-1-60.pdf"));
       EXPECT_EQ(Tk_GetNumMainWindows(), 1);
     } else {
-      EXPECT_EQ(boxes(), (std::vector<std::string>{question, std::string("info Инфо: ") + toolkit::kPrintStoppedMessage}));
+      EXPECT_EQ(boxes(),
+                (std::vector<std::string>{question, std::string("info Инфо: ") + toolkit::kPrintStoppedMessage}));
       EXPECT_TRUE(fs::is_empty(dir_ / "pdf"));
       EXPECT_EQ(settings_bytes(), settings_before);
       EXPECT_EQ(Tk_GetNumMainWindows(), 0) << "closed once the print has stopped";

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "support/cifron_run_fakes.hpp"
+#include "support/doc_fixtures.hpp"
 #include "support/small_disk.hpp"
 #include "support/test_files.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/doc/image.hpp"
-#include "support/doc_fixtures.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/dialogs.hpp"
 
@@ -908,9 +908,9 @@ TEST_F(Run, TheSheetLayoutsTellTheirCellsTheirSheetPictureAndTheirResult) {
     in.maket_vopros = maket_vopros;
     console.str("");
     ASSERT_TRUE(run().finished);
-    EXPECT_EQ(lines_from("Работает 7 или 8 вариант печати"),
-              (std::vector<std::string>{"Работает 7 или 8 вариант печати", "print", maket_vopros,
-                                        "pdf\\Numbers-1-6.pdf"}));
+    EXPECT_EQ(
+        lines_from("Работает 7 или 8 вариант печати"),
+        (std::vector<std::string>{"Работает 7 или 8 вариант печати", "print", maket_vopros, "pdf\\Numbers-1-6.pdf"}));
   }
 
   // A whole-sheet preview with a template: a row writes "вертикаль", each copy "горизонталь",
@@ -919,9 +919,8 @@ TEST_F(Run, TheSheetLayoutsTellTheirCellsTheirSheetPictureAndTheirResult) {
   in.total_duplicat_onY = "3";
   console.str("");
   ASSERT_TRUE(run().finished);
-  const std::vector<std::string> three_rows = {"вертикаль",   "горизонталь", "горизонталь", "вертикаль",
-                                               "горизонталь", "горизонталь", "вертикаль",   "горизонталь",
-                                               "горизонталь"};
+  const std::vector<std::string> three_rows = {"вертикаль",   "горизонталь", "горизонталь", "вертикаль",  "горизонталь",
+                                               "горизонталь", "вертикаль",   "горизонталь", "горизонталь"};
   const std::vector<std::string> from_rows = lines_from("вертикаль");
   EXPECT_EQ(std::vector<std::string>(from_rows.begin(), from_rows.begin() + std::min<std::size_t>(9, from_rows.size())),
             three_rows);

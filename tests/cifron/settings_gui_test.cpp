@@ -13,8 +13,8 @@
 #include "cifron/settings/settings.hpp"
 #include "cifron/settings/window_handlers.hpp"
 #include "support/cifron_window_test.hpp"
-#include "support/test_files.hpp"
 #include "support/doc_fixtures.hpp"
+#include "support/test_files.hpp"
 #include "toolkit/settings_file.hpp"
 
 namespace {
@@ -55,8 +55,9 @@ class CifronSettings : public testing_support::CifronWindowTest {
 TEST_F(CifronSettings, FirstStartWritesTheDefaultFileAndLoadsItIntoTheWidgets) {
   const auto begun = std::chrono::steady_clock::now();
   start();
-  std::cout << "start-up: " << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count()
-            << " ms" << std::endl;
+  std::cout << "start-up: "
+            << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() << " ms"
+            << std::endl;
   auto& s = state();
   EXPECT_EQ(read_bytes(working()), read_bytes(fixture("settings-c-default.csf")));
   EXPECT_EQ(s.file_settings, "settings-c.csf");
@@ -87,8 +88,8 @@ TEST_F(CifronSettings, FirstStartWritesTheDefaultFileAndLoadsItIntoTheWidgets) {
   const auto load_begun = std::chrono::steady_clock::now();
   cifron::settings::read_and_load_all_settings(s, s.file_settings);
   std::cout << "settings load: "
-            << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load_begun).count()
-            << " ms" << std::endl;
+            << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - load_begun).count() << " ms"
+            << std::endl;
 }
 
 TEST_F(CifronSettings, ASavedDocumentLoadsIntoTheWidgetsAndSavesToTheSameBytes) {
@@ -264,11 +265,11 @@ TEST_F(CifronSettings, UserSaveAndLoadAndTheirCancelledDialogs) {
   dialogs_.answer(mine);
   mark();
   cifron::settings::save_settings_in_user_file(s);
-  EXPECT_EQ(lines_since_mark(),
-            (std::vector<std::string>{mine,
-                                      "Не обнаружено расширение файла в выбранном имени файла - добавляю расширение",
-                                      "Запись настроек прошла успешно!", "Сохранен пользовательский файл настроек",
-                                      "Удаляю заставку загрузки"}));
+  EXPECT_EQ(
+      lines_since_mark(),
+      (std::vector<std::string>{mine, "Не обнаружено расширение файла в выбранном имени файла - добавляю расширение",
+                                "Запись настроек прошла успешно!", "Сохранен пользовательский файл настроек",
+                                "Удаляю заставку загрузки"}));
   EXPECT_EQ(dialogs_.last().kind, "save");
   EXPECT_EQ(dialogs_.last().title, "Сохранить файл");
   EXPECT_TRUE(fs::exists(mine + ".csf"));

@@ -22,8 +22,8 @@
 #include "support/test_files.hpp"
 #include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/tk/tk.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/tk.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 
 namespace {

@@ -39,9 +39,9 @@
 #include "imprinta/production/production.hpp"
 #include "support/small_disk.hpp"
 #include "support/test_files.hpp"
+#include "toolkit/base/errors.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
-#include "toolkit/base/errors.hpp"
 
 namespace fs = std::filesystem;
 

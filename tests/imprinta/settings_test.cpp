@@ -383,7 +383,8 @@ TEST_F(WorkingFolder, BadInputDocumentsAreDamaged) {
     // As the working file: kept aside, and the defaults written in its place.
     write_bytes(dir / "settings-i.isf", bytes);
     std::ostringstream console;
-    const settings::WorkingDocument working = settings::read_working_settings_file("settings-i.isf", "1.7", "light", console);
+    const settings::WorkingDocument working =
+        settings::read_working_settings_file("settings-i.isf", "1.7", "light", console);
     EXPECT_NE(working.problem.find(c.fault), std::string::npos) << working.problem;
     EXPECT_NE(working.problem.find("«settings-i.isf.bad»"), std::string::npos) << working.problem;
     EXPECT_EQ(working.document, settings::default_settings());
@@ -411,8 +412,7 @@ TEST_F(WorkingFolder, WorkingFileThatIsNoFileIsLeftWhereItIs) {
     const fs::file_type type = fs::symlink_status(path).type();
     const settings::WorkingDocument working = settings::read_working_settings_file("settings-i.isf");
     EXPECT_EQ(working.document, settings::default_settings());
-    EXPECT_NE(working.problem.find("«settings-i.isf» нельзя ни прочитать, ни записать: " + c.cause),
-              std::string::npos)
+    EXPECT_NE(working.problem.find("«settings-i.isf» нельзя ни прочитать, ни записать: " + c.cause), std::string::npos)
         << working.problem;
     EXPECT_EQ(fs::symlink_status(path).type(), type);
     EXPECT_FALSE(fs::exists(dir / "settings-i.isf.bad"));
@@ -514,8 +514,8 @@ TEST(SettingsReading, ColourTexts) {
     const char* colour;
     bool taken;
   } cases[] = {
-      {"#000000", true}, {"#a0B1c2", true},  {"#fff", false},     {"#12345g", false},       {"#1234567", false},
-      {"red", false},    {"", false},        {" #000000", false}, {"not-a-colour", false},  {"#00000\n", false},
+      {"#000000", true}, {"#a0B1c2", true}, {"#fff", false},     {"#12345g", false},      {"#1234567", false},
+      {"red", false},    {"", false},       {" #000000", false}, {"not-a-colour", false}, {"#00000\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(settings::is_colour_text(c.colour), c.taken) << c.colour;
 

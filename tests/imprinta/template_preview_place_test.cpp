@@ -70,7 +70,8 @@ TEST(TemplatePreviewPlacement, PictureStandsWhereTheMergePutsThePage) {
     texts.output(dir.file("texts.pdf"));
 
     const doc::PdfBox media = doc::PdfSource(dir.file("maket.pdf")).boxes(0).media;
-    const PreviewPlacementPt at = template_preview_placement(210, 297, media.left, media.bottom, media.right, media.top);
+    const PreviewPlacementPt at =
+        template_preview_placement(210, 297, media.left, media.bottom, media.right, media.top);
     toolkit::WorkingPictureWriter writer;
     toolkit::draw_preview_pictures(dir.file("texts.pdf"), kDpi, maket, {at.x, at.y, at.width, at.height}, 210, 297,
                                    dir.file("sample_p.png"), nullptr, writer);
@@ -95,8 +96,7 @@ TEST(TemplatePreviewPlacement, ATemplateOfTheSheetsSizeStaysAtTheCorner) {
   EXPECT_NEAR(at.y, 0, 1e-3);  // 297 mm is 841.8898 points
   EXPECT_DOUBLE_EQ(at.width, 595.28);
   // The fractional template of the example: tabX 154 points, its exact width.
-  const PreviewPlacementPt fractional =
-      template_preview_placement(210, 297, 0, 0, 100.6 * kPtPerMm, 70.7 * kPtPerMm);
+  const PreviewPlacementPt fractional = template_preview_placement(210, 297, 0, 0, 100.6 * kPtPerMm, 70.7 * kPtPerMm);
   EXPECT_DOUBLE_EQ(fractional.x, 154);
   EXPECT_DOUBLE_EQ(fractional.width, 100.6 * kPtPerMm);
 }

@@ -15,13 +15,13 @@
 
 #include "cifron/composition/production.hpp"
 #include "support/doc_fixtures.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/doc/image.hpp"
-#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
-#include "toolkit/base/print_progress.hpp"
 #include "toolkit/print_run.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 
 namespace testing_support {
 

@@ -110,7 +110,8 @@ class CifronFolder {
       const std::string name = entry.path().filename().string();
       // The pictures a run of the program leaves there are its working files, not assets.
       if (name == "maket_n.png" || name == "sample_n.png" || name == "makets.png") continue;
-      if (extension == ".png" || extension == ".ttf") fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
+      if (extension == ".png" || extension == ".ttf")
+        fs::copy_file(entry.path(), dir / "data" / entry.path().filename());
     }
     platform::set_working_dir(dir);
   }
@@ -129,8 +130,8 @@ class CifronWindowTest : public ProgramWindowTest<cifron::State> {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::make_unique<CifronFolder>("cifron_window_",
-                                             std::string(info->test_suite_name()) + "_" + info->name());
+    folder_ =
+        std::make_unique<CifronFolder>("cifron_window_", std::string(info->test_suite_name()) + "_" + info->name());
     dir_ = folder_->dir;
     ProgramWindowTest::SetUp();
   }

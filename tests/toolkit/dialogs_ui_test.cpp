@@ -1,10 +1,9 @@
-#include "toolkit/tk/dialogs.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "toolkit/tk/dialogs.hpp"
 #include "toolkit/ui/busy_dialogs.hpp"
 
 namespace {
@@ -22,7 +21,6 @@ TEST(ScriptedDialogs, AnswersInOrderAndCancelsWhenEmpty) {
   EXPECT_EQ(dialogs.count("open"), 2);
   EXPECT_EQ(dialogs.file_requests[0].initial_dir, "samples");
 }
-
 
 // Every box of the busy dialogs holds the busy mark while it is up, and only then.
 TEST(BusyDialogs, EachBoxHoldsTheBusyMarkWhileItIsUp) {

@@ -281,11 +281,9 @@ TEST(PdfAssembly, SheetOfCopiesSharesOneTemplateAndGoesUnderThePages) {
 TEST(PdfAssembly, APageIsClippedToTheBoxAsked) {
   doc_test::ScratchDir dir;
   // A red square inside the crop box, a black one in the bleed outside it.
-  doc_test::make_pdf(dir.file("template.pdf"), {{{0, 0, 400, 400},
-                                                 {100, 100, 300, 300},
-                                                 {},
-                                                 0,
-                                                 "1 0 0 rg 150 150 50 50 re f 0 0 0 rg 20 20 30 30 re f\n"}});
+  doc_test::make_pdf(
+      dir.file("template.pdf"),
+      {{{0, 0, 400, 400}, {100, 100, 300, 300}, {}, 0, "1 0 0 rg 150 150 50 50 re f 0 0 0 rg 20 20 30 30 re f\n"}});
   const doc::PdfSource source(dir.file("template.pdf"));
   const auto sheet_of = [&](doc::PageClip clip) {
     doc::PdfAssembly sheet;
@@ -502,7 +500,6 @@ TEST(PdfMerge, PageFilesOfEveryFormGiveTheSameSheets) {
   EXPECT_FALSE(read_back.anyWarnings());
 }
 
-
 std::string bad_input(const std::string& name) { return std::string(TEST_FIXTURES_DIR) + "/bad-input/" + name; }
 
 TEST(PdfMerge, BoxesAreRectanglesWhateverCornerComesFirst) {
@@ -567,7 +564,8 @@ TEST(PdfMerge, ATemplateWhoseContentDoesNotUnpackIsNamedAndTheEarlierResultStays
         EXPECT_EQ(what.find("при записи"), std::string::npos) << what;
       }
     };
-    expect_named([&] { doc::merge_under_template(dir.file("text.pdf"), source, 0, 595, 841, 0, 0, dir.file("result.pdf")); });
+    expect_named(
+        [&] { doc::merge_under_template(dir.file("text.pdf"), source, 0, 595, 841, 0, 0, dir.file("result.pdf")); });
     expect_named([&] {
       doc::PdfAssembly sheet;
       sheet.add_blank_page(595, 841);

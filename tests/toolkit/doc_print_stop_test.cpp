@@ -3,19 +3,19 @@
 // template, both the writer's plain form and the general way. Whatever tick the stop comes at,
 // nothing is left but the earlier file; a progress that never stops changes no byte.
 #include <gtest/gtest.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <functional>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "support/doc_fixtures.hpp"
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/pdf_writer.hpp"
-#include "toolkit/base/print_progress.hpp"
 
 namespace {
 
@@ -111,7 +111,8 @@ TEST(PrintStopInTheWriting, TheMergeLeavesOnlyTheEarlierFileAndANeverStoppedProg
     merge(dir.file("plain.pdf"), nullptr);
     StoppingProgress never;
     merge(dir.file("result.pdf"), &never.progress);
-    EXPECT_TRUE(same_but_dated(doc_test::read_file(dir.file("result.pdf")), doc_test::read_file(dir.file("plain.pdf"))));
+    EXPECT_TRUE(
+        same_but_dated(doc_test::read_file(dir.file("result.pdf")), doc_test::read_file(dir.file("plain.pdf"))));
     ASSERT_GT(never.looks, 3) << "the merge is looked at as it goes";
     std::filesystem::remove(dir.file("plain.pdf"));
 

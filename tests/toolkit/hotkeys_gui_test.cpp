@@ -17,8 +17,8 @@
 #include "support/other_x_program.hpp"
 #include "support/private_x_server.hpp"
 #include "support/x_keyboard.hpp"
-#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "toolkit/ui/hotkeys.hpp"
-
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -12,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
+#include "toolkit/ui/hotkeys.hpp"
 
 namespace {
 

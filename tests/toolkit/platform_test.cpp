@@ -93,7 +93,8 @@ TEST_F(WorkingFolder, EnsureDirsReportsAFolderItCannotMake) {
     platform::ensure_dirs();
     ADD_FAILURE() << "made";
   } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("на этом месте файл с таким же именем"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("на этом месте файл с таким же именем"), std::string::npos)
+        << error.what();
   }
 }
 
@@ -189,10 +190,8 @@ TEST_F(WorkingFolder, ReadsOnlyRegularFilesAndSaysWhyInRussian) {
   };
   // The FIFO has no writer: a blocking open would hang this test.
   for (const Case& c : {Case{folder, EISDIR, "на этом месте папка с таким же именем"},
-                        Case{fifo, EINVAL, "это не обычный файл"},
-                        Case{"/dev/null", EINVAL, "это не обычный файл"},
-                        Case{fs::path(platform::working_dir()) / "missing.csv", ENOENT,
-                             "файл или папка не найдены"}}) {
+                        Case{fifo, EINVAL, "это не обычный файл"}, Case{"/dev/null", EINVAL, "это не обычный файл"},
+                        Case{fs::path(platform::working_dir()) / "missing.csv", ENOENT, "файл или папка не найдены"}}) {
     SCOPED_TRACE(c.path.string());
     EXPECT_EQ(platform::regular_file_problem(c.path), c.code);
     try {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "support/test_files.hpp"
-#include "toolkit/platform/paths.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/platform/paths.hpp"
 
 namespace {
 

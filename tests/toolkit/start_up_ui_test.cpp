@@ -1,17 +1,16 @@
-#include "toolkit/ui/start_up.hpp"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <stdexcept>
 
+#include "toolkit/base/errors.hpp"
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/doc/raster.hpp"
-#include "toolkit/base/errors.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/settings_file.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/ui/start_up.hpp"
 
 namespace {
 

@@ -305,9 +305,9 @@ TEST(JsonText, NestingIsLimitedBeforeTheDocumentIsBuilt) {
   };
   EXPECT_EQ(text::parse_json(nested(text::kMaxJsonDepth, '[', "1", ']')).dump(), nested(16, '[', "1", ']'));
   EXPECT_NO_THROW(text::parse_json(nested(text::kMaxJsonDepth - 1, '[', "{\"a\": 1}", ']')));
-  for (const std::string& deep : {nested(text::kMaxJsonDepth + 1, '[', "", ']'),
-                                  nested(text::kMaxJsonDepth, '[', "{\"a\": 1}", ']'),
-                                  nested(30000, '[', "", ']'), nested(30000, '[', "", ' ')}) {
+  for (const std::string& deep :
+       {nested(text::kMaxJsonDepth + 1, '[', "", ']'), nested(text::kMaxJsonDepth, '[', "{\"a\": 1}", ']'),
+        nested(30000, '[', "", ']'), nested(30000, '[', "", ' ')}) {
     EXPECT_THROW(text::parse_json(deep), text::JsonTooDeep) << deep.size();
   }
   EXPECT_THROW(text::parse_json("[[1]]", 1), text::JsonTooDeep);
@@ -316,17 +316,15 @@ TEST(JsonText, NestingIsLimitedBeforeTheDocumentIsBuilt) {
 TEST(JsonText, ConsoleFormIsReadable) {
   const nlohmann::json value = nlohmann::json::array(
       {"Список", nlohmann::json::array({"Arial", "16", "data\\arial.ttf", 0, 1.5, true, false, nullptr})});
-  EXPECT_EQ(text::to_console_text(value), "['Список', ['Arial', '16', 'data\\\\arial.ttf', 0, 1.5, True, False, None]]");
+  EXPECT_EQ(text::to_console_text(value),
+            "['Список', ['Arial', '16', 'data\\\\arial.ttf', 0, 1.5, True, False, None]]");
 }
 
 TEST(Repr, QuotesAndEscapesAsTheConsoleLinesPrintThem) {
   const std::pair<std::string, std::string> cases[] = {
-      {"Arial", "'Arial'"},
-      {"data\\arial.ttf", "'data\\\\arial.ttf'"},
-      {"it's", "\"it's\""},
-      {"a'b\"c", "'a\\'b\"c'"},
-      {"a\nb\tc", "'a\\nb\\tc'"},
-      {"\x01", "'\\x01'"},
+      {"Arial", "'Arial'"},       {"data\\arial.ttf", "'data\\\\arial.ttf'"},
+      {"it's", "\"it's\""},       {"a'b\"c", "'a\\'b\"c'"},
+      {"a\nb\tc", "'a\\nb\\tc'"}, {"\x01", "'\\x01'"},
       {"Ёж\u00a0", "'Ёж\\xa0'"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(text::repr(input), expected) << input;

@@ -1,11 +1,11 @@
-#include "toolkit/tk/dialogs.hpp"
-#include "toolkit/tk/tk.hpp"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/tk.hpp"
 
 namespace {
 
@@ -15,8 +15,8 @@ TEST(TkLayer, TclSpecialTextsStayText) {
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   std::filesystem::remove(dir / "injected");
-  const std::string texts[] = {"[exec touch injected] {a} $b \\", "{", "}", "$", "\\", "\"quoted\" [x]", ";",
-                               "a\nb", "😀 Ёж"};
+  const std::string texts[] = {
+      "[exec touch injected] {a} $b \\", "{", "}", "$", "\\", "\"quoted\" [x]", ";", "a\nb", "😀 Ёж"};
   auto label = tk::make(interp, "label", ".", "probe");
   tk::Var var(interp, "probe_var");
   for (const auto& text : texts) {

@@ -16,13 +16,13 @@
 #include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
 #include "support/x_keyboard.hpp"
-#include "toolkit/ui/keyboard.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/ui/entry_checks.hpp"
 #include "toolkit/ui/font_catalogue.hpp"
 #include "toolkit/ui/icons.hpp"
+#include "toolkit/ui/keyboard.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/scroll_host.hpp"
 #include "toolkit/ui/shared.hpp"
@@ -171,7 +171,7 @@ TEST_F(ToolkitGui, TkSpeaksRussianAndCountsPointsAt96DpiWhateverTheSystemSays) {
     }
     lsort -unique $keys
   })tcl",
-                                         "clrpick.tcl tkfbox.tcl msgbox.tcl dialog.tcl"});
+                                        "clrpick.tcl tkfbox.tcl msgbox.tcl dialog.tcl"});
   const int count = tk::to_int(interp.call({"llength", keys}));
   EXPECT_GT(count, 20);
   for (int i = 0; i < count; ++i) {

@@ -1,9 +1,5 @@
 // The toolkit's logic without a display: the wheel rule, the digit check, the font-cache
 // sweep, the font catalogue and the update check against a local server.
-#include "toolkit/fonts.hpp"
-#include "toolkit/input_rules.hpp"
-#include "toolkit/web.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,9 +11,12 @@
 
 #include "support/test_files.hpp"
 #include "support/tiny_http_server.hpp"
-#include "toolkit/platform/paths.hpp"
 #include "toolkit/base/errors.hpp"
 #include "toolkit/base/print_progress.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/input_rules.hpp"
+#include "toolkit/platform/paths.hpp"
+#include "toolkit/web.hpp"
 
 namespace {
 
@@ -410,8 +409,8 @@ TEST(UpdateCheck, ConsoleLinesFlagAndVideoAddress) {
     }
     std::ostringstream console;
     int icons = 0;
-    const toolkit::UpdateInfo info =
-        toolkit::check_site(web, "1.7", c.variant, c.changes_line, console, [&](const toolkit::UpdateInfo&) { ++icons; });
+    const toolkit::UpdateInfo info = toolkit::check_site(web, "1.7", c.variant, c.changes_line, console,
+                                                         [&](const toolkit::UpdateInfo&) { ++icons; });
     EXPECT_EQ(lines_of(console.str()), c.lines);
     EXPECT_EQ(info.new_version, c.new_version);
     EXPECT_EQ(icons, c.new_version ? 1 : 0);
@@ -447,8 +446,9 @@ TEST(UpdateCheck, TagsRemovedExactlyAndAFailingIconStopsTheCheck) {
   toolkit::WebSettings web;
   web.site_url = server.url();
   std::ostringstream console;
-  const auto info = toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::ChangesLine::left_out, console,
-                                        [](const toolkit::UpdateInfo&) { throw toolkit::UserError("нет картинки"); });
+  const auto info =
+      toolkit::check_site(web, "1.7", toolkit::SiteCheck::with_video, toolkit::ChangesLine::left_out, console,
+                          [](const toolkit::UpdateInfo&) { throw toolkit::UserError("нет картинки"); });
   EXPECT_EQ(info.actual_version_tavreks, "1.8");
   EXPECT_EQ(info.tavrek_changes, "<P>один</P><br/>два");
   EXPECT_FALSE(info.video_URL.has_value());  // the failure came before the video step

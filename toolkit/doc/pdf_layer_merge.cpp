@@ -24,12 +24,12 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/doc/page_limits.hpp"
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/doc/pdf_merge.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/platform/files.hpp"
-#include "toolkit/base/print_progress.hpp"
 
 namespace doc::detail {
 
@@ -593,7 +593,12 @@ class LayerRewrite {
  public:
   LayerRewrite(const FileReader& file, const PlainFile& plain, Parser& parser, double sheet_width_pt,
                double sheet_height_pt, double tx, double ty)
-      : file_(file), plain_(plain), parser_(parser), size_(int(plain.entries.size())), tx_(tx), ty_(ty),
+      : file_(file),
+        plain_(plain),
+        parser_(parser),
+        size_(int(plain.entries.size())),
+        tx_(tx),
+        ty_(ty),
         sheet_("[0 0 " + pdf_number(sheet_width_pt) + " " + pdf_number(sheet_height_pt) + "]") {}
 
   // The template's objects, numbered after the file's own, and the closing stream every page ends with.
@@ -719,7 +724,8 @@ class LayerRewrite {
     int& number = openings_[name + " " + clip];
     if (number == 0) {
       number = next_++;
-      const std::string data = "q 1 0 0 1 " + pdf_number(tx_) + " " + pdf_number(ty_) + " cm " + name + " Do Q\nq " + clip;
+      const std::string data =
+          "q 1 0 0 1 " + pdf_number(tx_) + " " + pdf_number(ty_) + " cm " + name + " Do Q\nq " + clip;
       added.emplace_back(number, "<< /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
     }
     return number;
@@ -744,8 +750,8 @@ class LayerRewrite {
       const int stream = number_of(item);
       if (stream <= 0 || stream >= size_ || !plain_.entries[std::size_t(stream)].in_use) throw NotPlain{};
       const Entry& entry = plain_.entries[std::size_t(stream)];
-      const std::string head = file_.read(
-          entry.offset, std::size_t(std::min<std::int64_t>(64, plain_.end_of(entry.offset) - entry.offset)));
+      const std::string head =
+          file_.read(entry.offset, std::size_t(std::min<std::int64_t>(64, plain_.end_of(entry.offset) - entry.offset)));
       std::size_t body = after_object_header(head, stream, entry.generation);
       if (body == std::string::npos) throw NotPlain{};
       while (body < head.size() && is_space(head[body])) ++body;
@@ -764,7 +770,7 @@ class LayerRewrite {
   std::string form_reference_;
   int next_ = 0;
   int suffix_number_ = 0;
-  std::map<std::string, int> openings_;       // by name and clip
+  std::map<std::string, int> openings_;        // by name and clip
   std::map<int, std::string> resource_names_;  // resources objects done, with the template's name
 };
 

@@ -4,15 +4,12 @@
 // /Rotate is placed turned, as viewers and the preview raster show it: the form's /Matrix
 // turns it within its media box (see turn_of), and its boxes are given turned.
 #include "toolkit/doc/pdf_merge.hpp"
-#include "toolkit/doc/page_limits.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <tuple>
-#include <utility>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -20,11 +17,14 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <tuple>
+#include <utility>
 
+#include "toolkit/base/print_progress.hpp"
+#include "toolkit/doc/page_limits.hpp"
 #include "toolkit/doc/pdf_layer_merge.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/platform/files.hpp"
-#include "toolkit/base/print_progress.hpp"
 
 namespace doc {
 

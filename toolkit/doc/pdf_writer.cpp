@@ -24,8 +24,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cwctype>
 #include <exception>
@@ -38,13 +38,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/doc/freetype_library.hpp"
 #include "toolkit/doc/pdf_widths.hpp"
 #include "toolkit/doc/replace_file.hpp"
 #include "toolkit/doc/truetype_tables.hpp"
 #include "toolkit/doc/utf8.hpp"
 #include "toolkit/platform/files.hpp"
-#include "toolkit/base/print_progress.hpp"
 
 namespace doc {
 

@@ -3,12 +3,11 @@
 // a page too large for a picture at that resolution is drawn at a lower one.
 #pragma once
 
-#include "toolkit/doc/page_limits.hpp"
-
 #include <memory>
 #include <string>
 
 #include "toolkit/doc/image.hpp"
+#include "toolkit/doc/page_limits.hpp"
 #include "toolkit/doc/pdf_error.hpp"
 
 namespace doc {
@@ -18,7 +17,6 @@ struct RasterSize {
   int height = 0;
   bool operator==(const RasterSize&) const = default;
 };
-
 
 // The largest picture made of a page: an A3 page at 300 dpi (3508 x 4961 pixels) is made
 // whole; a larger one is drawn at a lower resolution, in proportion, so that it fits.

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/doc/pdf_error.hpp"
 #include "toolkit/platform/files.hpp"
-#include "toolkit/base/print_progress.hpp"
 
 namespace doc::detail {
 

@@ -30,8 +30,7 @@ int regular_file_problem(const std::filesystem::path& path);
 // The whole content of the regular file `path`. The kind of file is tested before it is
 // opened, and it is opened without blocking, so a FIFO or a device is refused at once.
 // Throws FileError with the cause; a file over `max_size` bytes is refused with EFBIG.
-std::string read_regular_file(const std::filesystem::path& path,
-                              std::uintmax_t max_size = std::uintmax_t(-1));
+std::string read_regular_file(const std::filesystem::path& path, std::uintmax_t max_size = std::uintmax_t(-1));
 
 // The file as it stands now, to tell later whether it changed: its path, size and
 // modification time in one text; empty when they cannot be read (a missing file).

@@ -1,12 +1,11 @@
 // strip, split and line splitting as Python's str methods and text-mode reading do them,
 // the split of a path at its last separator, and the length of UTF-8 text.
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <stdexcept>
 
 #include "toolkit/text/pytext.hpp"
-
-#include <cstdio>
 #include "toolkit/text/utf8.hpp"
 
 namespace text {

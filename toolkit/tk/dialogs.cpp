@@ -52,8 +52,8 @@ void TkDialogs::warning(const std::string& title, const std::string& message) {
 }
 
 bool TkDialogs::ask_yes_no(const std::string& title, const std::string& message) {
-  return interp_.call({"tk_messageBox", "-icon", "question", "-type", "yesno", "-title", title, "-message",
-                       message}) == "yes";
+  return interp_.call({"tk_messageBox", "-icon", "question", "-type", "yesno", "-title", title, "-message", message}) ==
+         "yes";
 }
 
 std::string TkDialogs::open_file(const FileDialogRequest& request) {

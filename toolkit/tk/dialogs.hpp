@@ -1,11 +1,10 @@
 // The Tk implementation of the dialogs interface (toolkit/base/dialogs.hpp).
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <string>
 
 #include "toolkit/base/dialogs.hpp"
+#include "toolkit/tk/window_only.hpp"
 
 namespace tk {
 

@@ -279,9 +279,7 @@ void Interp::forget_commands(const std::string& tag, const std::vector<std::stri
   }
 }
 
-void Interp::report(const std::exception& error) {
-  std::cerr << "Ошибка в обработчике: " << error.what() << std::endl;
-}
+void Interp::report(const std::exception& error) { std::cerr << "Ошибка в обработчике: " << error.what() << std::endl; }
 
 void Interp::report(const toolkit::UserError& error) {
   if (user_error_handler_) {
@@ -451,9 +449,7 @@ bool Widget::exists() const {
   return interp_->call({"winfo", "exists", path_}) == "1";
 }
 
-std::string Widget::child_path(const std::string& name) const {
-  return path_ == "." ? "." + name : path_ + "." + name;
-}
+std::string Widget::child_path(const std::string& name) const { return path_ == "." ? "." + name : path_ + "." + name; }
 
 std::string Widget::call(const std::string& subcommand, const Args& args) const {
   Args words{path_, subcommand};
@@ -584,10 +580,9 @@ Photo Photo::from_file(Interp& interp, const std::string& file) {
   return Photo(interp, name);
 }
 
-Photo Photo::from_pixels(Interp& interp, int width, int height, const std::uint8_t* pixels, int channels,
-                         int stride) {
-  std::string name = interp.call({"image", "create", "photo", "-width", std::to_string(width), "-height",
-                                  std::to_string(height)});
+Photo Photo::from_pixels(Interp& interp, int width, int height, const std::uint8_t* pixels, int channels, int stride) {
+  std::string name =
+      interp.call({"image", "create", "photo", "-width", std::to_string(width), "-height", std::to_string(height)});
   Tk_PhotoHandle handle = Tk_FindPhoto(interp.raw(), name.c_str());
   if (handle == nullptr) throw TclError("photo " + name + " not found");
   Tk_PhotoImageBlock block;

@@ -9,8 +9,6 @@
 // leave no commands behind.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "toolkit/base/errors.hpp"
+#include "toolkit/tk/window_only.hpp"
 
 struct Tcl_Interp;
 
@@ -37,15 +36,15 @@ using Options = std::vector<std::pair<std::string, std::string>>;
 
 // The fields of a Tk event that bound callbacks receive.
 struct Event {
-  std::string widget;   // %W
-  int delta = 0;        // %D, mouse wheel; Button-4/5 are mapped to +120/-120 by bind_wheel
-  int x = 0, y = 0;     // %x %y
+  std::string widget;          // %W
+  int delta = 0;               // %D, mouse wheel; Button-4/5 are mapped to +120/-120 by bind_wheel
+  int x = 0, y = 0;            // %x %y
   int root_x = 0, root_y = 0;  // %X %Y
-  std::string keysym;   // %K
-  int keycode = 0;      // %k
-  int state = 0;        // %s
-  std::string chars;    // %A
-  int width = 0, height = 0;  // %w %h
+  std::string keysym;          // %K
+  int keycode = 0;             // %k
+  int state = 0;               // %s
+  std::string chars;           // %A
+  int width = 0, height = 0;   // %w %h
 };
 
 class Interp {
@@ -185,8 +184,7 @@ class Photo {
   // Loads a PNG (or GIF/PPM) file; throws TclError when it cannot be read.
   static Photo from_file(Interp& interp, const std::string& file);
   // Makes a photo from 8-bit pixels, `channels` 3 (RGB) or 4 (RGBA), rows of `stride` bytes.
-  static Photo from_pixels(Interp& interp, int width, int height, const std::uint8_t* pixels, int channels,
-                           int stride);
+  static Photo from_pixels(Interp& interp, int width, int height, const std::uint8_t* pixels, int channels, int stride);
   const std::string& name() const { return name_; }
   bool valid() const { return interp_ != nullptr && !name_.empty(); }
   int width() const;

@@ -7,5 +7,6 @@
 #error "toolkit_core builds without Tk: the window side lives in toolkit/tk/ and toolkit/ui/"
 #endif
 #if defined(IMPRINTA_CORE) || defined(CIFRON_CORE)
-#error "a program's core builds without Tk: the toolkit's window side (toolkit/tk/, toolkit/ui/) is for its window library"
+#error \
+    "a program's core builds without Tk: the toolkit's window side (toolkit/tk/, toolkit/ui/) is for its window library"
 #endif

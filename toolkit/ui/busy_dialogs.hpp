@@ -3,12 +3,11 @@
 // presses wait in the queue and run, in order, once the box is gone and its handler returned.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <string>
 
-#include "toolkit/ui/hotkey_bridge.hpp"
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/window_only.hpp"
+#include "toolkit/ui/hotkey_bridge.hpp"
 
 namespace toolkit {
 

@@ -1,15 +1,16 @@
 // Input aids: the digit and letter validators, the decimal check of millimetre entries, and the
 // clipboard shortcuts and context menu of the fixed-text boxes.
+#include "toolkit/ui/entry_checks.hpp"
+
 #include <tcl.h>
 
 #include <algorithm>
 
-#include "toolkit/ui/keyboard.hpp"
+#include "toolkit/input_rules.hpp"
 #include "toolkit/text/pytext.hpp"
 #include "toolkit/text/utf8.hpp"
-#include "toolkit/input_rules.hpp"
 #include "toolkit/tk/dialogs.hpp"
-#include "toolkit/ui/entry_checks.hpp"
+#include "toolkit/ui/keyboard.hpp"
 #include "toolkit/ui/shared.hpp"
 
 namespace toolkit {

@@ -2,8 +2,8 @@
 // font-metric caches once the window has gone.
 #include "toolkit/ui/font_catalogue.hpp"
 
-#include "toolkit/platform/font_source.hpp"
 #include "toolkit/base/print_progress.hpp"
+#include "toolkit/platform/font_source.hpp"
 
 namespace toolkit {
 

@@ -2,17 +2,16 @@
 // font-metric caches.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "toolkit/tk/dialogs.hpp"
 #include "toolkit/base/errors.hpp"
-#include "toolkit/ui/shared.hpp"
 #include "toolkit/fonts.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/window_only.hpp"
+#include "toolkit/ui/shared.hpp"
 
 namespace toolkit {
 

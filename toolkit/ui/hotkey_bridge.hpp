@@ -21,8 +21,6 @@
 // The destruction of the main window stops the listener by itself.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -30,8 +28,9 @@
 #include <string>
 
 #include "toolkit/base/busy.hpp"
-#include "toolkit/ui/hotkeys.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/tk/window_only.hpp"
+#include "toolkit/ui/hotkeys.hpp"
 
 struct Tcl_ThreadId_;
 

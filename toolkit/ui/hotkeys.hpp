@@ -5,14 +5,14 @@
 // no keystroke.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "toolkit/tk/window_only.hpp"
 
 namespace platform {
 

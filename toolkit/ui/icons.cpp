@@ -1,10 +1,11 @@
 // Small pictures of the main window: the page-size icon, the template cancel icon, and
 // the blank sheet shown before the first preview.
+#include "toolkit/ui/icons.hpp"
+
 #include <iostream>
 
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/texts.hpp"
-#include "toolkit/ui/icons.hpp"
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/web.hpp"
@@ -57,15 +58,15 @@ SettingsIcons build_settings_icons(Shared& shared, const tk::Widget& frame_icons
   icons.icon_reset = make_column_icon(shared, frame_icons, "icon_reset", "data\\reset.png", 30, 39,
                                       {3, "20", "10", "nw"}, actions.reset_hint);
   clicked(icons.icon_reset, actions.reset);
-  icons.icon_save = make_column_icon(shared, frame_icons, "icon_save", "data\\save.png", 34, 41,
-                                     {1, "20", "5", "nw"}, actions.save_hint);
+  icons.icon_save = make_column_icon(shared, frame_icons, "icon_save", "data\\save.png", 34, 41, {1, "20", "5", "nw"},
+                                     actions.save_hint);
   clicked(icons.icon_save, actions.save);
-  icons.icon_load = make_column_icon(shared, frame_icons, "icon_load", "data\\load.png", 34, 41,
-                                     {2, "20", "5", "nw"}, actions.load_hint);
+  icons.icon_load = make_column_icon(shared, frame_icons, "icon_load", "data\\load.png", 34, 41, {2, "20", "5", "nw"},
+                                     actions.load_hint);
   clicked(icons.icon_load, actions.load);
-  icons.icon_folder_with_pdf = make_column_icon(shared, frame_icons, "icon_folder_with_pdf",
-                                                "data\\folder_with_pdf.png", 34, 40, {4, "20", "5 10", "nw"},
-                                                texts::kFolderHint);
+  icons.icon_folder_with_pdf =
+      make_column_icon(shared, frame_icons, "icon_folder_with_pdf", "data\\folder_with_pdf.png", 34, 40,
+                       {4, "20", "5 10", "nw"}, texts::kFolderHint);
   clicked(icons.icon_folder_with_pdf, [] { go_website("pdf\\"); });
   // The spacer only holds its canvas.
   icons.icon_otstyp.canvas = tk::make("canvas", frame_icons, "icon_otstyp", {{"-width", "34"}, {"-height", "250"}});

@@ -1,8 +1,6 @@
 // The icons of both programs' windows and the blank preview sheet.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/tk/window_only.hpp"
 #include "toolkit/ui/shared.hpp"
 
 namespace toolkit {

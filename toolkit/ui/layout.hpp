@@ -3,11 +3,10 @@
 // itself never asks which program it serves.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <string>
 
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/tk/window_only.hpp"
 #include "toolkit/web.hpp"
 
 namespace toolkit {

@@ -1,5 +1,6 @@
 // The loading screen over the working area and the hint label of the left column.
 #include "toolkit/ui/loading_and_hints.hpp"
+
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/web.hpp"
 

@@ -1,8 +1,6 @@
 // The loading screen over the columns and the hint label.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/tk/window_only.hpp"
 #include "toolkit/ui/shared.hpp"
 
 namespace toolkit {

@@ -1,16 +1,15 @@
 // The progress line and the stop button of a print's loading screen, the events let through
 // while a print runs, and the close box during a print.
-#include "toolkit/base/print_progress.hpp"
-#include "toolkit/ui/tk_setup.hpp"
-
 #include <tk.h>
 
 #include <string>
 
+#include "toolkit/base/print_progress.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
 #include "toolkit/ui/font_catalogue.hpp"
 #include "toolkit/ui/shared.hpp"
+#include "toolkit/ui/tk_setup.hpp"
 
 namespace toolkit {
 
@@ -77,7 +76,6 @@ class FilterMark {
 
 constexpr std::chrono::milliseconds kMostPerShowing{100};
 
-
 }  // namespace
 
 PrintSession::PrintSession(Shared& shared, tk::Dialogs& dialogs)
@@ -105,9 +103,9 @@ void PrintSession::attach() {
   canvas_ = canvas.path();
   // Under the screen's text (centred at 820, 490 in Candara 24); its top stays put when the
   // writing of the file adds a second line.
-  canvas.call("create", {"text", "820", "532", "-text", "", "-fill", "black", "-font",
-                         font_value(interp, "Candara", 16), "-anchor", "n", "-justify", "center", "-tags",
-                         "print_progress"});
+  canvas.call("create",
+              {"text", "820", "532", "-text", "", "-fill", "black", "-font", font_value(interp, "Candara", 16),
+               "-anchor", "n", "-justify", "center", "-tags", "print_progress"});
   const tk::Widget button = tk::make(
       "button", canvas, "stop_btn",
       {{"-text", "Остановить"}, {"-font", font_value(interp, "Candara", 14)}, {"-padx", "16"}, {"-pady", "4"}});

@@ -1,10 +1,11 @@
 // The switch from one program to the other from the icon column.
+#include "toolkit/ui/program_switch.hpp"
+
 #include <ostream>
 
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/platform/sibling_program.hpp"
 #include "toolkit/tk/dialogs.hpp"
-#include "toolkit/ui/program_switch.hpp"
 #include "toolkit/ui/shared.hpp"
 
 namespace toolkit {

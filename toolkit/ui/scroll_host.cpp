@@ -1,9 +1,10 @@
 // The scrolling host of the main window: scroll bars and wheel scrolling only while the
 // window is smaller than the full layout.
+#include "toolkit/ui/scroll_host.hpp"
+
 #include <cmath>
 
 #include "toolkit/input_rules.hpp"
-#include "toolkit/ui/scroll_host.hpp"
 #include "toolkit/ui/shared.hpp"
 
 namespace toolkit {

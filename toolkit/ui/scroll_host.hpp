@@ -2,17 +2,16 @@
 // the window is small, the wheel.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "toolkit/input_rules.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/tk/window_only.hpp"
 #include "toolkit/ui/shared.hpp"
-#include "toolkit/input_rules.hpp"
 
 namespace toolkit {
 

@@ -13,8 +13,6 @@
 // the functions make (it lives in the program's State for the whole run).
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -25,6 +23,7 @@
 #include "toolkit/fonts.hpp"
 #include "toolkit/platform/instance_lock.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/tk/window_only.hpp"
 #include "toolkit/ui/layout.hpp"
 #include "toolkit/web.hpp"
 
@@ -61,9 +60,9 @@ struct Shared {
   // the window once it has ended.
   PrintSession* print_session = nullptr;
   bool close_after_print = false;
-  tk::Widget tip_lb;         // the hint label
-  std::string vcmd_digits;   // -validatecommand value of the digit-only entries
-  tk::Widget m;              // context menu of the fixed-text boxes
+  tk::Widget tip_lb;        // the hint label
+  std::string vcmd_digits;  // -validatecommand value of the digit-only entries
+  tk::Widget m;             // context menu of the fixed-text boxes
 
   Icon icon_page_size;    // orientation picture of the page section
   Icon icon_delete;       // template cancel icon (canvas destroyed when cancelled)

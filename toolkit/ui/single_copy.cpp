@@ -1,12 +1,13 @@
 // One running copy of each program per working folder: the lock taken first at start-up, and
 // the box of a second copy that finds it taken.
+#include "toolkit/ui/single_copy.hpp"
+
 #include <exception>
 #include <iostream>
 
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
-#include "toolkit/ui/single_copy.hpp"
 #include "toolkit/ui/tk_setup.hpp"
 
 namespace toolkit {

@@ -1,15 +1,14 @@
 // One copy of a program per working folder.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "toolkit/tk/dialogs.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/window_only.hpp"
 #include "toolkit/ui/shared.hpp"
 
 namespace toolkit {

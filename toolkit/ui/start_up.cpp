@@ -7,9 +7,7 @@
 
 namespace toolkit {
 
-std::string start_up_failure_message(const std::string& cause) {
-  return "Не удалось запустить программу: " + cause;
-}
+std::string start_up_failure_message(const std::string& cause) { return "Не удалось запустить программу: " + cause; }
 
 void ensure_dirs_or_tell(tk::Dialogs& dialogs) {
   try {

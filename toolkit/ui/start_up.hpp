@@ -1,13 +1,12 @@
 // The start of both programs' windows, caught alike: what fails is told in a box.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <functional>
 #include <ostream>
 #include <string>
 
 #include "toolkit/tk/dialogs.hpp"
+#include "toolkit/tk/window_only.hpp"
 
 namespace toolkit {
 

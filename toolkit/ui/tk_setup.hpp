@@ -2,8 +2,6 @@
 // maximised window, its size by the screen, the window icon.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/tk/window_only.hpp"
 #include "toolkit/ui/shared.hpp"
 
 namespace toolkit {

@@ -12,8 +12,8 @@ void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const st
 
 void read_info_with_site(Shared& shared, const tk::Widget& frame_icons, const std::string& version, SiteCheck variant,
                          const std::optional<std::string>& page) {
-  const UpdateInfo info =
-      check_site_page(page, version, variant, shared.layout.update_changes_line, *shared.console, [&](const UpdateInfo& found) {
+  const UpdateInfo info = check_site_page(
+      page, version, variant, shared.layout.update_changes_line, *shared.console, [&](const UpdateInfo& found) {
         // A second check that finds a newer version too puts its icon in the place of the first.
         if (shared.icon_new_version.canvas.exists()) shared.icon_new_version.canvas.destroy();
         shared.icon_new_version.picture.release();

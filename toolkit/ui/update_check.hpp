@@ -1,8 +1,6 @@
 // The update check at start-up: its findings stored in Shared and the new-version icon.
 #pragma once
 
-#include "toolkit/tk/window_only.hpp"
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +8,7 @@
 
 #include "toolkit/tk/dialogs.hpp"
 #include "toolkit/tk/tk.hpp"
+#include "toolkit/tk/window_only.hpp"
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/web.hpp"
 

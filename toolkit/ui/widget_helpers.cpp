@@ -1,11 +1,12 @@
 // Small widget helpers both programs' windows share: states of a group of widgets, a number
 // written into an entry, the text of an entry that may be gone, clicks, section numerals.
+#include "toolkit/ui/widget_helpers.hpp"
+
 #include <string>
 #include <vector>
 
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/tk_setup.hpp"
-#include "toolkit/ui/widget_helpers.hpp"
 
 namespace toolkit {
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "toolkit/platform/paths.hpp"
-
 #include "toolkit/ui/loading_and_hints.hpp"
 #include "toolkit/ui/shared.hpp"
 #include "toolkit/ui/tk_setup.hpp"
