@@ -87,7 +87,7 @@ int run() {
     toolkit::ensure_dirs_or_tell(dialogs);
     // Nothing of the window can be trusted after a failed step: it is told and the program ends.
     if (!toolkit::run_start_up(dialogs, std::cerr, [&] { start_up(state); })) return 1;
-    interp.main_loop();  // 37; returns once the main window is gone
+    interp.main_loop();  // returns once the main window is gone
   } catch (const std::exception& error) {
     std::cerr << error.what() << std::endl;
     return 1;

@@ -528,6 +528,13 @@ struct PdfWriter::Impl {
     cell(cw, ch, piece(j, i), false, b, 2, align, fill);
     x = l_margin;
   }
+
+  // The steps of output(): the document finished by cairo into the temporary file, the widths
+  // update appended to it, and the whole copied into place. A print's `progress` is looked at
+  // in each (toolkit::PrintStopped: nothing in place).
+  void finish_document(toolkit::PrintProgress* progress);
+  void append_widths_update(toolkit::PrintProgress* progress);
+  void copy_into_place(const std::string& path, toolkit::PrintProgress* progress);
 };
 
 PdfWriter::PdfWriter(const std::string& orientation, std::pair<double, double> format_mm)
@@ -716,86 +723,91 @@ void PdfWriter::image(const std::string& file, double x, double y, double w, dou
 void PdfWriter::set_title(const std::string& title) { impl_->title = title; }
 void PdfWriter::set_author(const std::string& author) { impl_->author = author; }
 
-void PdfWriter::output(const std::string& path, toolkit::PrintProgress* progress) {
-  Impl& d = *impl_;
+void PdfWriter::Impl::finish_document(toolkit::PrintProgress* progress) {
+  Impl& d = *this;
+  if (d.page == 0) d.add_page();
+  if (!d.title.empty()) cairo_pdf_surface_set_metadata(d.surface.get(), CAIRO_PDF_METADATA_TITLE, d.title.c_str());
+  if (!d.author.empty()) {
+    cairo_pdf_surface_set_metadata(d.surface.get(), CAIRO_PDF_METADATA_AUTHOR, d.author.c_str());
+  }
+  // The last page is shown here: cairo drops a last page left blank at finish.
+  d.flush_text();
+  cairo_show_page(d.cr.get());
+  d.cr.reset();
+  if (progress != nullptr && progress->shows()) {
+    // A print finishes the document on a thread of its own and shows its progress meanwhile:
+    // cairo, told to stop by a failed write, still runs through the rest of the document
+    // (a quarter of a second for a million pages), which the stopped print need not wait for.
+    try {
+      beside_the_print(
+          [surface = d.surface.get()] {
+            cairo_surface_finish(surface);
+            return std::string();
+          },
+          *progress, &d.finishing);
+    } catch (...) {
+      d.sink_state.stopped = true;
+      d.closed = true;
+      throw;
+    }
+  } else {
+    cairo_surface_finish(d.surface.get());
+  }
+  const cairo_status_t status = cairo_surface_status(d.surface.get());
+  d.closed = true;
+  if (status == CAIRO_STATUS_WRITE_ERROR || std::fflush(d.sink.get()) != 0) {
+    const int cause = d.sink_state.error != 0 ? d.sink_state.error : errno;
+    throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(cause) + ".");
+  }
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw PdfError(std::string("Не удалось составить документ PDF (cairo: ") + cairo_status_to_string(status) + ").");
+  }
+}
+
+void PdfWriter::Impl::append_widths_update(toolkit::PrintProgress* progress) {
+  Impl& d = *this;
+  // The finished document, with the widths update appended, stays in the temporary file.
+  // It is read through a mapping that lets go of what has been searched: a document of
+  // 100,000 pages is some 100 MB, which need not all be in memory at once.
+  struct stat info {};
+  if (::fstat(::fileno(d.sink.get()), &info) != 0 || info.st_size <= 0) {
+    throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
+  }
+  const std::size_t size = std::size_t(info.st_size);
+  void* const mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, ::fileno(d.sink.get()), 0);
+  if (mapped == MAP_FAILED) {
+    throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
+  }
+  const std::shared_ptr<void> mapping(mapped, [size](void* at) { ::munmap(at, size); });
+  const std::string_view bytes(static_cast<const char*>(mapped), size);
+  const auto page_size = std::size_t(::sysconf(_SC_PAGESIZE));
+  const auto widths = [mapping, bytes, page_size] {
+    return detail::rounded_widths_update(bytes, [&](std::size_t from, std::size_t to) {
+      const std::size_t first = (from + page_size - 1) / page_size * page_size;
+      if (to > first) ::madvise(static_cast<char*>(mapping.get()) + first, to - first, MADV_DONTNEED);
+    });
+  };
+  std::string update;
+  try {
+    // qpdf reads the whole cross-reference table first, a second and more for a million
+    // pages, with no point at which to look at the stop: a print does it on a thread of
+    // its own and shows its progress meanwhile.
+    update = progress != nullptr && progress->shows() ? beside_the_print(widths, *progress) : widths();
+  } catch (const PdfError& error) {
+    throw PdfError(std::string("Не удалось составить документ PDF: ") + error.what());
+  }
+  std::fseek(d.sink.get(), 0, SEEK_END);
+  if (std::fwrite(update.data(), 1, update.size(), d.sink.get()) != update.size() || std::fflush(d.sink.get()) != 0) {
+    throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
+  }
+  d.length = bytes.size() + update.size();
+}
+
+void PdfWriter::Impl::copy_into_place(const std::string& path, toolkit::PrintProgress* progress) {
+  Impl& d = *this;
   const auto tick = [progress] {
     if (progress != nullptr) progress->tick();
   };
-  if (!d.closed) {
-    if (d.page == 0) d.add_page();
-    if (!d.title.empty()) cairo_pdf_surface_set_metadata(d.surface.get(), CAIRO_PDF_METADATA_TITLE, d.title.c_str());
-    if (!d.author.empty()) {
-      cairo_pdf_surface_set_metadata(d.surface.get(), CAIRO_PDF_METADATA_AUTHOR, d.author.c_str());
-    }
-    // The last page is shown here: cairo drops a last page left blank at finish.
-    d.flush_text();
-    cairo_show_page(d.cr.get());
-    d.cr.reset();
-    if (progress != nullptr && progress->shows()) {
-      // A print finishes the document on a thread of its own and shows its progress meanwhile:
-      // cairo, told to stop by a failed write, still runs through the rest of the document
-      // (a quarter of a second for a million pages), which the stopped print need not wait for.
-      try {
-        beside_the_print(
-            [surface = d.surface.get()] {
-              cairo_surface_finish(surface);
-              return std::string();
-            },
-            *progress, &d.finishing);
-      } catch (...) {
-        d.sink_state.stopped = true;
-        d.closed = true;
-        throw;
-      }
-    } else {
-      cairo_surface_finish(d.surface.get());
-    }
-    const cairo_status_t status = cairo_surface_status(d.surface.get());
-    d.closed = true;
-    if (status == CAIRO_STATUS_WRITE_ERROR || std::fflush(d.sink.get()) != 0) {
-      const int cause = d.sink_state.error != 0 ? d.sink_state.error : errno;
-      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(cause) + ".");
-    }
-    if (status != CAIRO_STATUS_SUCCESS) {
-      throw PdfError(std::string("Не удалось составить документ PDF (cairo: ") + cairo_status_to_string(status) + ").");
-    }
-    // The finished document, with the widths update appended, stays in the temporary file.
-    // It is read through a mapping that lets go of what has been searched: a document of
-    // 100,000 pages is some 100 MB, which need not all be in memory at once.
-    struct stat info {};
-    if (::fstat(::fileno(d.sink.get()), &info) != 0 || info.st_size <= 0) {
-      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
-    }
-    const std::size_t size = std::size_t(info.st_size);
-    void* const mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, ::fileno(d.sink.get()), 0);
-    if (mapped == MAP_FAILED) {
-      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
-    }
-    const std::shared_ptr<void> mapping(mapped, [size](void* at) { ::munmap(at, size); });
-    const std::string_view bytes(static_cast<const char*>(mapped), size);
-    const auto page_size = std::size_t(::sysconf(_SC_PAGESIZE));
-    const auto widths = [mapping, bytes, page_size] {
-      return detail::rounded_widths_update(bytes, [&](std::size_t from, std::size_t to) {
-        const std::size_t first = (from + page_size - 1) / page_size * page_size;
-        if (to > first) ::madvise(static_cast<char*>(mapping.get()) + first, to - first, MADV_DONTNEED);
-      });
-    };
-    std::string update;
-    try {
-      // qpdf reads the whole cross-reference table first, a second and more for a million
-      // pages, with no point at which to look at the stop: a print does it on a thread of
-      // its own and shows its progress meanwhile.
-      update = progress != nullptr && progress->shows() ? beside_the_print(widths, *progress) : widths();
-    } catch (const PdfError& error) {
-      throw PdfError(std::string("Не удалось составить документ PDF: ") + error.what());
-    }
-    std::fseek(d.sink.get(), 0, SEEK_END);
-    if (std::fwrite(update.data(), 1, update.size(), d.sink.get()) != update.size() || std::fflush(d.sink.get()) != 0) {
-      throw PdfError("Не удалось составить документ PDF во временной папке: " + platform::system_cause(errno) + ".");
-    }
-    d.length = bytes.size() + update.size();
-  }
-  if (d.length == 0) throw PdfError("Документ PDF не составлен.");
   detail::replace_file(path, [&](const std::string& temp) {
     const std::unique_ptr<std::FILE, CairoDeleter> out(std::fopen(temp.c_str(), "wb"));
     if (!out) throw PdfError(platform::system_cause(errno));
@@ -813,6 +825,16 @@ void PdfWriter::output(const std::string& path, toolkit::PrintProgress* progress
     if (std::ferror(d.sink.get())) throw PdfError("временный файл документа не читается");
     if (std::fflush(out.get()) != 0) throw PdfError(platform::system_cause(errno));
   });
+}
+
+void PdfWriter::output(const std::string& path, toolkit::PrintProgress* progress) {
+  Impl& d = *impl_;
+  if (!d.closed) {
+    d.finish_document(progress);
+    d.append_widths_update(progress);
+  }
+  if (d.length == 0) throw PdfError("Документ PDF не составлен.");
+  d.copy_into_place(path, progress);
 }
 
 }  // namespace doc
