@@ -111,17 +111,6 @@ class SingleCopy : public ::testing::Test {
     }
     return files;
   }
-  // The first copy settled: its start-up wrote what it writes.
-  std::map<std::string, std::string> settled() const {
-    std::map<std::string, std::string> before = snapshot();
-    for (int i = 0; i < 50; ++i) {
-      std::this_thread::sleep_for(300ms);
-      std::map<std::string, std::string> now = snapshot();
-      if (now == before) return now;
-      before = now;
-    }
-    return before;
-  }
   static int exit_status(pid_t pid, std::chrono::milliseconds limit) {
     int status = 0;
     const bool ended = wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit);
@@ -142,7 +131,10 @@ TEST_F(SingleCopy, ASecondCopyIsRefusedWhileTheFirstRunsAndStartsAfterItIsKilled
     SCOPED_TRACE(program);
     const pid_t first = launch(program, true);
     ASSERT_TRUE(wait_for([&] { return holds_lock(first, program); }, 20s)) << "the first copy took the folder";
-    const std::map<std::string, std::string> before = settled();
+    // The first copy is held still (it keeps its lock): whatever it would still write after its
+    // start-up, a working picture among them, cannot be taken for the second copy's doing.
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    const std::map<std::string, std::string> before = snapshot();
 
     // Without a display the refusal is the console line; nothing in the folder changes.
     const pid_t second = launch(program, false);
