@@ -824,6 +824,9 @@ void write_plain_merge(const std::string& pages_pdf, const PlainFile& plain, con
       }
       table += row;
       if (table.size() > (1 << 20)) {
+        // A million pages make millions of rows, a second of them: the stop is looked at per
+        // megabyte.
+        if (progress != nullptr) progress->tick();
         output.put(table);
         table.clear();
       }
