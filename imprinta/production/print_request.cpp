@@ -2,6 +2,7 @@
 // loading screen with its progress and stop button, the settings saved, then the message and the
 // result opened.
 #include <exception>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "imprinta/settings/window_handlers.hpp"
 #include "imprinta/state.hpp"
 #include "toolkit/base/print_progress.hpp"
+#include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/platform/opener.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
@@ -53,7 +55,7 @@ void refresh_list_if_changed(State& state, std::string& not_saved) {
   read_csv(state, state.filename_csv);
 }
 
-void print(State& state, toolkit::PrintSession& session) {
+void print(State& state, toolkit::PrintSession& session, std::unique_ptr<doc::PdfWriter>& writer) {
   ProductionInput choice;
   choice.mode = "print";
   choice.maket_vopros = tk::to_int(state.maket_vopros.get()) != 0;
@@ -70,12 +72,13 @@ void print(State& state, toolkit::PrintSession& session) {
 
   ProductionResult result;
   try {
-    result = print_pdf(production_snapshot(state, "print"), state.console, session.progress());
+    result = print_pdf(production_snapshot(state, "print"), state.console, session.progress(), writer);
   } catch (const toolkit::UserError& error) {
     if (not_saved.empty()) throw;
     throw toolkit::UserError(error.title,
                              std::string(error.what()) + "\n\nНастройки тоже не удалось сохранить: " + not_saved);
   }
+  writer.reset();  // the document is written: nothing of cairo's runs on
   session.result_written();
   state.console.flush();
   // Saved once the result is there, as the window stood at the start: a stopped or failed
@@ -96,11 +99,15 @@ void print(State& state, toolkit::PrintSession& session) {
 void print_it(State& state) {
   state.mode = "print";
   {
+    // The run's writer outlives the box: a print stopped while cairo finishes the document shows
+    // its box at once, and cairo's run through the rest of it (a few tenths of a second for a
+    // large print, nothing written) is waited for only after the box.
+    std::unique_ptr<doc::PdfWriter> writer;
     // Shows the progress on the loading screen and answers the close box meanwhile.
     toolkit::PrintSession session(state.shared, state.dialogs);
     // The guard has removed the loading screen by the time a box is shown.
     try {
-      print(state, session);
+      print(state, session, writer);
     } catch (const toolkit::PrintStopped&) {
       // The run has removed what it wrote (the result is renamed into place only when whole);
       // no setting is saved.

@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@
 #include "toolkit/base/print_progress.hpp"
 #include "toolkit/stored_words.hpp"
 #include "toolkit/version.hpp"
+
+namespace doc {
+class PdfWriter;
+}
 
 namespace imprinta {
 
@@ -181,6 +186,10 @@ ProductionResult print_pdf(const ProductionInput& input, std::ostream& console);
 // The same, a print calling `progress` after every page: toolkit::PrintStopped, thrown there
 // when the user stopped it, leaves the run before anything is written.
 ProductionResult print_pdf(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress);
+// The same, the run's writer left in `writer`: a print stopped while cairo finishes the document
+// lets cairo run out there, so the caller shows its box first and frees the writer after it.
+ProductionResult print_pdf(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress,
+                           std::unique_ptr<doc::PdfWriter>& writer);
 
 // ---------------------------------------------------------------------------------------------
 // Template merge.

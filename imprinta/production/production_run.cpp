@@ -2,6 +2,7 @@
 // the end, in print mode merged onto the template when the option is ticked.
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
@@ -48,7 +49,8 @@ void write_document(doc::PdfWriter& pdf, const std::filesystem::path& path,
   }
 }
 
-ProductionResult run(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress) {
+ProductionResult run(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress,
+                     std::unique_ptr<doc::PdfWriter>& writer) {
   const bool sample = input.mode == "sample";
   if (!sample && input.mode != "print") throw std::invalid_argument("print_pdf: mode must be sample or print");
   if (!sample) {
@@ -63,7 +65,9 @@ ProductionResult run(const ProductionInput& input, std::ostream& console, toolki
   console << "Поехали\n";
   // The format is never exchanged: every page is exactly width x height, whatever the
   // orientation chosen in the page section.
-  doc::PdfWriter pdf("P", {static_cast<double>(width), static_cast<double>(height)});
+  writer = std::make_unique<doc::PdfWriter>(
+      "P", std::pair<double, double>{static_cast<double>(width), static_cast<double>(height)});
+  doc::PdfWriter& pdf = *writer;
   pdf.set_auto_page_break(false, 0);
   console << "Общее кол-во записей: " << input.total_people << '\n';
 
@@ -153,8 +157,14 @@ ProductionResult print_pdf(const ProductionInput& input, std::ostream& console) 
 }
 
 ProductionResult print_pdf(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress) {
+  std::unique_ptr<doc::PdfWriter> writer;
+  return print_pdf(input, console, progress, writer);
+}
+
+ProductionResult print_pdf(const ProductionInput& input, std::ostream& console, toolkit::PrintProgress& progress,
+                           std::unique_ptr<doc::PdfWriter>& writer) {
   try {
-    return run(input, console, progress);
+    return run(input, console, progress, writer);
   } catch (const doc::PdfError& error) {
     // Any other refusal of the writer (a text it cannot draw, for one) still reaches the user.
     throw toolkit::UserError(std::string("Не удалось создать PDF: ") + error.what());

@@ -40,6 +40,7 @@
 #include "support/small_disk.hpp"
 #include "support/test_files.hpp"
 #include "toolkit/base/errors.hpp"
+#include "toolkit/doc/pdf_writer.hpp"
 #include "toolkit/platform/paths.hpp"
 #include "toolkit/print_run.hpp"
 
@@ -880,7 +881,11 @@ TEST(PrintPdf, AStopWhileTheFilesAreWrittenLeavesTheEarlierResult) {
           progress.request_stop();
         },
         std::chrono::nanoseconds(0));
-    EXPECT_THROW(print_pdf(input, console, progress), toolkit::PrintStopped);
+    // The writer is handed out to outlive the box; what is checked holds once it is gone too.
+    std::unique_ptr<doc::PdfWriter> writer;
+    EXPECT_THROW(print_pdf(input, console, progress, writer), toolkit::PrintStopped);
+    EXPECT_NE(writer, nullptr) << "the stopped print's writer is the caller's to free after its box";
+    writer.reset();
     EXPECT_EQ(stopped_in_the_merge, in_the_merge);
     EXPECT_TRUE(read_bytes(result) == "earlier result");
     EXPECT_FALSE(fs::exists(layer)) << "the layer of the stopped print";

@@ -250,7 +250,8 @@ struct PlainFile {
 // the newest entry of each object wins, the first trailer names the catalog and the size.
 class TableReading {
  public:
-  TableReading(const FileReader& file, PlainFile& plain) : file_(file), window_(file), plain_(plain) {}
+  TableReading(const FileReader& file, PlainFile& plain, toolkit::PrintProgress* progress)
+      : file_(file), window_(file), plain_(plain), progress_(progress) {}
 
   // The table at `section`, its subsections and its trailer; the offset of the previous table
   // (/Prev), or nullopt for the oldest.
@@ -303,6 +304,8 @@ class TableReading {
     at_ += 20 * count;
     grow(std::size_t(start + count));
     for (long long i = 0; i < count; ++i) {
+      // A million pages make millions of rows: the stop is looked at as they are read.
+      if (progress_ != nullptr && i % 65536 == 65535) progress_->tick();
       const std::string_view row = rows.substr(std::size_t(20 * i), 20);
       if (row[10] != ' ' || row[16] != ' ' || (row[17] != 'n' && row[17] != 'f')) throw NotPlain{};
       const std::int64_t offset = std::strtoll(std::string(row.substr(0, 10)).c_str(), nullptr, 10);
@@ -358,6 +361,7 @@ class TableReading {
   const FileReader& file_;
   Window window_;
   PlainFile& plain_;
+  toolkit::PrintProgress* progress_;
   std::vector<bool> known_;  // objects a newer table has given
   std::int64_t at_ = 0;
   bool newest_ = true;
@@ -380,20 +384,22 @@ std::int64_t last_table(const FileReader& file) {
   return std::strtoll(tail.c_str() + mark + 9, nullptr, 10);
 }
 
-PlainFile read_structure(const FileReader& file, Parser& parser) {
+PlainFile read_structure(const FileReader& file, Parser& parser, toolkit::PrintProgress* progress) {
   PlainFile plain;
   plain.version = header_version(file);
   std::optional<std::int64_t> section = last_table(file);
   std::set<std::int64_t> visited;
-  TableReading tables(file, plain);
+  TableReading tables(file, plain, progress);
   while (section) {
     if (*section <= 0 || *section >= file.size() || !visited.insert(*section).second || visited.size() > 1000) {
       throw NotPlain{};
     }
     section = tables.read(*section, parser);
   }
+  if (progress != nullptr) progress->tick();
   plain.borders.push_back(file.size());
   std::sort(plain.borders.begin(), plain.borders.end());
+  if (progress != nullptr) progress->tick();
   plain.borders.erase(std::unique(plain.borders.begin(), plain.borders.end()), plain.borders.end());
   for (const Entry& entry : plain.entries) {
     if (entry.in_use && (entry.offset <= 0 || entry.offset >= file.size())) throw NotPlain{};
@@ -818,6 +824,9 @@ void write_plain_merge(const std::string& pages_pdf, const PlainFile& plain, con
       }
       table += row;
       if (table.size() > (1 << 20)) {
+        // A million pages make millions of rows, a second of them: the stop is looked at per
+        // megabyte.
+        if (progress != nullptr) progress->tick();
         output.put(table);
         table.clear();
       }
@@ -839,7 +848,7 @@ bool merge_plain_layer(const std::string& pages_pdf, QPDFObjectHandle form, cons
   try {
     const FileReader file(pages_pdf);
     Parser parser;
-    plain = read_structure(file, parser);
+    plain = read_structure(file, parser, progress);
     check_object_headers(file, plain, progress);
     LayerRewrite rewrite(file, plain, parser, sheet_width_pt, sheet_height_pt, tx, ty);
     rewrite.add_template(form);
